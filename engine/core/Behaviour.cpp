@@ -1,0 +1,37 @@
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return go_->transform(); }
+World& Component::world() const { return go_->world(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (go_) go_->world().ReconcileComponent(*this);
+}
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    if (!isActiveAndEnabled()) {
+        Log::Error("routine not started: '" + gameObject().name() + "' is inactive");
+        return {};
+    }
+    World& w = world();
+    return w.routines().Start(this, std::move(routine), w.frameCount());
+}
+
+void Behaviour::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Behaviour::StopAllCoroutines() { world().routines().StopAll(this); }
+bool Behaviour::IsRunning(RoutineHandle handle) const { return world().routines().IsRunning(handle); }
+
+void Behaviour::EngineEnable() { world().RegisterBehaviour(*this); }
+
+void Behaviour::EngineDisable() {
+    world().UnregisterBehaviour(*this);
+    world().routines().StopAll(this);
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// A scripted component: gets Start, frame steps, fixed steps, contacts and taps, and runs routines.
+class Behaviour : public Component {
+public:
+    // Runs the routine's first pass now; it resumes on later frames until it ends, is stopped,
+    // or this behaviour becomes inactive. Refused (with an error line) while inactive.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    bool started() const { return started_; }
+
+    // Contacts and taps; called on disabled behaviours too, as the physics engine reports them.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    // A tap (or click) on one of this object's colliders.
+    virtual void OnMouseDown() {}
+
+protected:
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+
+    void EngineEnable() override;
+    void EngineDisable() override;
+
+private:
+    friend class World;
+    bool started_ = false;
+    int updateSlot_ = -1;
+};
+
+} // namespace engine

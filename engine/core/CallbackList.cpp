@@ -1,0 +1,41 @@
+#include "engine/core/CallbackList.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool InvokePersistentCall(const PersistentCall& call) {
+    GameObject* go = call.target.get();
+    if (!go) return false; // target destroyed: nothing to call
+    if (call.component == "GameObject") {
+        if (call.method == "SetActive") {
+            const bool* b = std::get_if<bool>(&call.arg);
+            go->SetActive(b ? *b : false);
+            return true;
+        }
+        Log::Error("bound callback: GameObject has no method '" + call.method + "'");
+        return false;
+    }
+    const TypeInfo* type = TypeRegistry::instance().Find(call.component);
+    if (!type) {
+        Log::Error("bound callback: unknown component type '" + call.component + "'");
+        return false;
+    }
+    for (auto& c : go->components()) {
+        if (type->isInstance(*c)) {
+            if (TypeRegistry::instance().Invoke(*c, call.method, call.arg)) return true;
+            Log::Error("bound callback: " + call.component + " has no method '" + call.method + "'");
+            return false;
+        }
+    }
+    Log::Error("bound callback: object '" + go->name() + "' has no " + call.component);
+    return false;
+}
+
+void CallbackList::Invoke() const {
+    auto bound = calls; // a call may change the list
+    for (auto& c : bound) InvokePersistentCall(c);
+    listeners_.Raise();
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+// What game code needs of the core runtime, in one include.
+#include "engine/core/Behaviour.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/Color.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Text.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Types.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/World.h"

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Color.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class CallbackList;
+class FieldVisitor;
+
+// Names of an enumeration's values, for scene files: specialise with a `names` array in value order.
+template <class E>
+struct EnumNames;
+
+template <class T>
+concept HasEnumNames = requires { EnumNames<T>::names; };
+
+template <class T>
+concept Record = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+
+// A list field seen through a type-erased window.
+class ListAccess {
+public:
+    virtual ~ListAccess() = default;
+    virtual std::size_t size() const = 0;
+    virtual void resize(std::size_t n) = 0;
+    virtual void VisitElement(FieldVisitor& v, std::size_t i) = 0;
+};
+
+// A nested plain record (struct with VisitFields).
+class RecordAccess {
+public:
+    virtual ~RecordAccess() = default;
+    virtual void VisitFields(FieldVisitor& v) = 0;
+};
+
+// Walks the fields a class exposes to scene files. Components list their fields once, in
+// VisitFields, and the loader, the template copier and the tools all read them through this.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void Visit(std::string_view name, bool& v) = 0;
+    virtual void Visit(std::string_view name, int& v) = 0;
+    virtual void Visit(std::string_view name, float& v) = 0;
+    virtual void Visit(std::string_view name, std::string& v) = 0;
+    virtual void Visit(std::string_view name, Vector2& v) = 0;
+    virtual void Visit(std::string_view name, Vector3& v) = 0;
+    virtual void Visit(std::string_view name, Quaternion& v) = 0;
+    virtual void Visit(std::string_view name, Color& v) = 0;
+    virtual void Visit(std::string_view name, Curve& v) = 0;
+    virtual void Visit(std::string_view name, RefBase& v) = 0;
+    virtual void Visit(std::string_view name, AssetRefBase& v) = 0;
+    virtual void Visit(std::string_view name, CallbackList& v) = 0;
+    virtual void VisitEnum(std::string_view name, int& value, std::span<const std::string_view> names) = 0;
+    virtual void VisitList(std::string_view name, ListAccess& list) = 0;
+    virtual void VisitRecord(std::string_view name, RecordAccess& record) = 0;
+
+    // The one entry point components use: Field("Speed", Speed).
+    template <class T>
+    void Field(std::string_view name, T& value);
+};
+
+namespace detail {
+
+template <class T>
+class ListAdapter final : public ListAccess {
+public:
+    explicit ListAdapter(std::vector<T>& v) : v_(v) {}
+    std::size_t size() const override { return v_.size(); }
+    void resize(std::size_t n) override { v_.resize(n); }
+    void VisitElement(FieldVisitor& v, std::size_t i) override { v.Field("", v_[i]); }
+
+private:
+    std::vector<T>& v_;
+};
+
+template <class T>
+class RecordAdapter final : public RecordAccess {
+public:
+    explicit RecordAdapter(T& r) : r_(r) {}
+    void VisitFields(FieldVisitor& v) override { r_.VisitFields(v); }
+
+private:
+    T& r_;
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+} // namespace detail
+
+template <class T>
+void FieldVisitor::Field(std::string_view name, T& value) {
+    if constexpr (std::is_enum_v<T>) {
+        int i = static_cast<int>(value);
+        if constexpr (HasEnumNames<T>) {
+            VisitEnum(name, i, std::span<const std::string_view>(EnumNames<T>::names));
+        } else {
+            VisitEnum(name, i, {});
+        }
+        value = static_cast<T>(i);
+    } else if constexpr (detail::IsVector<T>::value) {
+        detail::ListAdapter<typename T::value_type> a(value);
+        VisitList(name, a);
+    } else if constexpr (std::is_base_of_v<RefBase, T> || std::is_base_of_v<AssetRefBase, T>) {
+        Visit(name, static_cast<std::conditional_t<std::is_base_of_v<RefBase, T>, RefBase&, AssetRefBase&>>(value));
+    } else if constexpr (Record<T>) {
+        detail::RecordAdapter<T> a(value);
+        VisitRecord(name, a);
+    } else {
+        Visit(name, value);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class World;
+
+// A scene object: name, layer, active flag, transform, components and children.
+// It owns its components and its children.
+class GameObject final : public Object {
+public:
+    GameObject(World& world, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return *world_; }
+    Scene* scene() const { return scene_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // Direct child by name, active or not.
+    GameObject* FindChild(std::string_view name) const;
+    // Destroy was called; it goes at the end of the frame.
+    bool pendingDestroy() const { return pendingDestroy_; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    }
+    Component* AddComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object included; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // This object first, then up the parents.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* g = this; g; g = g->parent_)
+            if (includeInactive || g->activeInHierarchy_)
+                if (T* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Scene;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
+        for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
+    }
+    void RefreshActiveInHierarchy();
+
+    World* world_;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::string name_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    bool dying_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return go_->GetComponent<T>();
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+
+class Scene;
+class World;
+
+// An engine module's per-world service (physics, navigation, animation, tweens, ...).
+// The world calls the hooks at their places in the frame, in the order systems were created.
+class System {
+public:
+    virtual ~System() = default;
+    // After a scene's objects exist, before any of them is awake.
+    virtual void SceneBuilt(World&, Scene&) {}
+    // After a scene's objects were destroyed.
+    virtual void SceneUnloaded(World&) {}
+    // Each fixed step, after the fixed-step handlers.
+    virtual void FixedStep(World&, float) {}
+    // After the fixed steps: taps and clicks.
+    virtual void Input(World&) {}
+    // After the frame handlers.
+    virtual void Update(World&, float) {}
+    // After the routines resumed.
+    virtual void AfterRoutines(World&, float) {}
+    // After the late handlers.
+    virtual void Animate(World&, float) {}
+    virtual void Render(World&) {}
+};
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a scene object relative to its parent. World values are derived on demand.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : go_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *go_; }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+
+    Transform* parent() const;
+    // Keeps the world placement when worldPositionStays; a null parent moves to the scene root.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // Direct child by name, active or not.
+    Transform* Find(std::string_view name) const;
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    void Rotate(const Vector3& eulerDegrees); // about the local axes
+    void LookAt(const Vector3& target, const Vector3& up = Vector3::up());
+    void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+
+private:
+    GameObject* go_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+} // namespace engine

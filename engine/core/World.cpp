@@ -1,0 +1,509 @@
+#include "engine/core/World.h"
+#include "engine/core/FieldCopy.h"
+#include "engine/core/Log.h"
+#include "engine/core/Types.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World::World()
+    : scene_(std::make_unique<Scene>("Untitled", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    current_ = this;
+}
+
+World::~World() {
+    // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
+    for (Scene* s : {scene_.get(), persistent_.get()}) {
+        while (!s->roots_.empty()) DestroyNow(*s->roots_.back());
+    }
+    systems_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    if (parent) {
+        go->parent_ = parent;
+        go->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        go->scene_ = scene_.get();
+        scene_->roots_.push_back(std::move(owned));
+    }
+    go->RefreshActiveInHierarchy();
+    Reconcile(*go);
+    return go;
+}
+
+std::unique_ptr<GameObject> World::CreateTemplate(std::string name) {
+    return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& go) {
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == &go) {
+                std::unique_ptr<GameObject> owned = std::move(*it);
+                list.erase(it);
+                return owned;
+            }
+        }
+        return nullptr;
+    };
+    std::unique_ptr<GameObject> owned;
+    if (go.parent_) {
+        owned = take(go.parent_->children_);
+    } else if (go.scene_) {
+        owned = take(go.scene_->roots_);
+    }
+    go.parent_ = nullptr;
+    return owned;
+}
+
+GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
+                             std::unordered_map<const Object*, Object*>& map) {
+    GameObject* go = CreateObject(src.name_, parent);
+    go->layer_ = src.layer_;
+    go->activeSelf_ = src.activeSelf_;
+    go->transform_.SetLocalPosition(src.transform_.localPosition());
+    go->transform_.SetLocalRotation(src.transform_.localRotation());
+    go->transform_.SetLocalScale(src.transform_.localScale());
+    go->RefreshActiveInHierarchy();
+    map[&src] = go;
+    for (auto& c : src.components_) {
+        if (c->removing_) continue;
+        const TypeInfo* type = TypeRegistry::instance().Find(typeid(*c));
+        if (!type) {
+            Log::Error("instantiate: '" + src.name_ + "' has a component of an unregistered type; not copied");
+            continue;
+        }
+        std::unique_ptr<Component> copy = type->create();
+        copy->enabled_ = c->enabled_;
+        Component* raw = go->AddComponent(std::move(copy));
+        map[c.get()] = raw;
+    }
+    for (auto& ch : src.children_) CloneTree(*ch, go, map);
+    return go;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+    std::unordered_map<const Object*, Object*> map;
+    GameObject* root;
+    {
+        Build build(*this);
+        root = CloneTree(original, parent, map);
+        // Fields once every copy exists, so references inside the tree find their copies.
+        for (auto& [src, dst] : map) {
+            auto* sc = dynamic_cast<const Component*>(src);
+            if (!sc) continue;
+            CopyFields(const_cast<Component&>(*sc), static_cast<Component&>(*dst), map);
+        }
+    }
+    return root;
+}
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               GameObject* parent) {
+    std::unordered_map<const Object*, Object*> map;
+    GameObject* root;
+    {
+        Build build(*this);
+        root = CloneTree(original, parent, map);
+        root->transform().SetPosition(position);
+        root->transform().SetRotation(rotation);
+        for (auto& [src, dst] : map) {
+            auto* sc = dynamic_cast<const Component*>(src);
+            if (!sc) continue;
+            CopyFields(const_cast<Component&>(*sc), static_cast<Component&>(*dst), map);
+        }
+    }
+    return root;
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<Object>(target), delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(target)) go->pendingDestroy_ = true;
+    destroyQueue_.push_back(Ref<Object>(target));
+}
+
+void World::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        RemoveComponentNow(*c);
+    }
+}
+
+void World::CallDisableAndDestroy(GameObject& root) {
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->dying_ = true;
+        g->pendingDestroy_ = true;
+        g->activeInHierarchy_ = false;
+        order.push_back(g);
+        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : order)
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (c && c->activeState_) {
+            c->activeState_ = false;
+            c->OnDisable();
+            if (r) c->EngineDisable();
+        }
+    }
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (c && c->awake_) {
+            c->awake_ = false;
+            c->OnDestroy();
+        }
+    }
+}
+
+void World::DestroyNow(GameObject& go) {
+    if (go.dying_) return;
+    Ref<GameObject> alive(&go);
+    CallDisableAndDestroy(go);
+    if (!alive) return;
+    std::unique_ptr<GameObject> owned = Detach(go);
+    owned.reset();
+}
+
+void World::RemoveComponentNow(Component& c) {
+    Ref<Component> alive(&c);
+    c.removing_ = true;
+    if (c.activeState_) {
+        c.activeState_ = false;
+        c.OnDisable();
+        if (alive) c.EngineDisable();
+    }
+    if (alive && c.awake_) {
+        c.awake_ = false;
+        c.OnDestroy();
+    }
+    if (!alive) return;
+    auto& list = c.go_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go || go->scene_ == persistent_.get()) return;
+    if (go->parent_) go->transform().SetParent(nullptr, true);
+    std::unique_ptr<GameObject> owned = Detach(*go);
+    if (!owned) return;
+    persistent_->roots_.push_back(std::move(owned));
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = persistent_.get();
+        for (auto& c : g->children_) stack.push_back(c.get());
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::ReconcileComponent(Component& c) {
+    GameObject& go = *c.go_;
+    if (buildDepth_ > 0) {
+        buildQueue_.emplace_back(&go);
+        return;
+    }
+    std::weak_ptr<detail::Life> alive = c.life();
+    // An object already marked for destruction wakes nothing new: a duplicate manager that
+    // destroys itself at creation never registers.
+    if (go.activeInHierarchy_ && !c.awake_ && !go.pendingDestroy_ && !c.removing_) {
+        c.awake_ = true;
+        c.Awake();
+        if (alive.expired()) return;
+    }
+    bool should = go.activeInHierarchy_ && c.enabled_ && c.awake_ && !c.removing_;
+    if (should && !c.activeState_) {
+        c.activeState_ = true;
+        c.EngineEnable();
+        c.OnEnable();
+    } else if (!should && c.activeState_) {
+        c.activeState_ = false;
+        c.OnDisable();
+        if (!alive.expired()) c.EngineDisable();
+    }
+}
+
+void World::Reconcile(GameObject& root) {
+    if (buildDepth_ > 0) {
+        buildQueue_.emplace_back(&root);
+        return;
+    }
+    std::weak_ptr<detail::Life> alive = root.life();
+    // By index: callbacks may add components or children; removals are deferred.
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        ReconcileComponent(*root.components_[i]);
+        if (alive.expired()) return;
+    }
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        Reconcile(*root.children_[i]);
+        if (alive.expired()) return;
+    }
+}
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    WakeQueued();
+}
+
+void World::WakeQueued() {
+    while (!buildQueue_.empty()) {
+        std::vector<Ref<GameObject>> roots;
+        roots.swap(buildQueue_);
+        std::vector<Ref<Component>> comps;
+        std::vector<const GameObject*> seen;
+        std::vector<GameObject*> stack;
+        for (auto& r : roots) {
+            if (!r) continue;
+            stack.push_back(r.get());
+            while (!stack.empty()) {
+                GameObject* g = stack.back();
+                stack.pop_back();
+                if (std::find(seen.begin(), seen.end(), g) != seen.end()) continue;
+                seen.push_back(g);
+                for (auto& c : g->components_) comps.emplace_back(c.get());
+                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+            }
+        }
+        auto& types = TypeRegistry::instance();
+        std::stable_sort(comps.begin(), comps.end(), [&](const Ref<Component>& a, const Ref<Component>& b) {
+            return types.ExecutionOrder(typeid(*a.get())) < types.ExecutionOrder(typeid(*b.get()));
+        });
+        for (auto& r : comps)
+            if (Component* c = r.get()) ReconcileComponent(*c);
+    }
+}
+
+void World::RegisterBehaviour(Behaviour& b) {
+    if (b.updateSlot_ < 0) {
+        b.updateSlot_ = static_cast<int>(behaviours_.size());
+        behaviours_.push_back(&b);
+    }
+    if (!b.started_) pendingStart_.emplace_back(&b);
+}
+
+void World::UnregisterBehaviour(Behaviour& b) {
+    if (b.updateSlot_ >= 0) {
+        behaviours_[b.updateSlot_] = nullptr;
+        b.updateSlot_ = -1;
+    }
+}
+
+template <class F>
+void World::ForEachBehaviour(F&& f) {
+    ++iterating_;
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_) f(*b);
+    }
+    --iterating_;
+}
+
+void World::RunStarts() {
+    std::vector<Ref<Behaviour>> batch;
+    while (!pendingStart_.empty()) {
+        batch.swap(pendingStart_);
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (b && !b->started_ && b->isActiveAndEnabled()) {
+                b->started_ = true;
+                b->Start();
+            }
+        }
+        batch.clear();
+    }
+}
+
+// ---------------------------------------------------------------- search
+
+void World::ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
+    std::vector<GameObject*> stack;
+    for (const Scene* s : {scene_.get(), persistent_.get()}) {
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (!includeInactive && !g->activeInHierarchy_) continue;
+            if (!visit(*g)) return;
+            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+}
+
+GameObject* World::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachObject(false, [&](GameObject& g) {
+        if (g.name_ == name) found = &g;
+        return found == nullptr;
+    });
+    return found;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachObject(true, [&](GameObject& g) {
+        if (g.name_ == name) found = &g;
+        return found == nullptr;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::SetSceneLoader(SceneLoader loader, int sceneCount) {
+    loader_ = std::move(loader);
+    sceneCount_ = sceneCount;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount_) {
+        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build list (" +
+                   std::to_string(sceneCount_) + " scenes)");
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount_ || !loader_) {
+        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build list");
+        return false;
+    }
+    DoLoadScene(buildIndex);
+    return scene_->buildIndex() == buildIndex;
+}
+
+void World::DoLoadScene(int buildIndex) {
+    pendingScene_ = -1;
+    MakeCurrent();
+    sceneLoading.Raise(buildIndex);
+    while (!scene_->roots_.empty()) DestroyNow(*scene_->roots_.back());
+    destroyQueue_.clear();
+    for (auto& s : systems_) s->SceneUnloaded(*this);
+    scene_ = std::make_unique<Scene>("", buildIndex);
+    bool ok;
+    {
+        Build build(*this);
+        ok = loader_(*this, *scene_, buildIndex);
+        if (ok) {
+            for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneBuilt(*this, *scene_);
+        } else {
+            // No partial scene.
+            while (!scene_->roots_.empty()) {
+                GameObject& g = *scene_->roots_.back();
+                g.dying_ = true;
+                scene_->roots_.pop_back();
+            }
+            buildQueue_.clear();
+        }
+    }
+    if (ok) sceneLoaded.Raise(buildIndex);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Step() { Step(fixedFrameTime_); }
+
+void World::StepFrames(int n) {
+    for (int i = 0; i < n; ++i) Step();
+}
+
+void World::StepSeconds(float seconds) {
+    double t = 0;
+    while (t + 1e-6 < seconds) {
+        Step();
+        t += fixedFrameTime_;
+    }
+}
+
+void World::RunFixedSteps(float dt) {
+    fixedAccumulator_ += std::min(dt, kMaxCatchUp);
+    while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        fixedTime_ += fixedDeltaTime_;
+        inFixedStep_ = true;
+        RunStarts();
+        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, fixedDeltaTime_);
+        inFixedStep_ = false;
+    }
+}
+
+void World::Step(float dt) {
+    MakeCurrent();
+    ++frame_;
+    // 1. a pending scene load
+    if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
+    deltaTime_ = dt;
+    time_ += dt;
+    // 2. fixed steps, physics, contacts
+    RunFixedSteps(dt);
+    // 3. input
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
+    // 4. starts, then frame handlers
+    RunStarts();
+    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(*this, dt);
+    // 5. routines, tweens, late handlers
+    routines_.ResumeDue(dt, frame_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines(*this, dt);
+    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    // 6. animators
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(*this, dt);
+    // 7. render, then the end of the frame
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
+    EndOfFrame(dt);
+}
+
+void World::EndOfFrame(float dt) {
+    if (!delayed_.empty()) {
+        for (auto& d : delayed_) {
+            d.left -= dt;
+            if (d.left <= 0 && d.target) Destroy(d.target.get());
+        }
+        std::erase_if(delayed_, [](const Delayed& d) { return d.left <= 0 || !d.target; });
+    }
+    if (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch) DestroyImmediate(r.get());
+    }
+    if (iterating_ == 0) {
+        std::size_t w = 0;
+        for (Behaviour* b : behaviours_) {
+            if (!b) continue;
+            b->updateSlot_ = static_cast<int>(w);
+            behaviours_[w++] = b;
+        }
+        behaviours_.resize(w);
+    }
+}
+
+} // namespace engine

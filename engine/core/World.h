@@ -1,0 +1,234 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// The runtime: the loaded scene, the objects that survive loads, time, the frame loop,
+// routines and the modules' systems. Game code reaches the current world through the free
+// functions below and the Time and SceneManager classes.
+class World {
+public:
+    // Fills a new scene for a build index; returns false (after logging why) when it cannot.
+    using SceneLoader = std::function<bool(World&, Scene&, int buildIndex)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current() { return current_; }
+    void MakeCurrent() { current_ = this; }
+
+    // --- objects
+    // A new active object at the root of the active scene, or under parent.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // An object outside every scene: a template. It never wakes up; instantiate copies of it.
+    std::unique_ptr<GameObject> CreateTemplate(std::string name);
+    // Deep copy with field values; references inside the copied tree point into the copy.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            GameObject* parent = nullptr);
+    // A scene object or a component; it goes at the end of the frame (or after delay seconds).
+    void Destroy(Object* target, float delay = 0);
+    void DestroyImmediate(Object* target);
+    // Carries a root object (detached first if it has a parent) across scene loads.
+    void DontDestroyOnLoad(GameObject* go);
+
+    // --- search (active scene first, then the objects that survive loads)
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject(includeInactive, [&](GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(includeInactive, [&](GameObject& go) {
+            for (auto* c : go.GetComponents<T>()) out.push_back(c);
+            return true;
+        });
+        return out;
+    }
+    // First active object with this name.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    // Visits objects depth first; the visitor returns false to stop.
+    void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
+
+    // --- scenes
+    void SetSceneLoader(SceneLoader loader, int sceneCount);
+    int sceneCount() const { return sceneCount_; }
+    // Deferred to the start of the next frame.
+    void LoadScene(int buildIndex);
+    // Loads at once (start-up, tests); same steps as a deferred load.
+    bool LoadSceneNow(int buildIndex);
+    Scene& activeScene() { return *scene_; }
+    const Scene& activeScene() const { return *scene_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    Event<int> sceneLoading; // before the old scene goes; the build index to load
+    Event<int> sceneLoaded;  // after the new scene is awake
+
+    // --- frame
+    void SetFrameTime(float dt) { fixedFrameTime_ = dt; }
+    float frameTime() const { return fixedFrameTime_; }
+    // One frame with the set frame time (or dt).
+    void Step();
+    void Step(float dt);
+    void StepFrames(int n);
+    void StepSeconds(float seconds);
+
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    std::int64_t frameCount() const { return frame_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    // The longest frame the fixed steps catch up on.
+    static constexpr float kMaxCatchUp = 0.3333f;
+
+    // --- routines
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- systems: made on first use, kept for the world's life
+    template <class T>
+    T& system() {
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<T>(*this));
+        systemIndex_[typeid(T)] = systems_.size() - 1;
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    }
+
+    // While a build is open, new objects and components wait; closing it wakes them up in
+    // execution order (the registry's order, then scene order).
+    class Build {
+    public:
+        explicit Build(World& w) : w_(w) { ++w_.buildDepth_; }
+        ~Build() { w_.EndBuild(); }
+        Build(const Build&) = delete;
+        Build& operator=(const Build&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // Called by the object model; not for game code.
+    void Reconcile(GameObject& root);
+    void ReconcileComponent(Component& c);
+    void RegisterBehaviour(Behaviour& b);
+    void UnregisterBehaviour(Behaviour& b);
+    bool building() const { return buildDepth_ > 0; }
+    // Takes the object out of its parent or scene root list.
+    std::unique_ptr<GameObject> Detach(GameObject& go);
+
+private:
+    void EndBuild();
+    void WakeQueued();
+    void RunStarts();
+    void RunFixedSteps(float dt);
+    void EndOfFrame(float dt);
+    void DoLoadScene(int buildIndex);
+    void DestroyNow(GameObject& go);
+    void RemoveComponentNow(Component& c);
+    void CallDisableAndDestroy(GameObject& go);
+    GameObject* CloneTree(const GameObject& src, GameObject* parent,
+                          std::unordered_map<const Object*, Object*>& map);
+    template <class F>
+    void ForEachBehaviour(F&& f);
+
+    static inline World* current_ = nullptr;
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> persistent_;
+    SceneLoader loader_;
+    int sceneCount_ = 0;
+    int pendingScene_ = -1;
+
+    float fixedFrameTime_ = 1.0f / 60.0f;
+    float deltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    double time_ = 0;
+    double fixedTime_ = 0;
+    double fixedAccumulator_ = 0;
+    std::int64_t frame_ = 0;
+    bool inFixedStep_ = false;
+
+    RoutineScheduler routines_;
+    std::vector<Behaviour*> behaviours_; // enabled behaviours; null slots are compacted
+    std::vector<Ref<Behaviour>> pendingStart_;
+    int iterating_ = 0;
+
+    int buildDepth_ = 0;
+    std::vector<Ref<GameObject>> buildQueue_;
+
+    struct Delayed {
+        Ref<Object> target;
+        float left;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<Ref<Object>> destroyQueue_;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, std::size_t> systemIndex_;
+};
+
+// --- what game code calls
+inline World& CurrentWorld() { return *World::current(); }
+inline GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return CurrentWorld().Instantiate(original, parent);
+}
+inline GameObject* Instantiate(const GameObject& original, const Vector3& p, const Quaternion& r,
+                               GameObject* parent = nullptr) {
+    return CurrentWorld().Instantiate(original, p, r, parent);
+}
+inline void Destroy(Object* target, float delay = 0) { CurrentWorld().Destroy(target, delay); }
+inline void DestroyImmediate(Object* target) { CurrentWorld().DestroyImmediate(target); }
+inline void DontDestroyOnLoad(GameObject* go) { CurrentWorld().DontDestroyOnLoad(go); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return CurrentWorld().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return CurrentWorld().FindObjectsOfType<T>(includeInactive);
+}
+
+class Time {
+public:
+    static float deltaTime() { return CurrentWorld().deltaTime(); }
+    static float fixedDeltaTime() { return CurrentWorld().fixedDeltaTime(); }
+    static double time() { return CurrentWorld().time(); }
+    static std::int64_t frameCount() { return CurrentWorld().frameCount(); }
+};
+
+class SceneManager {
+public:
+    static void LoadScene(int buildIndex) { CurrentWorld().LoadScene(buildIndex); }
+    static int ActiveSceneBuildIndex() { return CurrentWorld().activeScene().buildIndex(); }
+    static int sceneCountInBuildSettings() { return CurrentWorld().sceneCount(); }
+};
+
+} // namespace engine
