@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Text.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
 #include "engine/core/Vector2.h"

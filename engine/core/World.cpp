@@ -465,8 +465,9 @@ void World::Step(float dt) {
     time_ += dt;
     // 2. fixed steps, physics, contacts
     RunFixedSteps(dt);
-    // 3. input
+    // 3. input: the modules take the clicks and pointer; taps left over reach the objects
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
+    DeliverTaps();
     // 4. starts, then frame handlers
     RunStarts();
     ForEachBehaviour([](Behaviour& b) { b.Update(); });
@@ -482,7 +483,21 @@ void World::Step(float dt) {
     EndOfFrame(dt);
 }
 
+void World::DeliverTaps() {
+    if (input_.taps.empty()) return;
+    std::vector<Ref<GameObject>> taps;
+    taps.swap(input_.taps);
+    for (auto& t : taps) {
+        GameObject* go = t.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        for (auto* b : go->GetComponents<Behaviour>())
+            if (b->isActiveAndEnabled()) b->OnMouseDown();
+    }
+}
+
 void World::EndOfFrame(float dt) {
+    input_.clicks.clear();
+    input_.primaryDown = false;
     if (!delayed_.empty()) {
         for (auto& d : delayed_) {
             d.left -= dt;

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
@@ -107,6 +108,9 @@ public:
     // --- routines
     RoutineScheduler& routines() { return routines_; }
 
+    // --- input of this frame; queued taps and clicks are used up in the input step
+    Input& input() { return input_; }
+
     // --- systems: made on first use, kept for the world's life
     template <class T>
     T& system() {
@@ -150,6 +154,7 @@ private:
     void RunStarts();
     void RunFixedSteps(float dt);
     void EndOfFrame(float dt);
+    void DeliverTaps();
     void DoLoadScene(int buildIndex);
     void DestroyNow(GameObject& go);
     void RemoveComponentNow(Component& c);
@@ -177,6 +182,7 @@ private:
     bool inFixedStep_ = false;
 
     RoutineScheduler routines_;
+    Input input_;
     std::vector<Behaviour*> behaviours_; // enabled behaviours; null slots are compacted
     std::vector<Ref<Behaviour>> pendingStart_;
     int iterating_ = 0;
