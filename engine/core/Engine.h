@@ -3,6 +3,7 @@
 // What game code needs of the core runtime, in one include.
 #include "engine/core/Behaviour.h"
 #include "engine/core/CallbackList.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Color.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"

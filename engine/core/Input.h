@@ -19,6 +19,8 @@ public:
     bool primaryPressed = false;
     // Whether the primary button went down this frame (a tap on the screen).
     bool primaryDown = false;
+    // Set by the UI when the pointer went down on a widget, so no tap reaches the scene.
+    bool pointerConsumed = false;
     // When set, on-screen joysticks report this direction instead of reading the pointer.
     std::optional<Vector2> joystickOverride;
     // Keyboard steering (desktop), added to the joystick's own direction.

@@ -10,6 +10,8 @@ class World;
 class System {
 public:
     virtual ~System() = default;
+    // Lower runs earlier in each phase (UI takes the pointer before physics casts taps).
+    virtual int priority() const { return 0; }
     // After a scene's objects exist, before any of them is awake.
     virtual void SceneBuilt(World&, Scene&) {}
     // After a scene's objects were destroyed.

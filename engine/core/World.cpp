@@ -498,6 +498,7 @@ void World::DeliverTaps() {
 void World::EndOfFrame(float dt) {
     input_.clicks.clear();
     input_.primaryDown = false;
+    input_.pointerConsumed = false;
     if (!delayed_.empty()) {
         for (auto& d : delayed_) {
             d.left -= dt;

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,20 +111,27 @@ public:
 
     // --- input of this frame; queued taps and clicks are used up in the input step
     Input& input() { return input_; }
+    // The screen (or window) in pixels; a portrait phone unless the player sets it.
+    Vector2 screenSize{1080, 1920};
 
     // --- systems: made on first use, kept for the world's life
+    // Within a frame phase, systems run by priority (lower first), then by creation.
     template <class T>
     T& system() {
         auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
-        systems_.push_back(std::make_unique<T>(*this));
-        systemIndex_[typeid(T)] = systems_.size() - 1;
-        return static_cast<T&>(*systems_.back());
+        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        systemIndex_[typeid(T)] = owned.get();
+        auto pos = std::upper_bound(systems_.begin(), systems_.end(), ref.priority(),
+                                    [](int p, const std::unique_ptr<System>& s) { return p < s->priority(); });
+        systems_.insert(pos, std::move(owned));
+        return ref;
     }
     template <class T>
     T* findSystem() const {
         auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     // While a build is open, new objects and components wait; closing it wakes them up in
@@ -198,7 +206,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, std::size_t> systemIndex_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
 };
 
 // --- what game code calls

@@ -1,0 +1,9 @@
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+void RegisterCoreTypes() { TypeRegistry::instance().Add<Camera>("Camera"); }
+
+} // namespace engine

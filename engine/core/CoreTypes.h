@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the core's own component types (Camera) with the type registry.
+void RegisterCoreTypes();
+
+} // namespace engine
