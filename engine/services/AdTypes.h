@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <set>
 #include <string>
 
@@ -56,6 +58,16 @@ enum class AdPosition { Top, Bottom };
 struct InitializationStatus {
     std::string adapter = "simulated";
     bool ready = true;
+};
+
+// Events every ad format raises once it is on screen.
+class AdEvents {
+public:
+    Event<const AdValue&> paid;
+    Event<> impressionRecorded;
+    Event<> clicked;
+    Event<> fullScreenOpened;
+    Event<> fullScreenClosed;
 };
 
 } // namespace engine::ads
