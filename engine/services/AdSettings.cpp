@@ -128,6 +128,10 @@ std::optional<AdSettings> ParseAdSettings(const std::string& text, std::string& 
             !r.Format(*sim, "banner", s.banner) || !r.Format(*sim, "interstitial", s.interstitial) ||
             !r.Format(*sim, "rewarded", s.rewarded))
             return std::nullopt;
+        if (s.rewarded.rewardAfterFrames >= s.rewarded.closeAfterFrames) {
+            error = "key 'simulation.rewarded.rewardAfterFrames' expects fewer frames than closeAfterFrames";
+            return std::nullopt;
+        }
     }
     return s;
 }

@@ -253,6 +253,8 @@ TEST(AdSettingsTest, ReadsTheShippedFileAndRejectsBadKeys) {
          "key 'simulation.rewarded.fill' expects"},
         {"{" + ids + R"(, "simulation": {"banner": {"delayFrames": 0}}})",
          "'simulation.banner.delayFrames' expects a number of at least 1"},
+        {"{" + ids + R"(, "simulation": {"rewarded": {"rewardAfterFrames": 9, "closeAfterFrames": 9}}})",
+         "expects fewer frames than closeAfterFrames"},
     };
     for (const Case& c : cases) {
         std::string error;
