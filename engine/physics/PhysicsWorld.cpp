@@ -232,6 +232,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::array<std::uint32_t, 32> matrix{};
 
+    bool unloading = false;
     std::unordered_set<Collider*> colliders;
     std::unordered_set<Rigidbody*> bodies;
     std::unordered_map<GameObject*, std::vector<std::unique_ptr<Entry>>> byObject;
@@ -568,8 +569,20 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+    world.sceneLoading.Subscribe(this, &PhysicsWorld::OnSceneLoading);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_->world.sceneLoading.Unsubscribe(this, &PhysicsWorld::OnSceneLoading);
+}
+
+void PhysicsWorld::OnSceneLoading(int) {
+    impl_->unloading = true;
+}
+void PhysicsWorld::SceneUnloaded(World&) {
+    impl_->unloading = false;
+}
 
 void PhysicsWorld::FixedStep(World&, float dt) {
     Impl& m = *impl_;
@@ -720,7 +733,7 @@ void PhysicsWorld::Remove(Collider& c) {
     for (const Pair& p : gone)
         refs.emplace_back(p.a, p.b);
     for (auto& [a, b] : refs)
-        if (a && b) DeliverTrigger(Contact::Exit, *a, *b);
+        if (a && b && !m.unloading) DeliverTrigger(Contact::Exit, *a, *b);
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {

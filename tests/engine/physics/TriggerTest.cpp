@@ -119,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"DeactivateObject", [](World&, GameObject& b) { b.SetActive(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TriggerTest, SceneUnloadEndsContactsSilently) {
+    world.DontDestroyOnLoad(zone);
+    Ball({0, 0, 0});
+    world.Step();
+    world.SetSceneLoader([](World&, Scene&, int) { return true; }, 1);
+    events.clear();
+    ASSERT_TRUE(world.LoadSceneNow(0));
+    world.StepFrames(2);
+    EXPECT_EQ(events, Lines{});
+}
+
 TEST_F(TriggerTest, DisabledColliderComesBackWithAnEnter) {
     GameObject* ball = Ball({0, 0, 0});
     StepAndTake();
