@@ -339,6 +339,12 @@ struct PhysicsWorld::Impl {
                 // Gravity is copied at add time, and only onto dynamic bodies.
                 body->setGravity(e->useGravity ? dyn.getGravity() : btVector3(0, 0, 0));
                 body->setLinearVelocity(ToBt(rb->velocity_));
+                // Fast projectiles must not pass through thin walls between two steps.
+                btVector3 c;
+                btScalar r = 0;
+                e->shape->getBoundingSphere(c, r);
+                body->setCcdMotionThreshold(r * 0.5f);
+                body->setCcdSweptSphereRadius(r * 0.5f);
             }
             rb->body_ = body.get();
             e->obj = std::move(body);
