@@ -586,6 +586,9 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::OnSceneLoading(int) {
     impl_->unloading = true;
 }
+void PhysicsWorld::WorldClosing(World&) {
+    impl_->unloading = true;
+}
 void PhysicsWorld::SceneUnloaded(World&) {
     impl_->unloading = false;
 }

@@ -24,7 +24,7 @@ class Rigidbody;
 // touching bounding boxes. Collision enter is reported for solid contacts of a dynamic body.
 // Exit is also reported when a collider inside is disabled, destroyed or deactivated, at that
 // moment; behaviours on objects that are no longer active get nothing, and a scene being
-// unloaded reports nothing (its objects are all going).
+// unloaded or a world closing reports nothing (their objects are all going).
 //
 // Queries see the poses of the last physics step and every collider enabled since.
 class PhysicsWorld : public System {
@@ -34,6 +34,7 @@ public:
 
     int priority() const override { return 0; }
     void SceneUnloaded(World& world) override;
+    void WorldClosing(World& world) override;
     void FixedStep(World& world, float dt) override;
     // A tap on the screen that the UI did not take goes to the first collider under it.
     void Input(World& world) override;
