@@ -112,6 +112,14 @@ struct NavMesh::Impl {
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;
     std::vector<std::array<Vector3, 3>> floors;
+    bool attempted = false; // a build was tried for this scene
+    std::string problem;    // why there is no mesh; told once, when an agent needs it
+    bool told = false;
+
+    bool Fail(std::string why) {
+        problem = "navigation: " + std::move(why) + "; agents will stand still";
+        return false;
+    }
 
     // The mesh lies on voxel tops, up to a cell above the real floor: put agents on the floor.
     float FloorHeight(float x, float z, float meshY) const {
@@ -169,6 +177,10 @@ struct NavMesh::Impl {
     }
 
     void Join(NavMeshAgent& a) {
+        if (!crowd && !problem.empty() && !told) {
+            Log::Error(problem);
+            told = true;
+        }
         if (!crowd || a.slot_ >= 0) return;
         const Vector3 p = a.gameObject().transform().position();
         dtPolyRef ref;
@@ -243,6 +255,9 @@ struct NavMesh::Impl {
 
 bool NavMesh::Impl::BuildMesh() {
     Clear();
+    attempted = true;
+    problem.clear();
+    told = false;
     Geometry geo;
     world.ForEachObject(false, [&](GameObject& go) {
         if (go.GetComponentInParent<NavMeshAgent>(true)) return true;
@@ -250,15 +265,10 @@ bool NavMesh::Impl::BuildMesh() {
             if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) geo.AddBox(*c);
         return true;
     });
-    if (geo.floors.empty()) {
-        Log::Error(
-            "navigation: the scene has nothing to walk on (no enabled static collider marked walkable); "
-            "agents will stand still");
-        return false;
-    }
-    auto fail = [](const char* step) {
-        Log::Error(std::string("navigation: building the navigation mesh failed at ") + step);
-        return false;
+    if (geo.floors.empty())
+        return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
+    auto fail = [this](const char* step) {
+        return Fail(std::string("building the navigation mesh failed at ") + step);
     };
 
     rcConfig cfg{};
@@ -308,11 +318,8 @@ bool NavMesh::Impl::BuildMesh() {
     if (!dmesh ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("the detail mesh");
-    if (pmesh->npolys == 0) {
-        Log::Error("navigation: the walkable colliders leave no room for an agent (too small or covered); "
-                   "agents will stand still");
-        return false;
-    }
+    if (pmesh->npolys == 0)
+        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
     // Queries skip polygons whose flags are 0.
     for (int i = 0; i < pmesh->npolys; ++i)
         pmesh->flags[i] = kWalkFlag;
@@ -369,6 +376,7 @@ void NavMesh::SceneBuilt(World&, Scene&) {
 }
 void NavMesh::SceneUnloaded(World&) {
     impl_->Clear();
+    impl_->attempted = false;
 }
 
 bool NavMesh::Build() {
@@ -421,6 +429,8 @@ void NavMesh::Update(World&, float dt) {
 void NavMesh::Add(NavMeshAgent& agent) {
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
         impl_->agents.push_back(&agent);
+    // Made after the scene was built: build on first need.
+    if (!impl_->attempted) impl_->BuildMesh();
     impl_->Join(agent);
 }
 

@@ -26,7 +26,8 @@ public:
     void Update(World& world, float dt) override;
 
     // (Re)builds from the current objects and puts the enabled agents on it. Without anything
-    // walkable it logs one error and returns false; agents then stand still.
+    // walkable it returns false, and the first agent that needs the mesh logs one error; agents
+    // then stand still. A scene without agents needs no mesh and logs nothing.
     bool Build();
     bool built() const;
     // The nearest point of the mesh within maxDistance of position.

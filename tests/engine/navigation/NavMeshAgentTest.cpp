@@ -59,8 +59,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToTheDestination) {
 }
 
 TEST_F(NavMeshAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
-    Level();
-    world.system<NavMesh>().Build();
+    Level(); // no explicit build: the first agent builds the mesh
     NavMeshAgent* agent = Agent({-5, 0, 3});
     agent->SetDestination({-5, 0, -3});
     world.StepSeconds(0.5f);
@@ -94,6 +93,7 @@ class NavMeshBrokenTest : public NavMeshAgentTest, public ::testing::WithParamIn
 TEST_P(NavMeshBrokenTest, LogsOneErrorAndTheAgentStands) {
     Level(GetParam().walkableFloor);
     world.system<NavMesh>().Build();
+    EXPECT_EQ(log.Errors(), 0) << "nobody needs the mesh yet";
     NavMeshAgent* agent = Agent(GetParam().agentAt);
     for (int i = 0; i < 30; ++i) {
         agent->SetDestination({5, 0, 0});
