@@ -32,8 +32,10 @@ float DeltaAngle(float a, float b) {
     return d > 180 ? d - 360 : d;
 }
 
-TweenSystem* SystemOf(World& w) {
-    return w.findSystem<TweenSystem>();
+// Acts on the world's tweens; without a tween system there are none.
+template <class F> auto Via(World& w, F f) {
+    TweenSystem* s = w.findSystem<TweenSystem>();
+    return s ? f(*s) : decltype(f(*s)){};
 }
 
 } // namespace
@@ -106,48 +108,40 @@ Tween FillAmount(Image& image, float to, float duration) {
 }
 
 int Kill(GameObject& g, bool complete) {
-    auto* s = SystemOf(g.world());
-    return s ? s->Kill(&g, complete) : 0;
+    return Via(g.world(), [&](TweenSystem& s) { return s.Kill(&g, complete); });
 }
 int Kill(Component& c, bool complete) {
-    auto* s = SystemOf(c.world());
-    return s ? s->Kill(&c, complete) : 0;
+    return Via(c.world(), [&](TweenSystem& s) { return s.Kill(&c, complete); });
 }
 int Kill(Transform& t, bool complete) {
     return Kill(t.gameObject(), complete);
 }
 int Complete(GameObject& g) {
-    auto* s = SystemOf(g.world());
-    return s ? s->Complete(&g) : 0;
+    return Via(g.world(), [&](TweenSystem& s) { return s.Complete(&g); });
 }
 int Complete(Component& c) {
-    auto* s = SystemOf(c.world());
-    return s ? s->Complete(&c) : 0;
+    return Via(c.world(), [&](TweenSystem& s) { return s.Complete(&c); });
 }
 int Complete(Transform& t) {
     return Complete(t.gameObject());
 }
 int Pause(GameObject& g) {
-    auto* s = SystemOf(g.world());
-    return s ? s->Pause(&g) : 0;
+    return Via(g.world(), [&](TweenSystem& s) { return s.Pause(&g); });
 }
 int Pause(Transform& t) {
     return Pause(t.gameObject());
 }
 int Play(GameObject& g) {
-    auto* s = SystemOf(g.world());
-    return s ? s->Play(&g) : 0;
+    return Via(g.world(), [&](TweenSystem& s) { return s.Play(&g); });
 }
 int Play(Transform& t) {
     return Play(t.gameObject());
 }
 bool IsTweening(GameObject& g) {
-    auto* s = SystemOf(g.world());
-    return s && s->IsTweening(&g);
+    return Via(g.world(), [&](TweenSystem& s) { return s.IsTweening(&g); });
 }
 bool IsTweening(Component& c) {
-    auto* s = SystemOf(c.world());
-    return s && s->IsTweening(&c);
+    return Via(c.world(), [&](TweenSystem& s) { return s.IsTweening(&c); });
 }
 bool IsTweening(Transform& t) {
     return IsTweening(t.gameObject());
