@@ -23,8 +23,7 @@ public:
 };
 
 // A field holding an asset by shared ownership.
-template <class T>
-class AssetRef final : public AssetRefBase {
+template <class T> class AssetRef final : public AssetRefBase {
 public:
     AssetRef() = default;
     AssetRef(std::shared_ptr<T> p) : ptr_(std::move(p)) {}

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return go_->transform(); }
-World& Component::world() const { return go_->world(); }
+Transform& Component::transform() const {
+    return go_->transform();
+}
+World& Component::world() const {
+    return go_->world();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -23,11 +27,19 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return w.routines().Start(this, std::move(routine), w.frameCount());
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
-void Behaviour::StopAllCoroutines() { world().routines().StopAll(this); }
-bool Behaviour::IsRunning(RoutineHandle handle) const { return world().routines().IsRunning(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
+void Behaviour::StopAllCoroutines() {
+    world().routines().StopAll(this);
+}
+bool Behaviour::IsRunning(RoutineHandle handle) const {
+    return world().routines().IsRunning(handle);
+}
 
-void Behaviour::EngineEnable() { world().RegisterBehaviour(*this); }
+void Behaviour::EngineEnable() {
+    world().RegisterBehaviour(*this);
+}
 
 void Behaviour::EngineDisable() {
     world().UnregisterBehaviour(*this);

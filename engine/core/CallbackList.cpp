@@ -34,7 +34,8 @@ bool InvokePersistentCall(const PersistentCall& call) {
 
 void CallbackList::Invoke() const {
     auto bound = calls; // a call may change the list
-    for (auto& c : bound) InvokePersistentCall(c);
+    for (auto& c : bound)
+        InvokePersistentCall(c);
     listeners_.Raise();
 }
 

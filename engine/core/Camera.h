@@ -17,19 +17,21 @@ struct Ray {
 // the bottom-left corner.
 class Camera : public Component {
 public:
-    float fieldOfView = 60;   // vertical, degrees
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     bool orthographic = false;
     float orthographicSize = 5; // half the view's height, in scene units
-    bool isMain = true;       // the one game code means by "the main camera"
+    bool isMain = true;         // the one game code means by "the main camera"
 
     // The first active, enabled camera marked main in the current world.
     static Camera* main();
 
     Vector3 WorldToViewportPoint(const Vector3& p) const;
     Vector3 ViewportToScreenPoint(const Vector3& v) const;
-    Vector3 WorldToScreenPoint(const Vector3& p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+    Vector3 WorldToScreenPoint(const Vector3& p) const {
+        return ViewportToScreenPoint(WorldToViewportPoint(p));
+    }
     Vector3 ScreenToViewportPoint(const Vector3& s) const;
     Ray ViewportPointToRay(const Vector2& v) const;
     Ray ScreenPointToRay(const Vector2& s) const;

@@ -27,8 +27,7 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const { return activeState_; }
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // The fields a scene file can set, by their names in the class.
     virtual void VisitFields(FieldVisitor&) {}

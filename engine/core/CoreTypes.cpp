@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RegisterCoreTypes() { TypeRegistry::instance().Add<Camera>("Camera"); }
+void RegisterCoreTypes() {
+    TypeRegistry::instance().Add<Camera>("Camera");
+}
 
 } // namespace engine

@@ -5,11 +5,14 @@
 
 namespace engine {
 
-Curve::Curve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+Curve::Curve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 void Curve::SetKeys(std::vector<Keyframe> keys) {
     keys_ = std::move(keys);
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1) {
@@ -17,7 +20,9 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, 0, slope}, {t1, v1, slope, 0}});
 }
 
-Curve Curve::Constant(float t0, float t1, float value) { return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}}); }
+Curve Curve::Constant(float t0, float t1, float value) {
+    return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}});
+}
 
 float Curve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;

@@ -15,15 +15,10 @@ namespace engine {
 // A raise calls the subscribers present when it began, once each, even if they unsubscribe
 // meanwhile; one removed before the raise began is not called. Subscribers that are engine
 // objects and have been destroyed are skipped.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
-    template <class T>
-    void Subscribe(T* owner, void (T::*method)(Args...)) {
-        Add(MakeEntry(owner, method));
-    }
-    template <class T>
-    void Unsubscribe(T* owner, void (T::*method)(Args...)) {
+    template <class T> void Subscribe(T* owner, void (T::*method)(Args...)) { Add(MakeEntry(owner, method)); }
+    template <class T> void Unsubscribe(T* owner, void (T::*method)(Args...)) {
         Remove(MakeKey(owner, method));
     }
     // A handler that is not a member function, identified by (owner, tag).
@@ -35,7 +30,14 @@ public:
     }
     void Unsubscribe(const void* owner, const void* tag) { Remove(KeyFor(owner, tag)); }
     // The do-nothing subscriber some lists start with.
-    void SubscribeNoop() { Subscribe(&noopTag_, &noopTag_, [](Args...) {}); }
+    void SubscribeNoop() {
+        Subscribe(&noopTag_, &noopTag_, [](Args...) {});
+    }
+    static Event WithNoop() {
+        Event e;
+        e.SubscribeNoop();
+        return e;
+    }
 
     void Raise(Args... args) const {
         auto snapshot = list_; // keeps this raise's list alive whatever the handlers do
@@ -50,8 +52,7 @@ public:
     bool empty() const { return !list_ || list_->empty(); }
     std::size_t count() const { return list_ ? list_->size() : 0; }
     void Clear() { list_.reset(); }
-    template <class T>
-    bool Contains(T* owner, void (T::*method)(Args...)) const {
+    template <class T> bool Contains(T* owner, void (T::*method)(Args...)) const {
         return Find(MakeKey(owner, method)) >= 0;
     }
 
@@ -70,8 +71,7 @@ private:
         std::memcpy(k.data() + 8, &tag, sizeof tag);
         return k;
     }
-    template <class T>
-    static Key MakeKey(T* owner, void (T::*method)(Args...)) {
+    template <class T> static Key MakeKey(T* owner, void (T::*method)(Args...)) {
         static_assert(sizeof method <= 16, "member function pointer too large for the key");
         Key k{};
         const void* o = owner;
@@ -79,8 +79,7 @@ private:
         std::memcpy(k.data() + 16, &method, sizeof method);
         return k;
     }
-    template <class T>
-    static Entry MakeEntry(T* owner, void (T::*method)(Args...)) {
+    template <class T> static Entry MakeEntry(T* owner, void (T::*method)(Args...)) {
         Entry e;
         e.key = MakeKey(owner, method);
         e.fn = [owner, method](Args... args) { (owner->*method)(args...); };
@@ -97,7 +96,8 @@ private:
         return -1;
     }
     void Add(Entry e) {
-        auto next = list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
+        auto next =
+            list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
         next->push_back(std::move(e));
         list_ = std::move(next);
     }

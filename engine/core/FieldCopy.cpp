@@ -26,7 +26,8 @@ public:
         FieldValue::List inner;
         FieldValue::List* outer = out_;
         out_ = &inner;
-        for (std::size_t i = 0; i < list.size(); ++i) list.VisitElement(*this, i);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list.VisitElement(*this, i);
         out_ = outer;
         Push(std::move(inner));
     }
@@ -40,10 +41,7 @@ public:
     }
 
 private:
-    template <class T>
-    void Push(T v) {
-        out_->push_back(FieldValue{std::move(v)});
-    }
+    template <class T> void Push(T v) { out_->push_back(FieldValue{std::move(v)}); }
     FieldValue::List* out_;
 };
 
@@ -69,7 +67,8 @@ public:
     void Visit(std::string_view, CallbackList& v) override {
         if (auto* c = Next<CallbackList>()) {
             v = *c;
-            for (auto& call : v.calls) call.target.Assign(Map(call.target.get()));
+            for (auto& call : v.calls)
+                call.target.Assign(Map(call.target.get()));
         }
     }
     void VisitEnum(std::string_view, int& v, std::span<const std::string_view>) override { Take(v); }
@@ -78,7 +77,8 @@ public:
         if (!inner) return;
         list.resize(inner->size());
         Nested(*inner, [&] {
-            for (std::size_t i = 0; i < list.size(); ++i) list.VisitElement(*this, i);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                list.VisitElement(*this, i);
         });
     }
     void VisitRecord(std::string_view, RecordAccess& r) override {
@@ -86,17 +86,14 @@ public:
     }
 
 private:
-    template <class T>
-    const T* Next() {
+    template <class T> const T* Next() {
         if (pos_ >= in_->size()) return nullptr;
         return std::get_if<T>(&(*in_)[pos_++].v);
     }
-    template <class T>
-    void Take(T& out) {
+    template <class T> void Take(T& out) {
         if (auto* v = Next<T>()) out = *v;
     }
-    template <class F>
-    void Nested(const FieldValue::List& inner, F&& f) {
+    template <class F> void Nested(const FieldValue::List& inner, F&& f) {
         auto* saved = in_;
         auto savedPos = pos_;
         in_ = &inner;

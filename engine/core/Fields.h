@@ -20,14 +20,17 @@ class CallbackList;
 class FieldVisitor;
 
 // Names of an enumeration's values, for scene files: specialise with a `names` array in value order.
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::names; };
+concept HasEnumNames = requires {
+    EnumNames<T>::names;
+};
 
 template <class T>
-concept Record = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept Record = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+};
 
 // A list field seen through a type-erased window.
 class ListAccess {
@@ -68,14 +71,12 @@ public:
     virtual void VisitRecord(std::string_view name, RecordAccess& record) = 0;
 
     // The one entry point components use: Field("Speed", Speed).
-    template <class T>
-    void Field(std::string_view name, T& value);
+    template <class T> void Field(std::string_view name, T& value);
 };
 
 namespace detail {
 
-template <class T>
-class ListAdapter final : public ListAccess {
+template <class T> class ListAdapter final : public ListAccess {
 public:
     explicit ListAdapter(std::vector<T>& v) : v_(v) {}
     std::size_t size() const override { return v_.size(); }
@@ -86,8 +87,7 @@ private:
     std::vector<T>& v_;
 };
 
-template <class T>
-class RecordAdapter final : public RecordAccess {
+template <class T> class RecordAdapter final : public RecordAccess {
 public:
     explicit RecordAdapter(T& r) : r_(r) {}
     void VisitFields(FieldVisitor& v) override { r_.VisitFields(v); }
@@ -96,15 +96,12 @@ private:
     T& r_;
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 
 } // namespace detail
 
-template <class T>
-void FieldVisitor::Field(std::string_view name, T& value) {
+template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
     if constexpr (std::is_enum_v<T>) {
         int i = static_cast<int>(value);
         if constexpr (HasEnumNames<T>) {
@@ -117,7 +114,8 @@ void FieldVisitor::Field(std::string_view name, T& value) {
         detail::ListAdapter<typename T::value_type> a(value);
         VisitList(name, a);
     } else if constexpr (std::is_base_of_v<RefBase, T> || std::is_base_of_v<AssetRefBase, T>) {
-        Visit(name, static_cast<std::conditional_t<std::is_base_of_v<RefBase, T>, RefBase&, AssetRefBase&>>(value));
+        Visit(name,
+              static_cast<std::conditional_t<std::is_base_of_v<RefBase, T>, RefBase&, AssetRefBase&>>(value));
     } else if constexpr (Record<T>) {
         detail::RecordAdapter<T> a(value);
         VisitRecord(name, a);

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Children first, then components, each weak handle reading none as its target goes.
@@ -22,7 +23,8 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActiveInHierarchy() {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
     activeInHierarchy_ = activeSelf_ && parentActive && !dying_;
-    for (auto& ch : children_) ch->RefreshActiveInHierarchy();
+    for (auto& ch : children_)
+        ch->RefreshActiveInHierarchy();
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {

@@ -43,44 +43,38 @@ public:
     // Destroy was called; it goes at the end of the frame.
     bool pendingDestroy() const { return pendingDestroy_; }
 
-    template <class T, class... A>
-    T* AddComponent(A&&... args) {
+    template <class T, class... A> T* AddComponent(A&&... args) {
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive objects only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (auto& ch : children_)
             if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
     // This object first, then up the parents.
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const {
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const {
         for (const GameObject* g = this; g; g = g->parent_)
             if (includeInactive || g->activeInHierarchy_)
                 if (T* t = g->GetComponent<T>()) return t;
@@ -92,12 +86,12 @@ private:
     friend class World;
     friend class Scene;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
-        for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
+        for (auto& ch : children_)
+            ch->CollectInChildren(out, includeInactive);
     }
     void RefreshActiveInHierarchy();
 
@@ -115,8 +109,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return go_->GetComponent<T>();
 }
 

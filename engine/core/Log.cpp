@@ -25,7 +25,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     // Copy: a sink may add or remove sinks.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
 int Log::AddSink(Sink sink) {
@@ -39,7 +40,9 @@ void Log::RemoveSink(int id) {
     v.erase(std::remove_if(v.begin(), v.end(), [id](auto& p) { return p.first == id; }), v.end());
 }
 
-void Log::SetStderr(bool on) { state().toStderr = on; }
+void Log::SetStderr(bool on) {
+    state().toStderr = on;
+}
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
     if (quiet_) ++state().quietDepth;
@@ -52,12 +55,13 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 int LogCapture::Errors() const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.level == LogLevel::Error; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [](const Line& l) { return l.level == LogLevel::Error; }));
 }
 
 } // namespace engine

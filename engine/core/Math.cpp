@@ -53,7 +53,8 @@ Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, floa
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // Rotation order: Z first, then X, then Y (q = qy * qx * qz).
-    float hx = xDeg * math::Deg2Rad * 0.5f, hy = yDeg * math::Deg2Rad * 0.5f, hz = zDeg * math::Deg2Rad * 0.5f;
+    float hx = xDeg * math::Deg2Rad * 0.5f, hy = yDeg * math::Deg2Rad * 0.5f,
+          hz = zDeg * math::Deg2Rad * 0.5f;
     Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
     Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
     Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
@@ -134,7 +135,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& bIn, float t) {
     t = math::Clamp01(t);
     Quaternion b = Dot(a, bIn) < 0 ? Quaternion{-bIn.x, -bIn.y, -bIn.z, -bIn.w} : bIn;
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .normalized();
 }
 
@@ -175,12 +177,15 @@ Vector3 Quaternion::eulerAngles() const {
     if (std::fabs(sinX) > 0.99999f) {
         // Gimbal lock: put the whole turn about the vertical into y.
         ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * math::Rad2Deg;
+        ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+             math::Rad2Deg;
         ez = 0;
     } else {
         ex = std::asin(sinX) * math::Rad2Deg;
-        ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * math::Rad2Deg;
-        ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * math::Rad2Deg;
+        ey =
+            std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * math::Rad2Deg;
+        ez =
+            std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * math::Rad2Deg;
     }
     auto wrap = [](float a) {
         // Readings within 0.0057 degrees below a full turn snap to 0.

@@ -9,7 +9,9 @@ std::mt19937& Random::generator() {
     return gen;
 }
 
-void Random::Seed(std::uint32_t seed) { generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    generator().seed(seed);
+}
 
 float Random::value() {
     // mt19937 yields 32 bits; dividing by the largest keeps both ends reachable.
@@ -22,16 +24,19 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(generator()() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 std::string Random::NewGuid() {
     unsigned v[4];
-    for (auto& x : v) x = static_cast<unsigned>(generator()());
+    for (auto& x : v)
+        x = static_cast<unsigned>(generator()());
     v[1] = (v[1] & 0xFFFF0FFFu) | 0x00004000u; // version 4
     v[2] = (v[2] & 0x3FFFFFFFu) | 0x80000000u; // variant
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%04x%08x", v[0], v[1] >> 16, v[1] & 0xFFFFu, v[2] >> 16,
-                  v[2] & 0xFFFFu, v[3]);
+    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%04x%08x", v[0], v[1] >> 16, v[1] & 0xFFFFu,
+                  v[2] >> 16, v[2] & 0xFFFFu, v[3]);
     return buf;
 }
 

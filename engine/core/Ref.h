@@ -33,17 +33,13 @@ protected:
 };
 
 // A weak handle to a scene object or component: reads as none once the target is destroyed.
-template <class T>
-class Ref final : public RefBase {
+template <class T> class Ref final : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Set(p); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) {
-        Set(o.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { Set(o.get()); }
     Ref(const Ref& o) : RefBase() { Set(o.get()); }
     Ref& operator=(const Ref& o) {
         Set(o.get());

@@ -17,7 +17,8 @@ struct FramePool {
     std::vector<void*> free[kClasses];
     ~FramePool() {
         for (auto& list : free)
-            for (void* p : list) ::operator delete(p);
+            for (void* p : list)
+                ::operator delete(p);
     }
 };
 FramePool& pool() {
@@ -35,7 +36,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {

@@ -15,11 +15,14 @@ TraceState& state() {
 }
 } // namespace
 
-bool Trace::enabled() { return !state().sinks.empty(); }
+bool Trace::enabled() {
+    return !state().sinks.empty();
+}
 
 void Trace::Emit(std::string_view type, const TraceFields& fields) {
     auto sinks = state().sinks;
-    for (auto& [id, sink] : sinks) sink(type, fields);
+    for (auto& [id, sink] : sinks)
+        sink(type, fields);
 }
 
 int Trace::AddSink(Sink sink) {

@@ -51,7 +51,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(go_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(go_->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = go_->children();
@@ -66,7 +68,8 @@ Transform* Transform::Find(std::string_view name) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return *t;
 }
 
@@ -76,7 +79,9 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-void Transform::Rotate(const Vector3& e) { localRotation_ = (localRotation_ * Quaternion::Euler(e)).normalized(); }
+void Transform::Rotate(const Vector3& e) {
+    localRotation_ = (localRotation_ * Quaternion::Euler(e)).normalized();
+}
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     Vector3 d = target - position();
@@ -106,7 +111,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->scene_ = scene;
-        for (auto& c : g->children_) stack.push_back(c.get());
+        for (auto& c : g->children_)
+            stack.push_back(c.get());
     }
     if (worldPositionStays) {
         SetPosition(wp);

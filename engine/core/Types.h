@@ -33,15 +33,13 @@ struct TypeInfo {
     std::map<std::string, std::size_t, std::less<>> methodArgKinds;
 };
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 class TypeRegistry {
 public:
     static TypeRegistry& instance();
 
-    template <class T>
-    TypeBuilder<T> Add(std::string name);
+    template <class T> TypeBuilder<T> Add(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
@@ -60,8 +58,7 @@ private:
     std::map<std::type_index, TypeInfo*> byType_;
 };
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
@@ -70,15 +67,13 @@ public:
         return *this;
     }
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const std::string& name, void (C::*m)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const std::string& name, void (C::*m)()) {
         info_.methods[name] = [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); };
         info_.methodArgKinds[name] = 0;
         return *this;
     }
     template <class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const std::string& name, void (C::*m)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const std::string& name, void (C::*m)(A)) {
         using Arg = std::decay_t<A>;
         info_.methods[name] = [m](Component& c, const MethodArg& arg) {
             if (const Arg* v = std::get_if<Arg>(&arg)) {
@@ -95,8 +90,7 @@ private:
     TypeInfo& info_;
 };
 
-template <class T>
-TypeBuilder<T> TypeRegistry::Add(std::string name) {
+template <class T> TypeBuilder<T> TypeRegistry::Add(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);

@@ -8,14 +8,16 @@
 namespace engine {
 
 World::World()
-    : scene_(std::make_unique<Scene>("Untitled", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    : scene_(std::make_unique<Scene>("Untitled", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     current_ = this;
 }
 
 World::~World() {
     // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
     for (Scene* s : {scene_.get(), persistent_.get()}) {
-        while (!s->roots_.empty()) DestroyNow(*s->roots_.back());
+        while (!s->roots_.empty())
+            DestroyNow(*s->roots_.back());
     }
     systems_.clear();
     if (current_ == this) current_ = nullptr;
@@ -79,7 +81,8 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
         const Component& comp = *c;
         const TypeInfo* type = TypeRegistry::instance().Find(typeid(comp));
         if (!type) {
-            Log::Error("instantiate: '" + src.name_ + "' has a component of an unregistered type; not copied");
+            Log::Error("instantiate: '" + src.name_ +
+                       "' has a component of an unregistered type; not copied");
             continue;
         }
         std::unique_ptr<Component> copy = type->create();
@@ -87,7 +90,8 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
         Component* raw = go->AddComponent(std::move(copy));
         map[c.get()] = raw;
     }
-    for (auto& ch : src.children_) CloneTree(*ch, go, map);
+    for (auto& ch : src.children_)
+        CloneTree(*ch, go, map);
     return go;
 }
 
@@ -107,8 +111,8 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     return root;
 }
 
-GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               GameObject* parent) {
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, GameObject* parent) {
     std::unordered_map<const Object*, Object*> map;
     GameObject* root;
     {
@@ -154,11 +158,13 @@ void World::CallDisableAndDestroy(GameObject& root) {
         g->pendingDestroy_ = true;
         g->activeInHierarchy_ = false;
         order.push_back(g);
-        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     std::vector<Ref<Component>> comps;
     for (GameObject* g : order)
-        for (auto& c : g->components_) comps.emplace_back(c.get());
+        for (auto& c : g->components_)
+            comps.emplace_back(c.get());
     for (auto& r : comps) {
         Component* c = r.get();
         if (c && c->activeState_) {
@@ -219,7 +225,8 @@ void World::DontDestroyOnLoad(GameObject* go) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->scene_ = persistent_.get();
-        for (auto& c : g->children_) stack.push_back(c.get());
+        for (auto& c : g->children_)
+            stack.push_back(c.get());
     }
 }
 
@@ -232,15 +239,15 @@ void World::ReconcileComponent(Component& c) {
         return;
     }
     std::weak_ptr<detail::Life> alive = c.life();
-    // An object already marked for destruction wakes nothing new: a duplicate manager that
-    // destroys itself at creation never registers.
+    // An object already marked for destruction wakes and enables nothing new: a duplicate
+    // manager that destroys itself at creation never registers.
     if (go.activeInHierarchy_ && !c.awake_ && !go.pendingDestroy_ && !c.removing_) {
         c.awake_ = true;
         c.Awake();
         if (alive.expired()) return;
     }
     bool should = go.activeInHierarchy_ && c.enabled_ && c.awake_ && !c.removing_;
-    if (should && !c.activeState_) {
+    if (should && !c.activeState_ && !go.pendingDestroy_) {
         c.activeState_ = true;
         c.EngineEnable();
         c.OnEnable();
@@ -288,8 +295,10 @@ void World::WakeQueued() {
                 stack.pop_back();
                 if (std::find(seen.begin(), seen.end(), g) != seen.end()) continue;
                 seen.push_back(g);
-                for (auto& c : g->components_) comps.emplace_back(c.get());
-                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+                for (auto& c : g->components_)
+                    comps.emplace_back(c.get());
+                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+                    stack.push_back(it->get());
             }
         }
         auto& types = TypeRegistry::instance();
@@ -318,8 +327,7 @@ void World::UnregisterBehaviour(Behaviour& b) {
     }
 }
 
-template <class F>
-void World::ForEachBehaviour(F&& f) {
+template <class F> void World::ForEachBehaviour(F&& f) {
     ++iterating_;
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -349,13 +357,15 @@ void World::RunStarts() {
 void World::ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
     std::vector<GameObject*> stack;
     for (const Scene* s : {scene_.get(), persistent_.get()}) {
-        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
             if (!includeInactive && !g->activeInHierarchy_) continue;
             if (!visit(*g)) return;
-            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+                stack.push_back(it->get());
         }
     }
 }
@@ -406,16 +416,19 @@ bool World::DoLoadScene(int buildIndex) {
     pendingScene_ = -1;
     MakeCurrent();
     sceneLoading.Raise(buildIndex);
-    while (!scene_->roots_.empty()) DestroyNow(*scene_->roots_.back());
+    while (!scene_->roots_.empty())
+        DestroyNow(*scene_->roots_.back());
     destroyQueue_.clear();
-    for (auto& s : systems_) s->SceneUnloaded(*this);
+    for (auto& s : systems_)
+        s->SceneUnloaded(*this);
     scene_ = std::make_unique<Scene>("", buildIndex);
     bool ok;
     {
         Build build(*this);
         ok = loader_(*this, *scene_, buildIndex);
         if (ok) {
-            for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneBuilt(*this, *scene_);
+            for (std::size_t i = 0; i < systems_.size(); ++i)
+                systems_[i]->SceneBuilt(*this, *scene_);
         } else {
             // No partial scene.
             while (!scene_->roots_.empty()) {
@@ -432,10 +445,13 @@ bool World::DoLoadScene(int buildIndex) {
 
 // ---------------------------------------------------------------- frame
 
-void World::Step() { Step(fixedFrameTime_); }
+void World::Step() {
+    Step(fixedFrameTime_);
+}
 
 void World::StepFrames(int n) {
-    for (int i = 0; i < n; ++i) Step();
+    for (int i = 0; i < n; ++i)
+        Step();
 }
 
 void World::StepSeconds(float seconds) {
@@ -454,7 +470,8 @@ void World::RunFixedSteps(float dt) {
         inFixedStep_ = true;
         RunStarts();
         ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, fixedDeltaTime_);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(*this, fixedDeltaTime_);
         inFixedStep_ = false;
     }
 }
@@ -469,20 +486,25 @@ void World::Step(float dt) {
     // 2. fixed steps, physics, contacts
     RunFixedSteps(dt);
     // 3. input: the modules take the clicks and pointer; taps left over reach the objects
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Input(*this);
     DeliverTaps();
     // 4. starts, then frame handlers
     RunStarts();
     ForEachBehaviour([](Behaviour& b) { b.Update(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(*this, dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Update(*this, dt);
     // 5. routines, tweens, late handlers
     routines_.ResumeDue(dt, frame_);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines(*this, dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterRoutines(*this, dt);
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
     // 6. animators
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(*this, dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Animate(*this, dt);
     // 7. render, then the end of the frame
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render(*this);
     EndOfFrame(dt);
 }
 
@@ -512,7 +534,8 @@ void World::EndOfFrame(float dt) {
     if (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
-        for (auto& r : batch) DestroyImmediate(r.get());
+        for (auto& r : batch)
+            DestroyImmediate(r.get());
     }
     if (iterating_ == 0) {
         std::size_t w = 0;

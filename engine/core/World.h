@@ -52,8 +52,7 @@ public:
     void DontDestroyOnLoad(GameObject* go);
 
     // --- search (active scene first, then the objects that survive loads)
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
         ForEachObject(includeInactive, [&](GameObject& go) {
             found = go.GetComponent<T>();
@@ -61,11 +60,11 @@ public:
         });
         return found;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachObject(includeInactive, [&](GameObject& go) {
-            for (auto* c : go.GetComponents<T>()) out.push_back(c);
+            for (auto* c : go.GetComponents<T>())
+                out.push_back(c);
             return true;
         });
         return out;
@@ -116,20 +115,19 @@ public:
 
     // --- systems: made on first use, kept for the world's life
     // Within a frame phase, systems run by priority (lower first), then by creation.
-    template <class T>
-    T& system() {
+    template <class T> T& system() {
         auto it = systemIndex_.find(typeid(T));
         if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         systemIndex_[typeid(T)] = owned.get();
-        auto pos = std::upper_bound(systems_.begin(), systems_.end(), ref.priority(),
-                                    [](int p, const std::unique_ptr<System>& s) { return p < s->priority(); });
+        auto pos =
+            std::upper_bound(systems_.begin(), systems_.end(), ref.priority(),
+                             [](int p, const std::unique_ptr<System>& s) { return p < s->priority(); });
         systems_.insert(pos, std::move(owned));
         return ref;
     }
-    template <class T>
-    T* findSystem() const {
+    template <class T> T* findSystem() const {
         auto it = systemIndex_.find(typeid(T));
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -169,8 +167,7 @@ private:
     void CallDisableAndDestroy(GameObject& go);
     GameObject* CloneTree(const GameObject& src, GameObject* parent,
                           std::unordered_map<const Object*, Object*>& map);
-    template <class F>
-    void ForEachBehaviour(F&& f);
+    template <class F> void ForEachBehaviour(F&& f);
 
     static inline World* current_ = nullptr;
 
@@ -210,7 +207,9 @@ private:
 };
 
 // --- what game code calls
-inline World& CurrentWorld() { return *World::current(); }
+inline World& CurrentWorld() {
+    return *World::current();
+}
 inline GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr) {
     return CurrentWorld().Instantiate(original, parent);
 }
@@ -218,15 +217,19 @@ inline GameObject* Instantiate(const GameObject& original, const Vector3& p, con
                                GameObject* parent = nullptr) {
     return CurrentWorld().Instantiate(original, p, r, parent);
 }
-inline void Destroy(Object* target, float delay = 0) { CurrentWorld().Destroy(target, delay); }
-inline void DestroyImmediate(Object* target) { CurrentWorld().DestroyImmediate(target); }
-inline void DontDestroyOnLoad(GameObject* go) { CurrentWorld().DontDestroyOnLoad(go); }
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+inline void Destroy(Object* target, float delay = 0) {
+    CurrentWorld().Destroy(target, delay);
+}
+inline void DestroyImmediate(Object* target) {
+    CurrentWorld().DestroyImmediate(target);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+    CurrentWorld().DontDestroyOnLoad(go);
+}
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     return CurrentWorld().FindObjectOfType<T>(includeInactive);
 }
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return CurrentWorld().FindObjectsOfType<T>(includeInactive);
 }
 
