@@ -1,5 +1,6 @@
 #include "app/runner/Registration.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioMixerGroup.h"
 #include "engine/media/MediaTypes.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene_io/AssetLoaders.h"
 #include "engine/services/ServicesTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/progress/PlayerConfig.h"
 
@@ -42,6 +44,8 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterNavigationTypes();
+    engine::RegisterAnimationTypes();
+    engine::RegisterUiTypes();
     engine::RegisterMediaTypes();
     engine::RegisterServicesTypes();
     RegisterGameTypes();
