@@ -1,3 +1,4 @@
+#include "game/flow/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/DataFiles.h"
@@ -5,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EventManager.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteScreen.h"
 #include "game/flow/LevelFailedScreen.h"
 #include "game/flow/Managers.h"
@@ -30,8 +30,10 @@ struct LevelFlowTest : ::testing::Test {
             if (type != "analytics") return;
             std::string line;
             for (auto& [k, v] : f)
-                if (auto* s = std::get_if<std::string>(&v)) line += *s + ";";
-                else if (auto* i = std::get_if<long long>(&v)) line += std::to_string(*i) + ";";
+                if (auto* s = std::get_if<std::string>(&v))
+                    line += *s + ";";
+                else if (auto* i = std::get_if<long long>(&v))
+                    line += std::to_string(*i) + ";";
             analytics.push_back(line);
         });
         world.SetFrameTime(0.1f);
@@ -109,7 +111,8 @@ struct LevelFlowTest : ::testing::Test {
             }
             void VisitRecord(std::string_view, RecordAccess&) override {}
         } fields;
-        for (int i = 0; i < 3; ++i) fields.levels.emplace_back(w.CreateObject("Level" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i)
+            fields.levels.emplace_back(w.CreateObject("Level" + std::to_string(i)));
         fields.text = label;
         fields.tap = tap;
         gm->VisitFields(fields);
