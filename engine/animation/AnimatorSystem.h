@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 
 #include <vector>
 
 namespace engine {
-
-class Animator;
 
 // Steps every enabled animator once a frame, after the late handlers.
 class AnimatorSystem : public System {

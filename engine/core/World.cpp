@@ -14,6 +14,7 @@ World::World()
 }
 
 World::~World() {
+    for (auto& s : systems_) s->WorldClosing(*this);
     // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
     for (Scene* s : {scene_.get(), persistent_.get()}) {
         while (!s->roots_.empty())
@@ -78,7 +79,8 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
     map[&src] = go;
     for (auto& c : src.components_) {
         if (c->removing_) continue;
-        const TypeInfo* type = TypeRegistry::instance().Find(typeid(*c));
+        const Component& comp = *c;
+        const TypeInfo* type = TypeRegistry::instance().Find(typeid(comp));
         if (!type) {
             Log::Error("instantiate: '" + src.name_ +
                        "' has a component of an unregistered type; not copied");
@@ -302,7 +304,9 @@ void World::WakeQueued() {
         }
         auto& types = TypeRegistry::instance();
         std::stable_sort(comps.begin(), comps.end(), [&](const Ref<Component>& a, const Ref<Component>& b) {
-            return types.ExecutionOrder(typeid(*a.get())) < types.ExecutionOrder(typeid(*b.get()));
+            const Component& ca = *a.get();
+            const Component& cb = *b.get();
+            return types.ExecutionOrder(typeid(ca)) < types.ExecutionOrder(typeid(cb));
         });
         for (auto& r : comps)
             if (Component* c = r.get()) ReconcileComponent(*c);
