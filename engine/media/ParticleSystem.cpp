@@ -1,0 +1,56 @@
+#include "engine/media/ParticleSystem.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/media/MediaSystem.h"
+
+#include <cmath>
+
+namespace engine {
+
+void ParticleMain::VisitFields(FieldVisitor& v) {
+    v.Field("duration", duration);
+    v.Field("loop", loop);
+    v.Field("playOnAwake", playOnAwake);
+}
+
+void ParticleSystem::Play() {
+    if (playing_) return; // playing on, as a running effect does
+    playing_ = true;
+    time_ = 0;
+    world().system<MediaSystem>().Add(this);
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+    time_ = 0;
+}
+
+void ParticleSystem::Advance(float dt) {
+    time_ += dt;
+    if (time_ < main.duration) return;
+    if (main.loop && main.duration > 0) {
+        time_ = std::fmod(time_, static_cast<double>(main.duration));
+    } else {
+        Stop();
+    }
+}
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    Stop();
+}
+
+void ParticleSystem::VisitFields(FieldVisitor& v) {
+    v.Field("main", main);
+}
+
+void TrailRenderer::VisitFields(FieldVisitor& v) {
+    v.Field("emitting", emitting);
+    v.Field("time", time);
+}
+
+} // namespace engine
