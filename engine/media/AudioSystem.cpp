@@ -1,6 +1,7 @@
 #include "engine/media/AudioSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
@@ -8,6 +9,7 @@
 #include "engine/media/SdlAudioBackend.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -51,7 +53,7 @@ VoiceId AudioSystem::Play(PlayRequest request, AudioSource* source) {
         const PlayRequest& r = v.request;
         Trace::Emit("sound", {{"clip", r.clip->name},
                               {"group", r.group ? r.group->name : std::string()},
-                              {"volume", static_cast<double>(v.applied)},
+                              {"volume", std::stod(text::FromFloat(v.applied))}, // 0.2, not 0.200000003
                               {"loop", r.loop},
                               {"oneShot", r.oneShot},
                               {"source", r.source}});

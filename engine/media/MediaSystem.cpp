@@ -1,41 +1,33 @@
 #include "engine/media/MediaSystem.h"
 
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/VideoPlayer.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
-// Advances the ones playing, then drops those that stopped or went. Handlers raised on the way
-// may start others; those join the list and advance from the next frame.
-template <class T> void MediaSystem::AdvanceAll(std::vector<Ref<T>>& list, float dt) {
-    auto snapshot = list;
-    for (auto& r : snapshot)
-        if (T* t = r.get(); t && t->isPlaying()) t->Advance(dt);
-    std::erase_if(list, [](const Ref<T>& r) {
-        T* t = r.get();
-        if (t && t->isPlaying()) return false;
-        if (t) t->listed_ = false;
-        return true;
-    });
+void Playback::StartPlaying() {
+    playing_ = true;
+    world().system<MediaSystem>().Add(this);
 }
 
-void MediaSystem::Add(ParticleSystem* p) {
+void MediaSystem::Add(Playback* p) {
     if (p->listed_) return;
     p->listed_ = true;
-    particles_.emplace_back(p);
+    playing_.emplace_back(p);
 }
 
-void MediaSystem::Add(VideoPlayer* v) {
-    if (v->listed_) return;
-    v->listed_ = true;
-    videos_.emplace_back(v);
-}
-
+// Handlers raised on the way may start others; those join the list and advance from the next frame.
 void MediaSystem::Update(World&, float dt) {
-    AdvanceAll(particles_, dt);
-    AdvanceAll(videos_, dt);
+    auto snapshot = playing_;
+    for (auto& r : snapshot)
+        if (Playback* p = r.get(); p && p->isPlaying()) p->Advance(dt);
+    std::erase_if(playing_, [](const Ref<Playback>& r) {
+        Playback* p = r.get();
+        if (p && p->isPlaying()) return false;
+        if (p) p->listed_ = false;
+        return true;
+    });
 }
 
 } // namespace engine

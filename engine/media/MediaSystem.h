@@ -2,8 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/VideoPlayer.h"
+#include "engine/media/Playback.h"
 
 #include <vector>
 
@@ -15,18 +14,13 @@ class World;
 class MediaSystem final : public System {
 public:
     explicit MediaSystem(World&) {}
-
-    // Called when one starts playing; listed once.
-    void Add(ParticleSystem* p);
-    void Add(VideoPlayer* v);
-
     void Update(World& world, float dt) override;
 
 private:
-    template <class T> static void AdvanceAll(std::vector<Ref<T>>& list, float dt);
-
-    std::vector<Ref<ParticleSystem>> particles_;
-    std::vector<Ref<VideoPlayer>> videos_;
+    friend class Playback;
+    // Listed once, when it starts playing; dropped once it stops or goes.
+    void Add(Playback* p);
+    std::vector<Ref<Playback>> playing_;
 };
 
 } // namespace engine

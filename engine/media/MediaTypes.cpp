@@ -5,6 +5,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/Outline.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/TrailRenderer.h"
 #include "engine/media/VideoPlayer.h"
 
 namespace engine {
@@ -12,6 +13,11 @@ namespace engine {
 void Outline::VisitFields(FieldVisitor& v) {
     v.Field("OutlineColor", OutlineColor);
     v.Field("OutlineWidth", OutlineWidth);
+}
+
+void TrailRenderer::VisitFields(FieldVisitor& v) {
+    v.Field("emitting", emitting);
+    v.Field("time", time);
 }
 
 void RegisterMediaTypes() {

@@ -1,8 +1,6 @@
 #include "engine/media/ParticleSystem.h"
 
 #include "engine/core/Fields.h"
-#include "engine/core/World.h"
-#include "engine/media/MediaSystem.h"
 
 #include <cmath>
 
@@ -15,10 +13,9 @@ void ParticleMain::VisitFields(FieldVisitor& v) {
 }
 
 void ParticleSystem::Play() {
-    if (playing_) return; // playing on, as a running effect does
-    playing_ = true;
+    if (playing_ || !isActiveAndEnabled()) return; // a running effect plays on
     time_ = 0;
-    world().system<MediaSystem>().Add(this);
+    StartPlaying();
 }
 
 void ParticleSystem::Stop() {
@@ -46,11 +43,6 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
     v.Field("main", main);
-}
-
-void TrailRenderer::VisitFields(FieldVisitor& v) {
-    v.Field("emitting", emitting);
-    v.Field("time", time);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/media/Playback.h"
 
 namespace engine {
 
@@ -16,17 +17,16 @@ struct ParticleMain {
 
 // A particle effect. The desktop player draws it; the engine keeps its playing state and time:
 // a looping effect plays until stopped, a single cycle stops by itself after `main.duration`.
-class ParticleSystem : public Component {
+class ParticleSystem : public Playback {
 public:
     ParticleMain main;
 
     void Play();
     void Stop();
-    bool isPlaying() const { return playing_; }
     // Seconds into the current cycle.
     float time() const { return static_cast<float>(time_); }
 
-    void Advance(float dt);
+    void Advance(float dt) override;
     void VisitFields(FieldVisitor& v) override;
 
 protected:
@@ -34,18 +34,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class MediaSystem;
-    bool listed_ = false; // in the media system's list of playing ones
-    bool playing_ = false;
     double time_ = 0;
-};
-
-// A trail left behind a moving object (a weapon's swing) while it emits.
-class TrailRenderer : public Component {
-public:
-    bool emitting = true;
-    float time = 0.5f; // seconds a trail point lasts
-    void VisitFields(FieldVisitor& v) override;
 };
 
 } // namespace engine

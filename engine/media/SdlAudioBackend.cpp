@@ -12,6 +12,7 @@ namespace {
 
 // Set on the audio thread when a channel ends; read and cleared on the main thread.
 std::atomic<bool> gFinished[SdlAudioBackend::kChannels];
+bool gOpen = false; // the mixer's channels are process-wide: one backend at a time
 
 void OnChannelFinished(int channel) {
     if (channel >= 0 && channel < SdlAudioBackend::kChannels) gFinished[channel].store(true);
@@ -24,6 +25,10 @@ int MixVolume(float v) {
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+    if (gOpen) {
+        error = "the mixer is already open for another world";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -38,6 +43,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     for (auto& f : gFinished)
         f.store(false);
     Mix_ChannelFinished(OnChannelFinished);
+    gOpen = true;
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
 }
 
@@ -50,6 +56,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gOpen = false;
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {

@@ -3,8 +3,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
-#include "engine/core/World.h"
-#include "engine/media/MediaSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +13,7 @@ void VideoPlayer::Play() {
     if (!clip || !isActiveAndEnabled()) return;
     if (!playing_ && Trace::enabled())
         Trace::Emit("video", {{"clip", clip->name}, {"loop", isLooping}, {"source", gameObject().name()}});
-    playing_ = true;
-    world().system<MediaSystem>().Add(this);
+    StartPlaying();
 }
 
 void VideoPlayer::Pause() {

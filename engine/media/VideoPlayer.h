@@ -3,6 +3,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/media/Playback.h"
 #include "engine/media/VideoClip.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace engine {
 // Plays a video clip in time with the frames (the desktop player shows the clip's title card).
 // Each time playback reaches the clip's end, loopPointReached is raised: a looping player
 // carries on from the start, another one stops at the end.
-class VideoPlayer : public Component {
+class VideoPlayer : public Playback {
 public:
     AssetRef<VideoClip> clip;
     bool isLooping = false;
@@ -23,13 +24,12 @@ public:
     void Pause();
     // Stops and goes back to the start.
     void Stop();
-    bool isPlaying() const { return playing_; }
     double time() const { return time_; }
     void SetTime(double seconds);
     std::int64_t frame() const;
     void SetFrame(std::int64_t frame);
 
-    void Advance(float dt);
+    void Advance(float dt) override;
     void VisitFields(FieldVisitor& v) override;
 
 protected:
@@ -37,9 +37,6 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class MediaSystem;
-    bool listed_ = false; // in the media system's list of playing ones
-    bool playing_ = false;
     double time_ = 0;
 };
 

@@ -62,6 +62,7 @@ TEST_F(AudioTest, OneShotsLayerThroughTheGroupSetWhenEachStarts) {
     EXPECT_EQ(traced[0].first, "sound");
     EXPECT_EQ(traced[0].second[0], (std::pair<std::string, TraceValue>{"clip", std::string("cash")}));
     EXPECT_EQ(traced[0].second[1].second, TraceValue(std::string("SFX")));
+    EXPECT_EQ(traced[0].second[2].second, TraceValue(0.2)); // as written, not as a float's double
     EXPECT_EQ(traced[0].second[3].second, TraceValue(false));
 
     world.StepSeconds(1.0f);

@@ -3,6 +3,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/MediaTypes.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/TrailRenderer.h"
 #include "engine/media/VideoPlayer.h"
 
 #include <gtest/gtest.h>
