@@ -4,7 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -20,10 +23,22 @@ struct Bad {
     std::string key, what;
 };
 
+bool IsFloat(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// A list of n numbers.
+std::vector<float> ReadNumbers(const json& j, std::size_t n, const std::string& key, const char* form) {
+    if (!j.is_array() || j.size() != n || !std::all_of(j.begin(), j.end(), IsFloat)) throw Bad{key, form};
+    std::vector<float> out;
+    for (auto& v : j)
+        out.push_back(static_cast<float>(v.get<double>()));
+    return out;
+}
+
 engine::Vector2 ReadVector2(const json& j, const std::string& key) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        throw Bad{key, "expected [x, y]"};
-    return {j[0].get<float>(), j[1].get<float>()};
+    auto v = ReadNumbers(j, 2, key, "expected [x, y]");
+    return {v[0], v[1]};
 }
 
 std::string ReadName(const json& j, const std::string& key) {
@@ -115,8 +130,8 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                                 e.arg = a.get<bool>();
                             else if (a.is_number_integer() && a.get<long long>() == a.get<int>())
                                 e.arg = a.get<int>();
-                            else if (a.is_number())
-                                e.arg = a.get<float>();
+                            else if (IsFloat(a))
+                                e.arg = static_cast<float>(a.get<double>());
                             else if (a.is_string())
                                 e.arg = a.get<std::string>();
                             else
@@ -132,11 +147,9 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 case Kind::Move: {
                     e.object = ReadName(v, name);
                     allowed.insert("position");
-                    const json& p = j.contains("position") ? j["position"] : json();
-                    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
-                        !p[2].is_number())
-                        throw Bad{"position", "expected [x, y, z]"};
-                    e.position = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+                    auto p = ReadNumbers(j.contains("position") ? j["position"] : json(), 3, "position",
+                                         "expected [x, y, z]");
+                    e.position = {p[0], p[1], p[2]};
                     break;
                 }
                 }

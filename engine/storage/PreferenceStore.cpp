@@ -38,7 +38,9 @@ json FloatToJson(float f) {
 
 bool FloatFromJson(const json& v, float& out) {
     if (v.is_number()) {
-        out = static_cast<float>(v.get<double>());
+        const double d = v.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(d);
         return true;
     }
     if (!v.is_string()) return false;
@@ -247,11 +249,12 @@ bool PreferenceStore::SaveFor(std::string_view reason) {
 void PreferenceStore::AttachTo(World& world) {
     Detach();
     world_ = &world;
-    world.sceneLoading.Subscribe(this, this, [this](int) { SaveIfChanged("scene_load"); });
+    // After the old scene went, so what its behaviours wrote on leaving is in the save.
+    world.sceneUnloaded.Subscribe(this, this, [this](int) { SaveIfChanged("scene_load"); });
 }
 
 void PreferenceStore::Detach() {
-    if (world_) world_->sceneLoading.Unsubscribe(this, this);
+    if (world_) world_->sceneUnloaded.Unsubscribe(this, this);
     world_ = nullptr;
 }
 
