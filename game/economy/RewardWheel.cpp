@@ -13,8 +13,12 @@ char kClaimTag;
 } // namespace
 
 void RewardWheel::Start() {
+    // The listener stays for the wheel's life; the button may outlive the wheel.
+    engine::Ref<RewardWheel> self(this);
     if (m_claimRewardButton)
-        m_claimRewardButton->onClick.AddListener(this, &kClaimTag, [this] { StopWheel(); });
+        m_claimRewardButton->onClick.AddListener(this, &kClaimTag, [self] {
+            if (self) self->StopWheel();
+        });
 }
 
 void RewardWheel::OnEnable() {

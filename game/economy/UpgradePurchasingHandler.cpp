@@ -32,17 +32,22 @@ void UpgradePurchasingHandler::OnEnable() {
     PurchaseableItem::OnEnable();
 }
 
+Skill& UpgradePurchasingHandler::CurrentSkill() {
+    if (!skill) skill.emplace(itemType, std::max(1, MaxUpgradeAttemptsCount));
+    return *skill;
+}
+
 void UpgradePurchasingHandler::OnDisable() {
     if (PurchaseButton) PurchaseButton->onClick.RemoveAllListeners();
     PurchaseableItem::OnDisable();
 }
 
 void UpgradePurchasingHandler::OnPurchase() {
-    skill->UpdateSkill();
+    CurrentSkill().UpdateSkill();
     RefreshUpgradeDetails(true);
-    engine::Log::Info("skill level : " + std::to_string(skill->level()) + "/" +
-                      std::to_string(skill->MaxAllowedUpgradeAttemptsCount) +
-                      " value : " + engine::text::FromFloat(skill->valueRange().Value()));
+    engine::Log::Info("skill level : " + std::to_string(CurrentSkill().level()) + "/" +
+                      std::to_string(CurrentSkill().MaxAllowedUpgradeAttemptsCount) +
+                      " value : " + engine::text::FromFloat(CurrentSkill().valueRange().Value()));
 }
 
 void UpgradePurchasingHandler::OnPurchaseButtonClicked() {
@@ -52,15 +57,15 @@ void UpgradePurchasingHandler::OnPurchaseButtonClicked() {
 void UpgradePurchasingHandler::RefreshUpgradeDetails(bool isAnimate) {
     if (PurchaseButton) PurchaseButton->interactable = false;
     if (UpgradeNameText) UpgradeNameText->text = upgradeName;
-    std::string levelText = "Level " + std::to_string(skill->level());
+    std::string levelText = "Level " + std::to_string(CurrentSkill().level());
     if (CurrentSkillLevelText) CurrentSkillLevelText->text = levelText;
     if (UpgradablevalueText) UpgradablevalueText->text = levelText;
     if (FillCircle) FillCircleWithValue(isAnimate);
 }
 
 void UpgradePurchasingHandler::FillCircleWithValue(bool isAnimate) {
-    float target =
-        static_cast<float>(skill->level()) / static_cast<float>(skill->MaxAllowedUpgradeAttemptsCount);
+    float target = static_cast<float>(CurrentSkill().level()) /
+                   static_cast<float>(CurrentSkill().MaxAllowedUpgradeAttemptsCount);
     if (!isAnimate) {
         FillCircle->SetFillAmount(target);
         UpgradePhaseEvaluation();
@@ -78,7 +83,7 @@ void UpgradePurchasingHandler::UpgradePhaseEvaluation() {
     if (UpgradeAvailability()) {
         if (PurchaseButton) PurchaseButton->interactable = true;
     } else {
-        int phase = skill->currentUpgradePhase();
+        int phase = CurrentSkill().currentUpgradePhase();
         EventManager::OnUpgradePhaseCompleted.Raise(itemType, phase);
         if (phase < maxUpgradePhaseCount) {
             EnableNextUpgradePhase();
@@ -86,12 +91,12 @@ void UpgradePurchasingHandler::UpgradePhaseEvaluation() {
             CloseUpgradePhase();
         }
     }
-    OnUpgradePhaseEvaluated(skill->currentUpgradePhase());
+    OnUpgradePhaseEvaluated(CurrentSkill().currentUpgradePhase());
 }
 
 void UpgradePurchasingHandler::EnableNextUpgradePhase() {
-    skill->UnlockNextUpgradePhase();
-    EventManager::OnNextPhaseUpgradeEnabled.Raise(itemType, skill->currentUpgradePhase());
+    CurrentSkill().UnlockNextUpgradePhase();
+    EventManager::OnNextPhaseUpgradeEnabled.Raise(itemType, CurrentSkill().currentUpgradePhase());
     RefreshUpgradeDetails(false);
 }
 
@@ -101,7 +106,7 @@ void UpgradePurchasingHandler::CloseUpgradePhase() {
 }
 
 bool UpgradePurchasingHandler::UpgradeAvailability() {
-    return skill->CanUpgrade();
+    return CurrentSkill().CanUpgrade();
 }
 
 void UpgradePurchasingHandler::OnUpgradePhaseEvaluated(int) {}

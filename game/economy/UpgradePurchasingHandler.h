@@ -24,8 +24,6 @@ public:
     // Runs after every phase evaluation with the phase read then; may run twice in a row.
     virtual void OnUpgradePhaseEvaluated(int currentUpgradePhase);
 
-    Skill* currentSkill() { return skill ? &*skill : nullptr; }
-
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
@@ -42,6 +40,9 @@ protected:
     int maxUpgradePhaseCount = 0;
 
 private:
+    // The skill made at activation; made on first use for an entry never activated.
+    Skill& CurrentSkill();
+
     std::optional<Skill> skill;
     int MaxUpgradeAttemptsCount = 0;
 };

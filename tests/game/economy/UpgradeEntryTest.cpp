@@ -175,6 +175,20 @@ TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
     EXPECT_FALSE(Obj("power")->activeSelf());
 }
 
+TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
+    engine::LogCapture log;
+    Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 0)}));
+    EXPECT_EQ(
+        log.Count("UpgradePurchasingHandler on 'shift': MaxUpgradeAttemptsCount must be at least 1, is 0; "
+                  "using 1"),
+        1);
+    EXPECT_TRUE(Usable("shift"));
+    EntryOf("shift")->Purchase();
+    world.StepSeconds(0.52f);
+    EXPECT_EQ(Fill("shift"), 1);
+    EXPECT_FALSE(Obj("shift")->activeSelf());
+}
+
 TEST_F(EntryTest, SetRefsFindsTheWidgetsByName) {
     json bare = Entry("upgrd_ShapeShiftDuration", "shift", 3);
     for (const char* f : {"PurchaseButton", "costText", "UpgradeNameText", "UpgradablevalueText",
