@@ -80,6 +80,16 @@ TEST_F(PanelTest, ThreeOpenEntriesShowExactlyTwoDrawnAtRandom) {
     EXPECT_GT(hidden.size(), 1u) << "the draw varies with the seed";
 }
 
+TEST_F(PanelTest, TwoOpenEntriesAreBothShown) {
+    LoadPanel(
+        json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
+    StartWithSeed(3);
+    EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_TRUE(Shown("move"));
+    EXPECT_TRUE(Shown("shift"));
+    EXPECT_EQ(Listed(), 2u);
+}
+
 TEST_F(PanelTest, OneOpenEntryIsShownAlone) {
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);

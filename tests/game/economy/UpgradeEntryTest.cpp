@@ -66,6 +66,8 @@ TEST_F(EntryTest, PurchasesFollowTheCurveAndTheLastOneClosesTheEntryAfterTheFill
         EXPECT_FLOAT_EQ(store.GetFloat("MoveSpeed_value"), values.back());
     }
     EXPECT_EQ(log.Count("skill level : 1/5 value : 3.6"), 1);
+    // Each purchase asks for the upgrade sound (this scene has no sound manager to play it).
+    EXPECT_EQ(log.Count("SoundManager: no sound manager in the scene; UpgradeSound not played"), 4);
     EXPECT_EQ(TextOf("move_level"), "Level 4");
 
     EventLog events;
