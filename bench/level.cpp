@@ -1,6 +1,7 @@
 // Guards closing in: each guard within reach of the player starts a capture countdown every frame, so at the
 // end of a 5 s countdown every guard runs about 300 of them at once.
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "game/flow/EventManager.h"
 #include "game/level/Enemy.h"
@@ -26,6 +27,11 @@ struct Scene {
         world.MakeCurrent();
         world.SetFrameTime(1.0f / 60.0f);
         world.CreateObject("Hub")->AddComponent<EventManager>();
+        GameObject* floor = world.CreateObject("Floor");
+        floor->transform().SetPosition({0, -0.1f, 0});
+        auto* ground = floor->AddComponent<BoxCollider>();
+        ground->size = {40, 0.2f, 40};
+        ground->walkable = true; // the guards stand on a navigation mesh
         GameObject* p = world.CreateObject("Player");
         p->SetLayer(LevelLayers::Player);
         player = p->AddComponent<ShapeShifter>();
@@ -33,9 +39,9 @@ struct Scene {
             GameObject* g = world.CreateObject("Guard");
             g->SetLayer(LevelLayers::Enemy);
             float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(guards);
-            g->transform().SetPosition({0.5f * std::cos(a), 0, 0.5f * std::sin(a)});
+            g->transform().SetPosition({2.5f * std::cos(a), 0, 2.5f * std::sin(a)}); // room for 20 agents
             auto* e = g->AddComponent<Enemy>();
-            e->minDistance = 1;
+            e->minDistance = 3;
             e->CaptureSlider = world.CreateObject("Slider", g)->AddComponent<Image>();
             e->VisionCone = world.CreateObject("Cone", g);
         }

@@ -67,25 +67,36 @@ void Enemy::Update() {
     if (m_Animator && navMeshAgent) m_Animator->SetBool(IsMoving, !navMeshAgent->isStopped());
 }
 
+// The engine halts an agent the moment it is told to stop, so the stopped flag is set once, to
+// where the patrol's steps leave it: stopped only when there is no waypoint to walk to.
 void Enemy::Patrolling() {
-    NavMeshAgent* agent = navMeshAgent.get();
-    if (agent && !agent->isStopped()) agent->SetStopped(true);
-    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(Waypoints.size()) ||
-        !Waypoints[currentWaypoint])
-        return;
-    if (Vector3::Distance(transform().position(), Waypoints[currentWaypoint]->transform().position()) <
-        minDistance) {
+    GameObject* waypoint = WaypointAt(currentWaypoint);
+    if (waypoint &&
+        Vector3::Distance(transform().position(), waypoint->transform().position()) < minDistance) {
         if (++currentWaypoint >= static_cast<int>(Waypoints.size())) currentWaypoint = 0;
-        // The next entry may be missing too: stand still then.
-        if (!Waypoints[currentWaypoint]) return;
+        waypoint = WaypointAt(currentWaypoint);
+    }
+    if (!waypoint) {
+        if (navMeshAgent && !navMeshAgent->isStopped()) navMeshAgent->SetStopped(true);
+        return;
     }
     if (VisionCone && !VisionCone->activeSelf()) VisionCone->SetActive(true);
-    if (agent) {
-        if (agent->isStopped()) agent->SetStopped(false);
-        agent->SetDestination(Waypoints[currentWaypoint]->transform().position());
-        agent->speed = PatrollingSpeed;
-    }
+    WalkTo(waypoint->transform().position(), PatrollingSpeed);
     if (m_Animator) m_Animator->SetFloat(MoveValue, 0);
+}
+
+GameObject* Enemy::WaypointAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(Waypoints.size())) return nullptr;
+    return Waypoints[index].get();
+}
+
+void Enemy::WalkTo(const Vector3& target, float speed) {
+    NavMeshAgent* agent = navMeshAgent.get();
+    if (!agent) return;
+    if (agent->isStopped()) agent->SetStopped(false);
+    // The same destination again would only plan the same path again.
+    if (!agent->hasDestination() || agent->destination() != target) agent->SetDestination(target);
+    agent->speed = speed;
 }
 
 void Enemy::ChasePlayer() {
@@ -100,17 +111,12 @@ void Enemy::ChasePlayer() {
     transform().SetRotation(
         Quaternion::Slerp(transform().rotation(), wanted, std::min(Time::deltaTime() * 8, 1.0f)));
 
-    NavMeshAgent* agent = navMeshAgent.get();
     if (Vector3::Distance(to, own) < minDistance) {
         if (!capturedPlayer) StartCoroutine(CapturePlayer());
-        if (agent) agent->SetStopped(true);
+        if (navMeshAgent) navMeshAgent->SetStopped(true);
         return;
     }
-    if (agent) {
-        if (agent->isStopped()) agent->SetStopped(false);
-        agent->SetDestination(to);
-        agent->speed = ChaseSpeed;
-    }
+    WalkTo(to, ChaseSpeed);
     if (m_Animator) m_Animator->SetFloat(MoveValue, 1);
 }
 

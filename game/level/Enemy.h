@@ -57,6 +57,8 @@ protected:
     void OnDisable() override;
 
 private:
+    engine::GameObject* WaypointAt(int index) const;
+    void WalkTo(const engine::Vector3& target, float speed);
     void SetSliderShown(bool shown);
     void TurnSliderDown(engine::Image& slider);
     float DistanceTo(const ShapeShifter& target) const;

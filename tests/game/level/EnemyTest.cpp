@@ -63,6 +63,24 @@ TEST_F(EnemyTest, WaypointsWrapAndASingleOneIsStoodOn) {
     EXPECT_EQ(single->navMeshAgent->destination(), Vector3(2, 0, 3));
 }
 
+TEST_F(EnemyTest, PatrolsAndChasesAtItsSpeedsOnTheMesh) {
+    BoxCollider* floor = Body("Floor", 0, {0, -0.1f, 0});
+    floor->size = {60, 0.2f, 60};
+    floor->walkable = true;
+    Enemy* e = Guard("G");
+    e->Waypoints = {Waypoint({0, 0, 0}), Waypoint({0, 0, 20})};
+    world.StepSeconds(2);
+    // Two units a second after a quarter second of speeding up.
+    EXPECT_NEAR(e->transform().position().z, 3.75f, 0.3f);
+
+    PutPlayer({0, 0, 10});
+    Notice(e);
+    float z = e->transform().position().z;
+    world.StepSeconds(1);
+    // From walking pace up to six a second in half a second, then six a second.
+    EXPECT_NEAR(e->transform().position().z - z, 5.0f, 0.3f);
+}
+
 TEST_F(EnemyTest, WithoutWaypointsAGuardStandsWithItsAgentStopped) {
     Enemy* e = Guard("G");
     e->Waypoints = {nullptr};
