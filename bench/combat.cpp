@@ -1,0 +1,173 @@
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/ProjectileWeapon.h"
+#include "game/combat/Register.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Register.h"
+#include "game/player/ShapeShifter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts every heap allocation; the replaced pair uses malloc and free, which the compiler
+// cannot see when it inlines the benchmark registrations.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+namespace {
+
+// Sets a scene field by name, as a scene file does.
+template <class T> struct Setter : FieldVisitor {
+    std::string_view field;
+    T value;
+    template <class V> void Put(std::string_view n, V& v) {
+        if constexpr (std::is_convertible_v<T, V> && !std::is_pointer_v<T>)
+            if (n == field) v = static_cast<V>(value);
+    }
+    void Visit(std::string_view n, bool& v) override { Put(n, v); }
+    void Visit(std::string_view n, int& v) override { Put(n, v); }
+    void Visit(std::string_view n, float& v) override { Put(n, v); }
+    void Visit(std::string_view n, RefBase& r) override {
+        if constexpr (std::is_pointer_v<T>)
+            if (n == field) r.Assign(value);
+    }
+    void Visit(std::string_view, std::string&) override {}
+    void Visit(std::string_view, Vector2&) override {}
+    void Visit(std::string_view, Vector3&) override {}
+    void Visit(std::string_view, Quaternion&) override {}
+    void Visit(std::string_view, Color&) override {}
+    void Visit(std::string_view, Curve&) override {}
+    void Visit(std::string_view, AssetRefBase&) override {}
+    void Visit(std::string_view, CallbackList&) override {}
+    void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
+    void VisitList(std::string_view, ListAccess&) override {}
+    void VisitRecord(std::string_view, RecordAccess&) override {}
+};
+template <class T> void Set(Component& c, std::string_view field, T value) {
+    Setter<T> s;
+    s.field = field;
+    s.value = value;
+    c.VisitFields(s);
+}
+
+// A character with a gun on an open floor, and a scene pool of `poolSize` bullets.
+struct Range {
+    explicit Range(int poolSize, float lifeTime = 3) {
+        RegisterCoreTypes();
+        RegisterPhysicsTypes();
+        RegisterPlayerTypes();
+        RegisterCombatTypes();
+        world.SetFrameTime(0.02f);
+        config = std::make_shared<PlayerConfig>();
+        config->PlayerData.weaponDamageMultiply = MinMaxValue(1, 2);
+        {
+            World::Build build(world);
+            world.CreateObject("GameManager")->AddComponent<GameManager>()->playerConfig = config;
+            GameObject* floor = world.CreateObject("Floor");
+            floor->transform().SetPosition({0, -0.5f, 0});
+            floor->AddComponent<BoxCollider>()->size = {400, 1, 400};
+
+            bullet = world.CreateTemplate("Bullet");
+            bullet->AddComponent<SphereCollider>()->radius = 0.05f;
+            bullet->AddComponent<Rigidbody>()->useGravity = false;
+            auto* b = bullet->AddComponent<Bullet>();
+            b->SetRefs();
+            b->m_LifeTime = lifeTime;
+            GameObject* poolObject = world.CreateObject("Pool");
+            pool = poolObject->AddComponent<PoolManager>();
+            pool->BulletPrefab = b;
+            pool->InitialBulletCount = poolSize;
+
+            GameObject* player = world.CreateObject("Player");
+            player->AddComponent<ShapeShifter>();
+            GameObject* hand = world.CreateObject("Gun", player);
+            hand->transform().SetLocalPosition({0, 1, 0});
+            hand->SetActive(false);
+            gun = hand->AddComponent<ProjectileWeapon>();
+            Set(*gun, "isGun", true);
+            Set(*gun, "ProjectileSpeed", 2.0f);
+            Set(*gun, "attackDamage", 5);
+            Set<Object*>(*gun, "shootingPoint", hand);
+            hand->SetActive(true);
+        }
+        world.Step();
+    }
+    World world;
+    std::shared_ptr<PlayerConfig> config;
+    std::unique_ptr<GameObject> bullet;
+    PoolManager* pool;
+    ProjectileWeapon* gun;
+};
+
+// One shot and the bullet's return, each followed by a frame (the physics picks up the
+// bullet's body in the frame after the shot), with the pool already big enough.
+void BM_Shot(benchmark::State& state) {
+    Range range(16);
+    auto shoot = [&] {
+        range.gun->Attack();
+        range.world.Step();
+        Bullet* b = range.pool->BulletsPool[0].get();
+        b->ReturnObjectToPool(b);
+        range.world.Step();
+    };
+    for (int i = 0; i < 100; ++i)
+        shoot();
+    const long before = gAllocations.load();
+    for (auto _ : state)
+        shoot();
+    state.counters["allocs_per_shot"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                                                           static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Shot)->Unit(benchmark::kMicrosecond);
+
+// One frame with n bullets in flight (long lifetimes, open air), fired from a row of points so
+// that they never meet.
+void BM_FrameWithProjectilesInFlight(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Range range(n, 1e6f);
+    Transform& muzzle = range.gun->transform();
+    for (int i = 0; i < n; ++i) {
+        muzzle.SetPosition({static_cast<float>(i % 20) - 10, 1 + static_cast<float>(i / 20) * 0.5f, 0});
+        range.gun->Attack();
+    }
+    range.world.StepFrames(5);
+    const long before = gAllocations.load();
+    for (auto _ : state)
+        range.world.Step();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    int flying = 0;
+    for (auto& b : range.pool->BulletsPool)
+        flying += b->gameObject().activeInHierarchy() ? 1 : 0;
+    state.counters["in_flight"] = flying;
+}
+BENCHMARK(BM_FrameWithProjectilesInFlight)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
