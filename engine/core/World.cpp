@@ -406,11 +406,10 @@ bool World::LoadSceneNow(int buildIndex) {
         Log::Error("scene " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
-    DoLoadScene(buildIndex);
-    return scene_->buildIndex() == buildIndex;
+    return DoLoadScene(buildIndex);
 }
 
-void World::DoLoadScene(int buildIndex) {
+bool World::DoLoadScene(int buildIndex) {
     pendingScene_ = -1;
     MakeCurrent();
     sceneLoading.Raise(buildIndex);
@@ -438,6 +437,7 @@ void World::DoLoadScene(int buildIndex) {
         }
     }
     if (ok) sceneLoaded.Raise(buildIndex);
+    return ok;
 }
 
 // ---------------------------------------------------------------- frame
