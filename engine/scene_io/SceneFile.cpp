@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -121,7 +122,9 @@ private:
 
 float ReadNumber(const Scope& s, const json& j, const std::string& object, const std::string& key) {
     if (!j.is_number()) Loader::Fail(s, object, key, "expected a number, " + Got(j));
-    return j.get<float>();
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) Loader::Fail(s, object, key, "number out of range");
+    return static_cast<float>(d);
 }
 
 int ReadInt(const Scope& s, const json& j, const std::string& object, const std::string& key) {
@@ -131,11 +134,21 @@ int ReadInt(const Scope& s, const json& j, const std::string& object, const std:
     return j.get<int>();
 }
 
+// {"name": number, ...} into the named floats; members it does not name are errors.
+void ReadMembers(const Scope& s, const json& j, const std::string& object, const std::string& key,
+                 std::initializer_list<std::pair<const char*, float*>> members, const char* what) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        auto m = std::find_if(members.begin(), members.end(), [&](auto& p) { return it.key() == p.first; });
+        if (m == members.end())
+            Loader::Fail(s, object, key + "." + it.key(), std::string("not a member of ") + what);
+        *m->second = ReadNumber(s, it.value(), object, key + "." + it.key());
+    }
+}
+
 // [x, y, z] or {"x": .., "y": .., "z": ..}; missing object members are 0.
 template <std::size_t N>
 std::array<float, N> ReadVector(const Scope& s, const json& j, const std::string& object,
                                 const std::string& key) {
-    static constexpr const char* names[] = {"x", "y", "z", "w"};
     std::array<float, N> out{};
     if (j.is_array() && j.size() == N) {
         for (std::size_t i = 0; i < N; ++i)
@@ -143,13 +156,12 @@ std::array<float, N> ReadVector(const Scope& s, const json& j, const std::string
         return out;
     }
     if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            std::size_t i = 0;
-            while (i < N && it.key() != names[i])
-                ++i;
-            if (i == N) Loader::Fail(s, object, key + "." + it.key(), "not a member of a vector");
-            out[i] = ReadNumber(s, it.value(), object, key + "." + it.key());
-        }
+        if constexpr (N == 2) ReadMembers(s, j, object, key, {{"x", &out[0]}, {"y", &out[1]}}, "a vector");
+        if constexpr (N == 3)
+            ReadMembers(s, j, object, key, {{"x", &out[0]}, {"y", &out[1]}, {"z", &out[2]}}, "a vector");
+        if constexpr (N == 4)
+            ReadMembers(s, j, object, key, {{"x", &out[0]}, {"y", &out[1]}, {"z", &out[2]}, {"w", &out[3]}},
+                        "a quaternion");
         return out;
     }
     Loader::Fail(s, object, key, "expected a list of " + std::to_string(N) + " numbers, " + Got(j));
@@ -191,19 +203,7 @@ Color ReadColor(const Scope& s, const json& j, const std::string& object, const 
     }
     if (j.is_object()) {
         Color c;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            float v = ReadNumber(s, it.value(), object, key + "." + it.key());
-            if (it.key() == "r")
-                c.r = v;
-            else if (it.key() == "g")
-                c.g = v;
-            else if (it.key() == "b")
-                c.b = v;
-            else if (it.key() == "a")
-                c.a = v;
-            else
-                Loader::Fail(s, object, key + "." + it.key(), "not a member of a colour");
-        }
+        ReadMembers(s, j, object, key, {{"r", &c.r}, {"g", &c.g}, {"b", &c.b}, {"a", &c.a}}, "a colour");
         return c;
     }
     Loader::Fail(s, object, key, "expected a colour: [r, g, b(, a)], {r, g, b, a} or \"#rrggbb\", " + Got(j));
@@ -221,19 +221,12 @@ Curve ReadCurve(const Scope& s, const json& j, const std::string& object, const 
             for (std::size_t n = 0; n < k.size(); ++n)
                 *dst[n] = ReadNumber(s, k[n], object, kk);
         } else if (k.is_object() && k.contains("time") && k.contains("value")) {
-            for (auto it = k.begin(); it != k.end(); ++it) {
-                float v = ReadNumber(s, it.value(), object, kk + "." + it.key());
-                if (it.key() == "time")
-                    f.time = v;
-                else if (it.key() == "value")
-                    f.value = v;
-                else if (it.key() == "inTangent")
-                    f.inTangent = v;
-                else if (it.key() == "outTangent")
-                    f.outTangent = v;
-                else
-                    Loader::Fail(s, object, kk + "." + it.key(), "not a member of a keyframe");
-            }
+            ReadMembers(s, k, object, kk,
+                        {{"time", &f.time},
+                         {"value", &f.value},
+                         {"inTangent", &f.inTangent},
+                         {"outTangent", &f.outTangent}},
+                        "a keyframe");
         } else {
             Loader::Fail(s, object, kk,
                          "expected a keyframe [time, value] or {time, value, inTangent, outTangent}");

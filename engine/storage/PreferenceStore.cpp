@@ -38,7 +38,9 @@ json FloatToJson(float f) {
 
 bool FloatFromJson(const json& v, float& out) {
     if (v.is_number()) {
-        out = static_cast<float>(v.get<double>());
+        const double d = v.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(d);
         return true;
     }
     if (!v.is_string()) return false;

@@ -34,6 +34,7 @@ public:
 class Probe : public Behaviour {
 public:
     static inline int awakes = 0;
+    static inline int copies = 0; // a template whose copies copy it again stops somewhere
 
     bool flag = false;
     int count = 0;
@@ -87,7 +88,10 @@ protected:
     void Awake() override { ++awakes; }
     void Start() override {
         onStart.Invoke();
-        if (prefab) Instantiate(*prefab, Vector3(0, 0, 9), Quaternion::identity());
+        if (prefab && copies < 8) {
+            ++copies;
+            Instantiate(*prefab, Vector3(0, 0, 9), Quaternion::identity());
+        }
     }
 };
 

@@ -3,7 +3,12 @@
 #include "engine/scene_io/SceneFile.h"
 #include "engine/scene_io/SceneTemplates.h"
 
+#include "engine/core/CoreTypes.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 using namespace engine;
 using probe::Probe;
@@ -195,6 +200,48 @@ TEST_F(SceneLoaderTest, UnreadableFileIsAnError) {
     EXPECT_EQ(error, kScenes + "/none.json: cannot read the scene file");
     EXPECT_FALSE(BuildList::Load(kScenes + "/none.json", error));
     EXPECT_EQ(error, kScenes + "/none.json: cannot read the build list");
+}
+
+// Stand-ins for the classes the documented example names.
+struct Projectile : Behaviour {
+    float Speed = 0;
+    void VisitFields(FieldVisitor& v) override { v.Field("Speed", Speed); }
+};
+struct GameManager : Behaviour {
+    void StartGame() {}
+};
+struct Enemy : Behaviour {
+    float PatrollingSpeed = 0;
+    std::vector<Ref<GameObject>> Waypoints;
+    Ref<GameObject> BulletPrefab;
+    void VisitFields(FieldVisitor& v) override {
+        v.Field("PatrollingSpeed", PatrollingSpeed);
+        v.Field("Waypoints", Waypoints);
+        v.Field("BulletPrefab", BulletPrefab);
+    }
+};
+struct Button : Behaviour {
+    CallbackList onClick;
+    void VisitFields(FieldVisitor& v) override { v.Field("onClick", onClick); }
+};
+
+TEST_F(SceneLoaderTest, DocumentedExampleLoads) {
+    RegisterCoreTypes();
+    auto& types = TypeRegistry::instance();
+    types.Add<Projectile>("Projectile");
+    types.Add<GameManager>("GameManager").Method("StartGame", &GameManager::StartGame);
+    types.Add<Enemy>("Enemy");
+    types.Add<Button>("Button");
+    std::ifstream in(DECOY_SOURCE_DIR "/docs/scene-format.md");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    const std::string md = doc.str();
+    const auto start = md.find("```json", md.find("## Example")) + 7;
+    ASSERT_EQ(LoadText(md.substr(start, md.find("```", start) - start)), "");
+    Enemy* guard = world.Find("Guard")->GetComponent<Enemy>();
+    EXPECT_EQ(guard->Waypoints.size(), 2u);
+    EXPECT_EQ(guard->BulletPrefab->name(), "Bullet");
+    EXPECT_EQ(world.Find("StartButton")->GetComponent<Button>()->onClick.calls.size(), 1u);
 }
 
 } // namespace
