@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 #include "game/ads/AdmobAdsScript.h"
 #include "game/ads/FirebaseInit.h"
+#include "game/ads/WatchAdButton.h"
 
 void RegisterAdsTypes() {
     auto& types = engine::TypeRegistry::instance();
@@ -16,5 +17,9 @@ void RegisterAdsTypes() {
         .Method("ShowInterstitialAd", &AdmobAdsScript::ShowInterstitialAd)
         .Method("LoadRewardedAd", &AdmobAdsScript::LoadRewardedAd)
         .Method("ShowRewardedAd", &AdmobAdsScript::ShowRewardedAd);
+    types.Add<WatchAdButton>("WatchAdButton")
+        .Method("OnPointerClick", &WatchAdButton::OnPointerClick)
+        .Method("GiveReward", &WatchAdButton::GiveReward)
+        .Method("RewardAdFailed", &WatchAdButton::RewardAdFailed);
     types.Add<FirebaseInit>("FirebaseInit");
 }

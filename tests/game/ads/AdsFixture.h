@@ -61,8 +61,7 @@ protected:
         });
         world.SetSceneLoader(
             [this](World& w, Scene&, int) {
-                auto* go = w.CreateObject("Ads");
-                go->AddComponent<AdmobAdsScript>();
+                if (withController) w.CreateObject("Ads")->AddComponent<AdmobAdsScript>();
                 if (extra) extra(w);
                 return true;
             },
@@ -95,6 +94,7 @@ protected:
     PreferenceStore store;
     World world;
     std::vector<AdRequestSeen> requests;
+    bool withController = true;
     std::function<void(World&)> extra; // more objects for each load of the scene
     int sink = 0;
 };
