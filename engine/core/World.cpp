@@ -14,6 +14,7 @@ World::World()
 }
 
 World::~World() {
+    for (auto& s : systems_) s->WorldClosing(*this);
     // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
     for (Scene* s : {scene_.get(), persistent_.get()}) {
         while (!s->roots_.empty())

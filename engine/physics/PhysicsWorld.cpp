@@ -232,6 +232,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::array<std::uint32_t, 32> matrix{};
 
+    bool unloading = false;
     std::unordered_set<Collider*> colliders;
     std::unordered_set<Rigidbody*> bodies;
     std::unordered_map<GameObject*, std::vector<std::unique_ptr<Entry>>> byObject;
@@ -338,6 +339,12 @@ struct PhysicsWorld::Impl {
                 // Gravity is copied at add time, and only onto dynamic bodies.
                 body->setGravity(e->useGravity ? dyn.getGravity() : btVector3(0, 0, 0));
                 body->setLinearVelocity(ToBt(rb->velocity_));
+                // Fast projectiles must not pass through thin walls between two steps.
+                btVector3 c;
+                btScalar r = 0;
+                e->shape->getBoundingSphere(c, r);
+                body->setCcdMotionThreshold(r * 0.5f);
+                body->setCcdSweptSphereRadius(r * 0.5f);
             }
             rb->body_ = body.get();
             e->obj = std::move(body);
@@ -568,8 +575,23 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+    world.sceneLoading.Subscribe(this, &PhysicsWorld::OnSceneLoading);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_->world.sceneLoading.Unsubscribe(this, &PhysicsWorld::OnSceneLoading);
+}
+
+void PhysicsWorld::OnSceneLoading(int) {
+    impl_->unloading = true;
+}
+void PhysicsWorld::WorldClosing(World&) {
+    impl_->unloading = true;
+}
+void PhysicsWorld::SceneUnloaded(World&) {
+    impl_->unloading = false;
+}
 
 void PhysicsWorld::FixedStep(World&, float dt) {
     Impl& m = *impl_;
@@ -720,7 +742,7 @@ void PhysicsWorld::Remove(Collider& c) {
     for (const Pair& p : gone)
         refs.emplace_back(p.a, p.b);
     for (auto& [a, b] : refs)
-        if (a && b) DeliverTrigger(Contact::Exit, *a, *b);
+        if (a && b && !m.unloading) DeliverTrigger(Contact::Exit, *a, *b);
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {

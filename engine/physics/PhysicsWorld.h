@@ -23,7 +23,8 @@ class Rigidbody;
 // collider's own object or a parent). Trigger contact means real overlap (penetration), not
 // touching bounding boxes. Collision enter is reported for solid contacts of a dynamic body.
 // Exit is also reported when a collider inside is disabled, destroyed or deactivated, at that
-// moment; behaviours on objects that are no longer active get nothing.
+// moment; behaviours on objects that are no longer active get nothing, and a scene being
+// unloaded or a world closing reports nothing (their objects are all going).
 //
 // Queries see the poses of the last physics step and every collider enabled since.
 class PhysicsWorld : public System {
@@ -32,6 +33,8 @@ public:
     ~PhysicsWorld() override;
 
     int priority() const override { return 0; }
+    void SceneUnloaded(World& world) override;
+    void WorldClosing(World& world) override;
     void FixedStep(World& world, float dt) override;
     // A tap on the screen that the UI did not take goes to the first collider under it.
     void Input(World& world) override;
@@ -66,6 +69,8 @@ public:
     void Remove(Rigidbody& rb);
 
 private:
+    void OnSceneLoading(int buildIndex);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

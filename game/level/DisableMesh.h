@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-
-namespace engine {
-class MeshRenderer;
-}
+#include "engine/core/MeshRenderer.h"
 
 // Hides meshes when the level loads. Note the inverted flag: set, it hides only the object's
 // own meshes; clear, also those of all active descendants.

@@ -56,4 +56,27 @@ TEST(BodyTest, VelocityDrivenBodyFallsUnderGravityThenSlidesOnTheFloor) {
     EXPECT_NEAR(ball->transform().position().x, -10 + 0.04f, 0.01f);
 }
 
+TEST(BodyTest, FastProjectileHitsAThinWallAndBothSidesHearOfIt) {
+    World world;
+    world.SetFrameTime(0.02f);
+    GameObject* wall = world.CreateObject("wall");
+    wall->transform().SetPosition({0, 0, 5});
+    wall->AddComponent<BoxCollider>()->size = {4, 4, 0.1f};
+    auto* wallLog = wall->AddComponent<Mover>(); // no body here: it only listens
+    wallLog->SetEnabled(false);
+
+    GameObject* shot = world.CreateObject("shot");
+    shot->AddComponent<SphereCollider>()->radius = 0.1f;
+    auto* rb = shot->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* shotLog = shot->AddComponent<Mover>();
+    shotLog->SetEnabled(false); // does not steer; collision callbacks still arrive
+    world.Step();
+    rb->SetVelocity({0, 0, 80}); // 1.6 m per step
+    world.StepFrames(10);
+    EXPECT_EQ(shotLog->hits, std::vector<std::string>{"wall"});
+    EXPECT_EQ(wallLog->hits, std::vector<std::string>{"shot"});
+    EXPECT_LT(shot->transform().position().z, 5);
+}
+
 } // namespace

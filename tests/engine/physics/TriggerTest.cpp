@@ -49,10 +49,10 @@ protected:
         return out;
     }
 
+    std::vector<std::string> events; // outlives the world
     World world;
     GameObject* zone;
     ContactLog* zoneLog;
-    std::vector<std::string> events;
 };
 
 using Lines = std::vector<std::string>;
@@ -118,6 +118,34 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"DestroyObject", [](World& w, GameObject& b) { w.Destroy(&b); }},
                       LeaveCase{"DeactivateObject", [](World&, GameObject& b) { b.SetActive(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, SceneUnloadEndsContactsSilently) {
+    world.DontDestroyOnLoad(zone);
+    Ball({0, 0, 0});
+    world.Step();
+    world.SetSceneLoader([](World&, Scene&, int) { return true; }, 1);
+    events.clear();
+    ASSERT_TRUE(world.LoadSceneNow(0));
+    world.StepFrames(2);
+    EXPECT_EQ(events, Lines{});
+}
+
+TEST(TriggerEndTest, ClosingTheWorldReportsNoExits) {
+    std::vector<std::string> events;
+    {
+        World world;
+        world.SetFrameTime(0.02f);
+        for (const char* name : {"zone", "ball"}) {
+            GameObject* go = world.CreateObject(name);
+            go->AddComponent<SphereCollider>()->isTrigger = name[0] == 'z';
+            go->AddComponent<ContactLog>()->out = &events;
+        }
+        world.Find("ball")->AddComponent<Rigidbody>()->useGravity = false;
+        world.Step();
+        ASSERT_EQ(events.size(), 2u);
+    }
+    EXPECT_EQ(events.size(), 2u);
+}
 
 TEST_F(TriggerTest, DisabledColliderComesBackWithAnEnter) {
     GameObject* ball = Ball({0, 0, 0});
