@@ -43,17 +43,13 @@ TraceWriter::~TraceWriter() {
 
 void TraceWriter::Write(std::string_view type, const engine::TraceFields& fields) {
     ordered_json f = ordered_json::object();
-    for (auto& [key, value] : fields) {
+    for (auto& field : fields) {
+        ordered_json& slot = f[field.first];
         std::visit(
             [&](auto&& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::monostate>) {
-                    f[key] = nullptr;
-                } else {
-                    f[key] = v;
-                }
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) slot = v;
             },
-            value);
+            field.second);
     }
     WriteLine(type, std::move(f));
 }
