@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/scene_io/BuildList.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/MobileAds.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
@@ -51,6 +53,14 @@ int RunHeadless(const RunOptions& options) {
     if (!build) {
         Log::Error(error);
         return 1;
+    }
+    engine::analytics::Analytics::Configure(dataDir);
+    // The ads settings (identifiers, keyword, simulated fill) sit beside the build list.
+    const std::string adsPath = build->root + "/ads.json";
+    if (engine::DataFiles::Exists(adsPath)) {
+        auto ads = engine::ads::LoadAdSettings(adsPath);
+        if (!ads) return 1;
+        engine::ads::MobileAds::Configure(*ads);
     }
     InputScript input;
     if (!options.input.empty() && !input.Load(options.input, error)) {

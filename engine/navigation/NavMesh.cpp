@@ -216,8 +216,14 @@ struct NavMesh::Impl {
         dtPolyRef ref;
         float at[3];
         if (!Nearest(a.destination_, ref, at)) return false;
+        const Vector3 target{at[0], at[1], at[2]};
+        // Game code sets the same destination every frame; replanning each time would stall the agent.
+        const unsigned char state = crowd->getAgent(a.slot_)->targetState;
+        const bool going =
+            a.arrived_ || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED);
+        if (!a.stopped_ && going && Vector3::Distance(target, a.meshTarget_) < 1e-3f) return true;
         a.arrived_ = false;
-        a.meshTarget_ = {at[0], at[1], at[2]};
+        a.meshTarget_ = target;
         // A stopped agent keeps the destination for when it resumes.
         return a.stopped_ || crowd->requestMoveTarget(a.slot_, ref, at);
     }
@@ -460,7 +466,6 @@ Vector3 NavMesh::Velocity(const NavMeshAgent& agent) const {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     destination_ = target;
     hasDestination_ = true;
-    arrived_ = false;
     if (slot_ < 0) return false;
     return world().system<NavMesh>().RequestMove(*this);
 }

@@ -123,30 +123,28 @@ bool Accepts(const btBroadphaseProxy* p, std::uint32_t mask, bool triggers) {
     return e && (mask & (1u << e->layer)) && (triggers || !e->trigger);
 }
 
-struct RayProbe : btCollisionWorld::ClosestRayResultCallback {
-    RayProbe(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+// The closest hit of a ray or a sweep, with the compound part it hit.
+template <class Base, class Local> struct ClosestProbe : Base {
+    ClosestProbe(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
+        : Base(from, to), mask(m), triggers(t) {}
     std::uint32_t mask;
     bool triggers;
     int part = -1;
     bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(p, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    btScalar addSingleResult(Local& r, bool normalInWorld) override {
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        return Base::addSingleResult(r, normalInWorld);
+    }
+    void Fill(const btCollisionObject* obj, float maxDistance, RaycastHit& hit) const {
+        hit.collider = EntryOf(obj)->Part(part);
+        hit.point = FromBt(this->m_hitPointWorld);
+        hit.normal = FromBt(this->m_hitNormalWorld).normalized();
+        hit.distance = this->m_closestHitFraction * maxDistance;
     }
 };
-
-struct SweepProbe : btCollisionWorld::ClosestConvexResultCallback {
-    SweepProbe(const btVector3& from, const btVector3& to, std::uint32_t m)
-        : ClosestConvexResultCallback(from, to), mask(m) {}
-    std::uint32_t mask;
-    int part = -1;
-    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(p, mask, false); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-};
+using RayProbe = ClosestProbe<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepProbe =
+    ClosestProbe<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 struct LeafCollector : btDbvt::ICollide {
     std::vector<const btCollisionObject*>* out = nullptr;
@@ -570,6 +568,14 @@ struct PhysicsWorld::Impl {
         found.erase(std::unique(found.begin(), found.end()), found.end());
     }
 
+    void SphereOverlap(const Vector3& center, float radius, std::uint32_t mask, bool withTriggers) {
+        Flush();
+        sphere.setUnscaledRadius(std::max(radius, 0.0f));
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        Overlap(probe, mask, withTriggers, true);
+    }
+
     bool Triggers(QueryTriggerInteraction q, bool global) const {
         return q == QueryTriggerInteraction::UseGlobal ? global : q == QueryTriggerInteraction::Collide;
     }
@@ -661,10 +667,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
     RayProbe cb(from, to, layerMask, m.Triggers(triggers, queriesHitTriggers));
     m.dyn.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
-    hit.collider = EntryOf(cb.m_collisionObject)->Part(cb.part);
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
-    hit.distance = cb.m_closestHitFraction * maxDistance;
+    cb.Fill(cb.m_collisionObject, maxDistance, hit);
     return true;
 }
 
@@ -690,13 +693,10 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     }
     if (dir == Vector3{} || !(maxDistance > 0)) return false;
     const btTransform end(btQuaternion::getIdentity(), ToBt(center + dir * maxDistance));
-    SweepProbe cb(start.getOrigin(), end.getOrigin(), layerMask);
+    SweepProbe cb(start.getOrigin(), end.getOrigin(), layerMask, false);
     m.dyn.convexSweepTest(&box, start, end, cb, 0);
     if (!cb.hasHit()) return false;
-    hit.collider = EntryOf(cb.m_hitCollisionObject)->Part(cb.part);
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
-    hit.distance = cb.m_closestHitFraction * maxDistance;
+    cb.Fill(cb.m_hitCollisionObject, maxDistance, hit);
     return true;
 }
 
@@ -704,22 +704,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                                                    std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
-    m.Flush();
-    m.sphere.setUnscaledRadius(std::max(radius, 0.0f));
-    m.probe.setCollisionShape(&m.sphere);
-    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    m.Overlap(m.probe, layerMask, m.Triggers(triggers, queriesHitTriggers), true);
+    m.SphereOverlap(center, radius, layerMask, m.Triggers(triggers, queriesHitTriggers));
     return m.found;
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
                                         std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
-    m.Flush();
-    m.sphere.setUnscaledRadius(std::max(radius, 0.0f));
-    m.probe.setCollisionShape(&m.sphere);
-    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    m.Overlap(m.probe, layerMask, m.Triggers(triggers, queriesHitTriggers), true);
+    m.SphereOverlap(center, radius, layerMask, m.Triggers(triggers, queriesHitTriggers));
     const std::size_t n = std::min(results.size(), m.found.size());
     std::copy_n(m.found.begin(), n, results.begin());
     return static_cast<int>(n);

@@ -43,6 +43,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToTheDestination) {
 
     float widest = 0;
     for (int i = 0; i < 60 * 8 && agent->remainingDistance() > 0.05f; ++i) {
+        agent->SetDestination({5, 0, 0}); // as a patrol does, every frame
         world.Step();
         const Vector3 p = agent->transform().position();
         widest = std::max(widest, std::fabs(p.z));
