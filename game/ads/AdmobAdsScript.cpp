@@ -2,17 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "game/flow/GameManager.h"
 
 using engine::Log;
 using namespace engine::ads;
 
 namespace {
-
-// The stored level number, as the level flow keeps it.
-int GetCurrentLevel() {
-    return engine::PlayerPrefs::GetInt("CurrentLevel", 0);
-}
 
 std::string Text(const AdError* error) {
     return error ? error->ToString() : std::string();
@@ -106,8 +101,10 @@ void AdmobAdsScript::DestroyBannerAd() {
 // --- interstitial
 
 void AdmobAdsScript::LoadAndShowInterstitialAd() {
-    if (engine::SceneManager::ActiveSceneBuildIndex() != 0 && GetCurrentLevel() % 2 == 0)
-        LoadInterstitialAd();
+    if (engine::SceneManager::ActiveSceneBuildIndex() == 0) return;
+    // The level number is the level flow's: a scene without one has no level to count.
+    const GameManager* flow = GameManager::instance.get();
+    if (flow && flow->GetCurrentLevel() % 2 == 0) LoadInterstitialAd();
 }
 
 void AdmobAdsScript::LoadInterstitialAd() {

@@ -78,9 +78,13 @@ TEST_F(AdsControllerTest, InterstitialOnlyOnEvenLevelsOutsideTheFirstScene) {
     struct Case {
         int buildIndex, level;
         bool shown;
-    } cases[] = {{1, 3, false}, {1, 4, true}, {1, 0, true}, {0, 4, false}, {0, 0, false}, {2, 2, true}};
+        bool levelFlow = true;
+    } cases[] = {{1, 3, false}, {1, 4, true}, {1, 0, true},        {0, 4, false},
+                 {0, 0, false}, {2, 2, true}, {1, 4, false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("build index " + std::to_string(c.buildIndex) + ", level " + std::to_string(c.level));
+        SCOPED_TRACE("build index " + std::to_string(c.buildIndex) + ", level " + std::to_string(c.level) +
+                     (c.levelFlow ? "" : ", no level flow"));
+        withLevelFlow = c.levelFlow;
         Configure(QuickSettings());
         requests.clear();
         log.Clear();

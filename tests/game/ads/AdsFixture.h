@@ -7,6 +7,7 @@
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/ads/AdmobAdsScript.h"
+#include "game/flow/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ protected:
         });
         world.SetSceneLoader(
             [this](World& w, Scene&, int) {
+                if (withLevelFlow) w.CreateObject("Flow")->AddComponent<GameManager>();
                 if (withController) w.CreateObject("Ads")->AddComponent<AdmobAdsScript>();
                 if (extra) extra(w);
                 return true;
@@ -95,6 +97,7 @@ protected:
     World world;
     std::vector<AdRequestSeen> requests;
     bool withController = true;
+    bool withLevelFlow = true;
     std::function<void(World&)> extra; // more objects for each load of the scene
     int sink = 0;
 };
