@@ -1,6 +1,9 @@
 #include "game/audio/Register.h"
 
+#include "engine/animation/StateMachineBehaviour.h"
 #include "game/audio/PlaySoundComponent.h"
+#include "game/audio/PlaySoundEnter.h"
+#include "game/audio/PlaySoundExit.h"
 #include "game/audio/SoundManager.h"
 
 void RegisterAudioTypes() {
@@ -11,4 +14,7 @@ void RegisterAudioTypes() {
         .Order(-100)
         .Method("Resize", static_cast<void (SoundManager::*)()>(&SoundManager::Resize));
     types.Add<PlaySoundComponent>("PlaySoundComponent").Method("PlaySound", &PlaySoundComponent::PlaySound);
+    // These sit on animator states, not on scene objects.
+    engine::StateBehaviourRegistry::instance().Add<PlaySoundEnter>("PlaySoundEnter");
+    engine::StateBehaviourRegistry::instance().Add<PlaySoundExit>("PlaySoundExit");
 }

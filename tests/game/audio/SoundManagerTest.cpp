@@ -1,6 +1,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/PlaySoundComponent.h"
+#include "game/audio/PlaySoundEnter.h"
+#include "game/audio/PlaySoundExit.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/media/RecordingAudioBackend.h"
@@ -149,6 +152,42 @@ TEST_F(SoundTest, ResizeAfterAnInsertedValueMovesClipsToTheirNames) {
     EXPECT_EQ(t[10].mixer.get(), sfx.get());
     EXPECT_FLOAT_EQ(t[10].volume, 0.7f);
     EXPECT_FLOAT_EQ(t[15].volume, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundTest, StateSoundsPlayWhenTheirStateIsEnteredAndLeft) {
+    MakeManager();
+    auto c = std::make_shared<AnimatorController>();
+    c->AddLayer("Base");
+    c->AddState(0, "Idle");
+    AnimatorState& open = c->AddState(0, "Open");
+    open.behaviours.push_back([] {
+        auto b = std::make_unique<PlaySoundEnter>();
+        b->sound = SoundType::DoorUnlockSound;
+        b->volume = 0.5f;
+        return std::unique_ptr<StateMachineBehaviour>(std::move(b));
+    });
+    open.behaviours.push_back([] {
+        auto b = std::make_unique<PlaySoundExit>();
+        b->sound = SoundType::SwitchSound;
+        return std::unique_ptr<StateMachineBehaviour>(std::move(b));
+    });
+    auto* animator = world.CreateObject("Door")->AddComponent<Animator>();
+    animator->controller = c;
+    world.Step();
+    EXPECT_TRUE(played().empty());
+    animator->Play("Open", 0);
+    world.Step();
+    ASSERT_EQ(played().size(), 1u);
+    EXPECT_EQ(played()[0].clip, "DoorUnlockSound.wav");
+    EXPECT_FLOAT_EQ(played()[0].volume, 0.5f);
+    animator->Play("Idle", 0);
+    world.Step();
+    ASSERT_EQ(played().size(), 2u);
+    EXPECT_EQ(played()[1].clip, "SwitchSound.wav");
 }
 
 } // namespace
