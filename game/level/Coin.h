@@ -3,8 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/media/ParticleSystem.h"
 
-// Money lying in the level: pays its value into the coin total when the player
-// touches it.
+// Money lying in the level: pays its value into the coin total when the player touches it.
 class Coin : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> collectParticleEffect; // a template

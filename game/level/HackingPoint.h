@@ -1,11 +1,8 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-
-namespace engine {
-class RawImage;
-class Text;
-} // namespace engine
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 // A control panel the player hacks by touching it. A hacked point counts down and locks
 // again; when every point is hacked at once the exit can open. Guides the player on screen.

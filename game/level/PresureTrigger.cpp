@@ -17,8 +17,7 @@ bool PresureTrigger::IsGuard(const GameObject& go) const {
     return go.layer() == Layers::NameToLayer("Enemy");
 }
 
-// An object destroyed on the plate no longer holds it down, whether or not its
-// exit came first.
+// An object destroyed on the plate no longer holds it down, whether or not its exit came first.
 void PresureTrigger::DropDestroyed() {
     if (std::erase_if(ObjectsInTrigger, [](const Ref<GameObject>& r) { return !r; }) > 0)
         ObjectsInTrigger.shrink_to_fit();

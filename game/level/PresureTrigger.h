@@ -3,8 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 
-// A floor plate held down by anything but a guard; runs the callbacks bound in
-// the scene.
+// A floor plate held down by anything but a guard; runs the callbacks bound in the scene.
 class PresureTrigger : public engine::Behaviour {
 public:
     bool isPressed = false;
