@@ -119,11 +119,23 @@ TEST_F(TutorialRunTest, BothTutorialLevelsAreCompletedAndTheLevelSceneFollows) {
     EXPECT_NE(Find(t, {{"type", "analytics_app"}}), std::string::npos);
     EXPECT_NE(Find(t, {{"type", "log"}, {"text", "Ads Initialised !!"}}), std::string::npos);
 
+    // The level scene's watch-ad button loads a rewarded ad at start and pays for the reward.
+    std::size_t reward = Find(t, {{"type", "log"}, {"text", "Give reward to player !!"}}, levelScene);
+    ASSERT_NE(reward, std::string::npos) << all;
+    EXPECT_EQ(t[reward + 1], (json{{"frame", t[reward]["frame"]},
+                                   {"time", t[reward]["time"]},
+                                   {"type", "pref_set"},
+                                   {"key", "TotalCoins"},
+                                   {"int", 100}}));
+    EXPECT_EQ(Count(t, {{"type", "ad_request"}, {"format", "rewarded"}}), 2u)
+        << "one at start, one after the reward";
+
     EXPECT_EQ(Count(t, {{"type", "log"}, {"level", "error"}}), 0u) << all;
     const json& prefs = t.back();
     ASSERT_EQ(prefs["type"], "prefs");
     EXPECT_EQ(prefs["ints"]["Walk_isComplete"], 1);
     EXPECT_EQ(prefs["ints"]["Disguise_isComplete"], 1);
+    EXPECT_EQ(prefs["ints"]["TotalCoins"], 100);
 }
 
 } // namespace
