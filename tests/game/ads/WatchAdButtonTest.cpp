@@ -57,21 +57,39 @@ TEST_F(WatchAdButtonTest, OneRewardPaysEveryActiveButton) {
     EXPECT_TRUE(buttons[1]->interactable);
 }
 
-TEST_F(WatchAdButtonTest, AdClosedBeforeTheRewardPaysNothingAndKeepsThePressedButtonOff) {
-    AdSettings s = QuickSettings();
-    s.rewarded.earnReward = {false};
-    Configure(s);
-    auto buttons = LoadWithButtons(2);
-    buttons[0]->Click();
-    world.StepFrames(30);
-    EXPECT_EQ(log.Count("Rewarded ad full screen content closed."), 1);
-    EXPECT_EQ(coins(), 0);
-    EXPECT_FALSE(buttons[0]->interactable);
-    EXPECT_TRUE(buttons[1]->interactable);
-    EXPECT_EQ(Requests("rewarded"), 2);
-    world.LoadScene(1);
-    world.StepFrames(2);
-    EXPECT_TRUE(world.Find("WatchAd0")->GetComponent<WatchAdButton>()->interactable);
+// Neither a reward nor a refusal comes back: the pressed button stays off until the scene reloads.
+TEST_F(WatchAdButtonTest, AdThatEndsWithoutARewardPaysNothingAndKeepsThePressedButtonOff) {
+    struct Case {
+        const char* name;
+        bool earnReward;
+        std::string showError;
+        const char* logged;
+    } cases[] = {
+        {"closed before the reward", false, "", "Rewarded ad full screen content closed."},
+        {"failed to open", true, "Display failed.",
+         "Rewarded ad failed to open full screen content with error : Code: 0, Domain: simulated, Message: "
+         "Display failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdSettings s = QuickSettings();
+        s.rewarded.earnReward = {c.earnReward};
+        s.rewarded.showError = c.showError;
+        Configure(s);
+        requests.clear();
+        log.Clear();
+        auto buttons = LoadWithButtons(2);
+        buttons[0]->Click();
+        world.StepFrames(30);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_EQ(coins(), 0);
+        EXPECT_FALSE(buttons[0]->interactable);
+        EXPECT_TRUE(buttons[1]->interactable);
+        EXPECT_EQ(Requests("rewarded"), 2);
+        world.LoadScene(1);
+        world.StepFrames(2);
+        EXPECT_TRUE(world.Find("WatchAd0")->GetComponent<WatchAdButton>()->interactable);
+    }
 }
 
 TEST_F(WatchAdButtonTest, PressRunsNoneOfTheBoundCallbacks) {
