@@ -61,19 +61,6 @@ TEST_F(AdsControllerTest, StartsTheServiceAndKeepsABannerWithTheSettingsIdentifi
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(AdsControllerTest, BannerFailureIsAnErrorLineAndIsNotRetried) {
-    AdSettings s = QuickSettings();
-    s.banner.fill = {false};
-    Configure(s);
-    Load(1, 1);
-    world.StepFrames(20);
-    const std::string line = "Banner view failed to load an ad with error : Code: 3, Domain: simulated, "
-                             "Message: No fill.";
-    EXPECT_EQ(log.Count(line), 1);
-    EXPECT_EQ(LevelOf(log, line), LogLevel::Error);
-    EXPECT_EQ(Requests("banner"), 1);
-}
-
 TEST_F(AdsControllerTest, InterstitialOnlyOnEvenLevelsOutsideTheFirstScene) {
     struct Case {
         int buildIndex, level;
@@ -131,16 +118,32 @@ TEST_F(AdsControllerTest, FailedInterstitialIsNotRetriedUntilTheNextLoad) {
     EXPECT_EQ(log.Count("Interstitial ad full screen content opened."), 1);
 }
 
-TEST_F(AdsControllerTest, InterstitialThatCannotOpenLogsAnError) {
-    AdSettings s = QuickSettings();
-    s.interstitial.showError = "Display failed.";
-    Configure(s);
-    Load(1, 0);
-    world.StepFrames(5);
-    const std::string line = "Interstitial ad failed to open full screen content with error : Code: 0, "
-                             "Domain: simulated, Message: Display failed.";
-    EXPECT_EQ(log.Count(line), 1);
-    EXPECT_EQ(LevelOf(log, line), LogLevel::Error);
+// Failures are error lines and are not retried.
+TEST_F(AdsControllerTest, FailuresToLoadABannerOrOpenAnAdAreErrorLines) {
+    struct Case {
+        const char* format;
+        std::function<void(AdSettings&)> tweak;
+        std::string line;
+    } cases[] = {
+        {"banner", [](AdSettings& s) { s.banner.fill = {false}; },
+         "Banner view failed to load an ad with error : Code: 3, Domain: simulated, Message: No fill."},
+        {"interstitial", [](AdSettings& s) { s.interstitial.showError = "Display failed."; },
+         "Interstitial ad failed to open full screen content with error : Code: 0, Domain: simulated, "
+         "Message: Display failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        AdSettings s = QuickSettings();
+        c.tweak(s);
+        Configure(s);
+        requests.clear();
+        log.Clear();
+        Load(1, 0);
+        world.StepFrames(20);
+        EXPECT_EQ(log.Count(c.line), 1);
+        EXPECT_EQ(LevelOf(log, c.line), LogLevel::Error);
+        EXPECT_EQ(Requests(c.format), 1);
+    }
 }
 
 TEST_F(AdsControllerTest, DisablingRemovesTheBannerOnce) {

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -88,7 +90,11 @@ protected:
     }
 
     LogCapture log;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "decoy_tutorial_test";
+    // One folder per test: the tests may run in parallel processes.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("decoy_tutorial_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(::getpid()));
     std::unique_ptr<PreferenceStore> store;
     World world;
     std::vector<Spec> levels;
