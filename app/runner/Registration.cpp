@@ -69,7 +69,7 @@ void RegisterAssets() {
     RegisterFileAsset<engine::AudioMixerGroup>("AudioMixerGroup", "mixers", ".json",
                                                engine::LoadAudioMixerGroup);
     RegisterFileAsset<engine::VideoClip>("VideoClip", "videos", ".json", engine::LoadVideoClip);
-    engine::AssetLoaders::RegisterData<PlayerConfig>("PlayerConfig", "configs");
+    engine::AssetLoaders::RegisterData<PlayerConfig>("PlayerConfig", "data");
 }
 
 } // namespace

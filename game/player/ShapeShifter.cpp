@@ -158,13 +158,12 @@ void ShapeShifter::onLevelComplete() {
     if (m_Animator) m_Animator->Play("Victory Idle", 0, 0.15f);
 }
 
-// eLayers brings an enumerator of the same name into scope, hence the elaborated names.
-void ShapeShifter::Collect(class Collectable* collectable) {
+void ShapeShifter::Collect(Collectable* collectable) {
     if (std::find(m_Collectables.begin(), m_Collectables.end(), collectable) != m_Collectables.end()) return;
     m_Collectables.push_back(collectable);
 }
 
-void ShapeShifter::RemoveFromCollections(class Collectable* collectable) {
+void ShapeShifter::RemoveFromCollections(Collectable* collectable) {
     auto it = std::find(m_Collectables.begin(), m_Collectables.end(), collectable);
     if (it == m_Collectables.end()) return;
     m_Collectables.erase(it);

@@ -132,7 +132,3 @@ private:
     static inline engine::Event<> OnPlayerCaptured;
     static inline engine::Event<> OnFoundCarryingObject;
 };
-
-template <> struct engine::EnumNames<ShapeShifter::eWeaponType> {
-    static constexpr std::string_view names[] = {"melee", "Throwing", "Gun"};
-};

@@ -2,6 +2,7 @@
 #include "game/audio/PlaySoundComponent.h"
 #include "game/audio/PlaySoundEnter.h"
 #include "game/audio/PlaySoundExit.h"
+#include "game/audio/Register.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/media/AudioSource.h"
@@ -74,6 +75,16 @@ TEST_F(SoundTest, PlaysTheEntryAtEntryVolumeTimesCallVolumeThroughItsMixer) {
     EXPECT_FLOAT_EQ(played()[1].volume, 0.2f);
     // Layered: the second did not cut the first.
     EXPECT_EQ(world.system<AudioSystem>().playingCount(), 2u);
+}
+
+TEST_F(SoundTest, APlaySoundComponentCanBeBoundInTheScene) {
+    RegisterAudioTypes();
+    MakeManager();
+    auto* component = world.CreateObject("Switch")->AddComponent<PlaySoundComponent>();
+    component->sound = SoundType::SwitchSound;
+    ASSERT_TRUE(TypeRegistry::instance().Invoke(*component, "PlaySound"));
+    ASSERT_EQ(played().size(), 1u);
+    EXPECT_EQ(played()[0].clip, "SwitchSound.wav");
 }
 
 TEST_F(SoundTest, ChoosesEachClipOfAnEntryAtRandom) {

@@ -103,6 +103,21 @@ TEST_F(ShapeShifterTest, ADisguiseEndsOneFrameAfterItsDurationWithTheTimerFallin
     EXPECT_FALSE(disguise->activeSelf());
     EXPECT_FALSE(timer->gameObject().parent()->activeSelf());
     EXPECT_EQ(disguise->transform().childCount(), 0);
+    StayInZone(); // the props light up again on the next step in a zone
+    EXPECT_TRUE(prop->isHighlighted);
+}
+
+TEST_F(ShapeShifterTest, TheTimerLiesFlatWhateverWayTheCharacterTurns) {
+    player->transform().SetEulerAngles({0, 130, 0});
+    world.Step();
+    ExpectNear(timer->transform().forward(), Vector3::down());
+    player->transform().SetEulerAngles({60, 10, 0}); // even tipped over
+    world.Step();
+    ExpectNear(timer->transform().forward(), Vector3::down());
+    shifter->LockTimerImageRotation = false;
+    player->transform().SetEulerAngles({0, 10, 0});
+    world.Step();
+    EXPECT_GT(Vector3::Distance(timer->transform().forward(), Vector3::down()), 0.5f);
 }
 
 TEST_F(ShapeShifterTest, TheCopyStandsAtThePropsHeightFacingTheCharactersWayWithoutBeingAProp) {
