@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 
 // What one tutorial level asks for; all flags off by default.
-struct Spec {
+struct LevelSetup {
     std::string name;
     bool shapeShift = false, doorUnlock = false, switches = false, killEnemies = false, hacking = false;
     bool clip = false;
@@ -58,7 +58,7 @@ protected:
         manager->videoPlayer = video;
         manager->TutorialDescriptionText = text;
         manager->SkipButton = skip;
-        for (const Spec& s : levels) {
+        for (const LevelSetup& s : levels) {
             TutorialLevel l;
             l.Level = w.CreateObject(s.name);
             l.tutorialText = "Learn " + s.name;
@@ -97,7 +97,7 @@ protected:
          "_" + std::to_string(::getpid()));
     std::unique_ptr<PreferenceStore> store;
     World world;
-    std::vector<Spec> levels;
+    std::vector<LevelSetup> levels;
     bool withPlayer = true;
     Ref<ShapeShifter> player;
     std::function<void(World&)> scene; // more objects in the tutorial scene
@@ -107,7 +107,7 @@ protected:
 TEST_F(TutorialTest, NothingLeftToPlayLoadsTheNextSceneAtOnce) {
     struct Case {
         const char* name;
-        std::vector<Spec> levels;
+        std::vector<LevelSetup> levels;
         std::vector<std::pair<std::string, int>> stored;
     } cases[] = {
         {"empty list", {}, {}},
@@ -196,7 +196,7 @@ TEST_F(TutorialTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
     };
     struct Case {
         const char* name;
-        Spec level;
+        LevelSetup level;
         Setup setup;
         bool success;
     } cases[] = {
