@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
+#include "game/ads/Register.h"
 #include "game/audio/Register.h"
 #include "game/combat/Register.h"
 #include "game/economy/Register.h"
 #include "game/flow/Register.h"
 #include "game/player/Register.h"
+#include "game/tutorial/Register.h"
 
 void RegisterGameTypes() {
     RegisterFlowTypes();
@@ -11,4 +13,6 @@ void RegisterGameTypes() {
     RegisterCombatTypes();
     RegisterPlayerTypes();
     RegisterEconomyTypes();
+    RegisterTutorialTypes();
+    RegisterAdsTypes();
 }
