@@ -25,7 +25,24 @@
 
 namespace {
 std::atomic<long> gAllocations{0};
+std::atomic<long> gBulletAllocations{0};
+} // namespace
+
+// Bullet allocates through its own hooks (malloc by default); count those too.
+using btAllocFunc = void*(std::size_t);
+using btFreeFunc = void(void*);
+void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+
+namespace {
+void* CountedBulletAlloc(std::size_t n) {
+    ++gBulletAllocations;
+    return std::malloc(n);
 }
+const bool gBulletHooked = [] {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &std::free);
+    return true;
+}();
+} // namespace
 
 void* operator new(std::size_t n) {
     ++gAllocations;
@@ -140,10 +157,14 @@ void BM_Shot(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         shoot();
     const long before = gAllocations.load();
+    const long bulletBefore = gBulletAllocations.load();
     for (auto _ : state)
         shoot();
-    state.counters["allocs_per_shot"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
-                                                           static_cast<double>(state.iterations()));
+    const auto perShot = [&](long n) {
+        return static_cast<double>(n) / static_cast<double>(state.iterations());
+    };
+    state.counters["allocs_per_shot"] = perShot(gAllocations.load() - before);
+    state.counters["bullet_allocs_per_shot"] = perShot(gBulletAllocations.load() - bulletBefore);
 }
 BENCHMARK(BM_Shot)->Unit(benchmark::kMicrosecond);
 
