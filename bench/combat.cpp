@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/Health.h"
 #include "game/combat/PoolManager.h"
 #include "game/combat/ProjectileWeapon.h"
 #include "game/combat/Register.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 // Counts every heap allocation; the replaced pair uses malloc and free, which the compiler
 // cannot see when it inlines the benchmark registrations.
@@ -60,6 +62,19 @@ using namespace engine;
 
 namespace {
 
+// Heap allocations (ours through operator new, Bullet's through its hooks) since construction,
+// reported per benchmark iteration.
+struct Allocations {
+    long ours = gAllocations.load();
+    long bullets = gBulletAllocations.load();
+    void Report(benchmark::State& state, const std::string& per) const {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["allocs_per_" + per] = static_cast<double>(gAllocations.load() - ours) / n;
+        state.counters["bullet_allocs_per_" + per] =
+            static_cast<double>(gBulletAllocations.load() - bullets) / n;
+    }
+};
+
 // Sets a scene field by name, as a scene file does.
 template <class T> struct Setter : FieldVisitor {
     std::string_view field;
@@ -97,6 +112,7 @@ template <class T> void Set(Component& c, std::string_view field, T value) {
 // A character with a gun on an open floor, and a scene pool of `poolSize` bullets.
 struct Range {
     explicit Range(int poolSize, float lifeTime = 3) {
+        Log::SetStderr(false);
         RegisterCoreTypes();
         RegisterPhysicsTypes();
         RegisterPlayerTypes();
@@ -131,6 +147,9 @@ struct Range {
             Set(*gun, "isGun", true);
             Set(*gun, "ProjectileSpeed", 2.0f);
             Set(*gun, "attackDamage", 5);
+            // The benchmarks fire by hand; the gun's own range test must not start attacks.
+            Set(*gun, "attackRange", 0.01f);
+            Set(*gun, "BoxRaySize", 0.01f);
             Set<Object*>(*gun, "shootingPoint", hand);
             hand->SetActive(true);
         }
@@ -156,17 +175,54 @@ void BM_Shot(benchmark::State& state) {
     };
     for (int i = 0; i < 100; ++i)
         shoot();
-    const long before = gAllocations.load();
-    const long bulletBefore = gBulletAllocations.load();
+    const Allocations allocations;
     for (auto _ : state)
         shoot();
-    const auto perShot = [&](long n) {
-        return static_cast<double>(n) / static_cast<double>(state.iterations());
-    };
-    state.counters["allocs_per_shot"] = perShot(gAllocations.load() - before);
-    state.counters["bullet_allocs_per_shot"] = perShot(gBulletAllocations.load() - bulletBefore);
+    allocations.Report(state, "shot");
 }
 BENCHMARK(BM_Shot)->Unit(benchmark::kMicrosecond);
+
+// A guard's damageable part that never dies.
+class Dummy : public Health {
+public:
+    long hits = 0;
+
+protected:
+    void OnDamageTaken(int, std::optional<Vector3>) override {
+        ++hits;
+        CurrentHealth = MaxHealth;
+    }
+};
+
+// One shot at a guard a metre ahead, the frames until the bullet has hit it and is back.
+void BM_ShotThatHits(benchmark::State& state) {
+    Range range(16);
+    GameObject* guard = range.world.CreateObject("Guard");
+    guard->SetLayer(8);
+    guard->transform().SetPosition({0, 1, 1.5f});
+    guard->AddComponent<BoxCollider>();
+    auto* dummy = guard->AddComponent<Dummy>();
+    dummy->MaxHealth = 1000;
+    long frames = 0;
+    auto shoot = [&] {
+        range.gun->Attack();
+        Bullet* b = range.pool->BulletsPool[0].get();
+        for (int i = 0; i < 100 && b->gameObject().activeSelf(); ++i, ++frames)
+            range.world.Step();
+    };
+    for (int i = 0; i < 100; ++i)
+        shoot();
+    frames = 0;
+    const long hitsBefore = dummy->hits;
+    const Allocations allocations;
+    for (auto _ : state)
+        shoot();
+    allocations.Report(state, "shot");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["hits_per_shot"] = static_cast<double>(dummy->hits - hitsBefore) / n;
+    state.counters["frames_per_shot"] = static_cast<double>(frames) / n;
+}
+BENCHMARK(BM_ShotThatHits)->Unit(benchmark::kMicrosecond);
 
 // One frame with n bullets in flight (long lifetimes, open air), fired from a row of points so
 // that they never meet.
@@ -179,11 +235,10 @@ void BM_FrameWithProjectilesInFlight(benchmark::State& state) {
         range.gun->Attack();
     }
     range.world.StepFrames(5);
-    const long before = gAllocations.load();
+    const Allocations allocations;
     for (auto _ : state)
         range.world.Step();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state, "frame");
     int flying = 0;
     for (auto& b : range.pool->BulletsPool)
         flying += b->gameObject().activeInHierarchy() ? 1 : 0;
