@@ -14,6 +14,8 @@
 #include "game/player/Register.h"
 #include "game/player/ShapeShifter.h"
 
+#include "../tests/support/FieldSetter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -75,38 +77,9 @@ struct Allocations {
     }
 };
 
-// Sets a scene field by name, as a scene file does.
-template <class T> struct Setter : FieldVisitor {
-    std::string_view field;
-    T value;
-    template <class V> void Put(std::string_view n, V& v) {
-        if constexpr (std::is_convertible_v<T, V> && !std::is_pointer_v<T>)
-            if (n == field) v = static_cast<V>(value);
-    }
-    void Visit(std::string_view n, bool& v) override { Put(n, v); }
-    void Visit(std::string_view n, int& v) override { Put(n, v); }
-    void Visit(std::string_view n, float& v) override { Put(n, v); }
-    void Visit(std::string_view n, RefBase& r) override {
-        if constexpr (std::is_pointer_v<T>)
-            if (n == field) r.Assign(value);
-    }
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, Vector2&) override {}
-    void Visit(std::string_view, Vector3&) override {}
-    void Visit(std::string_view, Quaternion&) override {}
-    void Visit(std::string_view, Color&) override {}
-    void Visit(std::string_view, Curve&) override {}
-    void Visit(std::string_view, AssetRefBase&) override {}
-    void Visit(std::string_view, CallbackList&) override {}
-    void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
-    void VisitList(std::string_view, ListAccess&) override {}
-    void VisitRecord(std::string_view, RecordAccess&) override {}
-};
+// Sets a scene field by name; a benchmark built wrong fails at once.
 template <class T> void Set(Component& c, std::string_view field, T value) {
-    Setter<T> s;
-    s.field = field;
-    s.value = value;
-    c.VisitFields(s);
+    if (!support::TrySetField(c, field, value)) std::abort();
 }
 
 // A character with a gun on an open floor, and a scene pool of `poolSize` bullets.

@@ -11,11 +11,6 @@ public:
 
     void VisitFields(engine::FieldVisitor& v) override;
 
-protected:
-    void Start() override { Weapon::Start(); }
-    void OnEnable() override { Weapon::OnEnable(); }
-    void OnDisable() override { Weapon::OnDisable(); }
-
 private:
     float attackRadious = 1.5f;
     engine::Vector3 AttackRangeOffset;

@@ -12,11 +12,6 @@ public:
 
     void VisitFields(engine::FieldVisitor& v) override;
 
-protected:
-    void Start() override { Weapon::Start(); }
-    void OnEnable() override { Weapon::OnEnable(); }
-    void OnDisable() override { Weapon::OnDisable(); }
-
 private:
     bool isGun = false;
     float ProjectileSpeed = 0;

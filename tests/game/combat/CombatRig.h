@@ -24,6 +24,9 @@
 // After the player headers: its enumerators hide class names they declare.
 #include "game/flow/eLayers.h"
 
+#include "../../support/FieldSetter.h"
+#include "../player/PlayerRig.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,59 +53,8 @@ protected:
     void OnDamageTaken(int damageTaken, std::optional<Vector3>) override { hits.push_back(damageTaken); }
 };
 
-// Sets a field by its scene name, the way a scene file does.
-using FieldValue = std::variant<bool, int, float, Vector3, Object*, std::vector<Object*>>;
-struct FieldSetter : FieldVisitor {
-    std::string_view field;
-    FieldValue value;
-    bool done = false;
-    template <class T> void Put(std::string_view name, T& v) {
-        if (name != field) return;
-        if (const T* p = std::get_if<T>(&value)) {
-            v = *p;
-            done = true;
-        }
-    }
-    void Visit(std::string_view name, bool& v) override { Put(name, v); }
-    void Visit(std::string_view name, int& v) override { Put(name, v); }
-    void Visit(std::string_view name, float& v) override { Put(name, v); }
-    void Visit(std::string_view name, Vector3& v) override { Put(name, v); }
-    void Visit(std::string_view name, RefBase& r) override {
-        if (name != field) return;
-        if (Object* const* p = std::get_if<Object*>(&value)) done = r.Assign(*p);
-    }
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, Vector2&) override {}
-    void Visit(std::string_view, Quaternion&) override {}
-    void Visit(std::string_view, Color&) override {}
-    void Visit(std::string_view, Curve&) override {}
-    void Visit(std::string_view, AssetRefBase&) override {}
-    void Visit(std::string_view, CallbackList&) override {}
-    void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
-    // A list of references is given as a vector of objects.
-    void VisitList(std::string_view name, ListAccess& list) override {
-        if (name != field) return;
-        if (auto* objects = std::get_if<std::vector<Object*>>(&value)) {
-            const std::vector<Object*> all = *objects;
-            list.resize(all.size());
-            for (std::size_t i = 0; i < all.size(); ++i) {
-                value = all[i];
-                std::string_view saved = field;
-                field = "";
-                list.VisitElement(*this, i);
-                field = saved;
-            }
-        }
-    }
-    void VisitRecord(std::string_view, RecordAccess&) override {}
-};
-
-inline void SetField(Component& c, std::string_view field, FieldValue value) {
-    FieldSetter setter;
-    setter.field = field;
-    setter.value = value;
-    c.VisitFields(setter);
-    ASSERT_TRUE(setter.done) << "field " << field;
+inline void SetField(Component& c, std::string_view field, support::FieldValue value) {
+    ASSERT_TRUE(support::TrySetField(c, field, std::move(value))) << "field " << field;
 }
 
 // Counts the "Attack" lines the weapons write when they start an attack.
@@ -143,28 +95,11 @@ protected:
         shifter = player->AddComponent<ShapeShifter>();
         GameObject* model = world.CreateObject("Model", player);
         animator = model->AddComponent<Animator>();
-        animator->controller = CharacterController();
+        animator->controller = rig::CharacterController(); // with a strike clip
         animation = model->AddComponent<PlayerAnimationController>();
         shifter->m_Animator = animator;
     }
     ~CombatRig() override { PlayerPrefs::Bind(nullptr); }
-
-    static std::shared_ptr<AnimatorController> CharacterController() {
-        auto c = std::make_shared<AnimatorController>();
-        c->AddParameter("MoveValue", AnimatorParameterType::Float);
-        c->AddParameter("TriggerAttack", AnimatorParameterType::Trigger);
-        for (const char* flag : {"meleeWeapon", "ThrowWeapon", "Gun", "isCarrying"})
-            c->AddParameter(flag, AnimatorParameterType::Bool);
-        c->AddLayer("Base");
-        c->AddState(0, "Idle");
-        auto strike = std::make_shared<AnimationClip>();
-        strike->length = 0.5f;
-        strike->AddEvent({0.2f, "animEventAttack", {}});
-        c->AddState(0, "Attack", strike);
-        c->AddTransition(0, "Idle", "Attack").conditions.push_back({ConditionMode::If, "TriggerAttack", 0});
-        c->AddTransition(0, "Attack", "Idle").hasExitTime = true;
-        return c;
-    }
 
     // A guard standing at `at` on the guard layer, with a unit box.
     Target* Guard(const std::string& name, Vector3 at, int health = 100) {
