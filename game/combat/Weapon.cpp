@@ -65,6 +65,7 @@ void Weapon::Update() {
 }
 
 void Weapon::EnemyInRange() {
+    if (!shapeShifter) return; // said at activation
     if (!attackMode && IsHandHeldWeapon) {
         attackMode = true;
         shapeShifter->EnterAttackMode();
@@ -84,7 +85,7 @@ void Weapon::EnemyInRange() {
 }
 
 void Weapon::EnemyNotInRange() {
-    if (!attackMode || !IsHandHeldWeapon) return;
+    if (!attackMode || !IsHandHeldWeapon || !shapeShifter) return;
     attackMode = false;
     shapeShifter->ExitAttackMode();
     if (WeaponObject) WeaponObject->SetActive(false);
