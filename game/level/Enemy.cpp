@@ -57,7 +57,7 @@ void Enemy::Update() {
         Patrolling();
     } else if (alarm && !alarm->isDisabled()) {
         ChasePlayer();
-    } else if (DistanceToTarget() < maxChasingDistance) {
+    } else if (DistanceTo(*PlayerTarget) < maxChasingDistance) {
         ChasePlayer();
     } else {
         Patrolling();
@@ -114,14 +114,23 @@ void Enemy::ChasePlayer() {
     if (m_Animator) m_Animator->SetFloat(MoveValue, 1);
 }
 
-float Enemy::DistanceToTarget() const {
-    return Vector3::Distance(PlayerTarget->transform().position(), transform().position());
+float Enemy::DistanceTo(const ShapeShifter& target) const {
+    return Vector3::Distance(target.transform().position(), transform().position());
 }
 
 void Enemy::SetSliderShown(bool shown) {
     if (!CaptureSlider) return;
     GameObject& go = CaptureSlider->gameObject();
     if (go.activeSelf() != shown) go.SetActive(shown);
+}
+
+// All countdowns of a guard turn the slider the same way within a frame, after the guard's own turn
+// in its frame step: once a frame is enough.
+void Enemy::TurnSliderDown(Image& slider) {
+    std::int64_t frame = Time::frameCount();
+    if (frame == sliderTurnedFrame_) return;
+    sliderTurnedFrame_ = frame;
+    slider.transform().SetRotation(kFacingDown);
 }
 
 // Started on every frame the player is close, so one guard may run many at once; each pass is a handful of
@@ -132,11 +141,12 @@ Routine Enemy::CapturePlayer() {
     if (CaptureSlider) CaptureSlider->SetFillAmount(0);
     while (countdown > 0) {
         countdown -= Time::deltaTime();
-        if (CaptureSlider) {
-            CaptureSlider->SetFillAmount((WaitBeforeCapture - countdown) / WaitBeforeCapture);
-            CaptureSlider->transform().SetRotation(kFacingDown);
+        if (Image* slider = CaptureSlider.get()) {
+            slider->SetFillAmount((WaitBeforeCapture - countdown) / WaitBeforeCapture);
+            TurnSliderDown(*slider);
         }
-        if (IsDead || !PlayerTarget || DistanceToTarget() > minDistance || capturedPlayer) {
+        ShapeShifter* target = PlayerTarget.get();
+        if (IsDead || !target || DistanceTo(*target) > minDistance || capturedPlayer) {
             SetSliderShown(false);
             co_return;
         }

@@ -7,6 +7,7 @@
 #include "game/level/Alarm.h"
 #include "game/player/ShapeShifter.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -57,5 +58,8 @@ protected:
 
 private:
     void SetSliderShown(bool shown);
-    float DistanceToTarget() const;
+    void TurnSliderDown(engine::Image& slider);
+    float DistanceTo(const ShapeShifter& target) const;
+
+    std::int64_t sliderTurnedFrame_ = -1;
 };
