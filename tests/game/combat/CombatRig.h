@@ -69,6 +69,25 @@ struct AttackLog {
     int id;
 };
 
+// A weapon model's own animator: its "Attack" trigger plays a clip whose strike raises the
+// weapons' class-wide event through AnimationEvents.
+inline Animator* WeaponAnimatorOn(GameObject* on) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Attack", AnimatorParameterType::Trigger);
+    c->AddLayer("Base");
+    c->AddState(0, "Idle");
+    auto strike = std::make_shared<AnimationClip>();
+    strike->length = 0.5f;
+    strike->AddEvent({0.2f, "AttackEventTrigger", {}});
+    c->AddState(0, "Strike", strike);
+    c->AddTransition(0, "Idle", "Strike").conditions.push_back({ConditionMode::If, "Attack", 0});
+    c->AddTransition(0, "Strike", "Idle").hasExitTime = true;
+    auto* a = on->AddComponent<Animator>();
+    a->controller = c;
+    on->AddComponent<AnimationEvents>();
+    return a;
+}
+
 class CombatRig : public ::testing::Test {
 protected:
     static constexpr float kDt = 0.02f;
@@ -124,25 +143,6 @@ protected:
         if (setup) setup(*w);
         hand->SetActive(true);
         return w;
-    }
-
-    // A weapon model's own animator: its "Attack" trigger plays a clip whose strike raises the
-    // weapons' class-wide event through AnimationEvents.
-    Animator* WeaponAnimator(GameObject* on) {
-        auto c = std::make_shared<AnimatorController>();
-        c->AddParameter("Attack", AnimatorParameterType::Trigger);
-        c->AddLayer("Base");
-        c->AddState(0, "Idle");
-        auto strike = std::make_shared<AnimationClip>();
-        strike->length = 0.5f;
-        strike->AddEvent({0.2f, "AttackEventTrigger", {}});
-        c->AddState(0, "Strike", strike);
-        c->AddTransition(0, "Idle", "Strike").conditions.push_back({ConditionMode::If, "Attack", 0});
-        c->AddTransition(0, "Strike", "Idle").hasExitTime = true;
-        auto* a = on->AddComponent<Animator>();
-        a->controller = c;
-        on->AddComponent<AnimationEvents>();
-        return a;
     }
 
     static std::string State(const Animator* a) { return a->GetCurrentAnimatorStateInfo(0).name; }

@@ -85,7 +85,7 @@ TEST_F(WeaponTest, DisguiseAndCaptureStopHandHeldWeaponsButPropWeaponsFightInDis
         auto* w = Arm<MeleeWeapon>(player, "Case", [&](MeleeWeapon& w) {
             SetField(w, "IsHandHeldWeapon", c.handHeld);
             if (c.handHeld) return;
-            own = WeaponAnimator(&w.gameObject());
+            own = WeaponAnimatorOn(&w.gameObject());
             SetField(w, "m_AnimatorOnWeapon", own);
         });
         shifter->isShapeShifted = c.disguised;
