@@ -4,6 +4,7 @@
 #include "game/combat/Register.h"
 #include "game/economy/Register.h"
 #include "game/flow/Register.h"
+#include "game/level/Register.h"
 #include "game/player/Register.h"
 #include "game/tutorial/Register.h"
 
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
     RegisterAudioTypes();
     RegisterCombatTypes();
     RegisterPlayerTypes();
+    RegisterLevelTypes();
     RegisterEconomyTypes();
     RegisterTutorialTypes();
     RegisterAdsTypes();
