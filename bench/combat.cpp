@@ -14,7 +14,7 @@
 #include "game/player/Register.h"
 #include "game/player/ShapeShifter.h"
 
-#include "../tests/support/FieldSetter.h"
+#include "support/FieldSetter.h"
 
 #include <benchmark/benchmark.h>
 

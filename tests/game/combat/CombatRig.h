@@ -24,7 +24,7 @@
 // After the player headers: its enumerators hide class names they declare.
 #include "game/flow/eLayers.h"
 
-#include "../../support/FieldSetter.h"
+#include "support/FieldSetter.h"
 #include "../player/PlayerRig.h"
 
 #include <gtest/gtest.h>
