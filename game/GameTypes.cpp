@@ -1,14 +1,20 @@
 #include "game/GameTypes.h"
+#include "game/ads/Register.h"
 #include "game/audio/Register.h"
 #include "game/combat/Register.h"
 #include "game/economy/Register.h"
 #include "game/flow/Register.h"
+#include "game/level/Register.h"
 #include "game/player/Register.h"
+#include "game/tutorial/Register.h"
 
 void RegisterGameTypes() {
     RegisterFlowTypes();
     RegisterAudioTypes();
     RegisterCombatTypes();
     RegisterPlayerTypes();
+    RegisterLevelTypes();
     RegisterEconomyTypes();
+    RegisterTutorialTypes();
+    RegisterAdsTypes();
 }

@@ -31,6 +31,7 @@ constexpr float kTouchSlop = 0.001f;
 // One Bullet object: a body with its object's solid colliders, or a single static collider or trigger.
 struct Entry {
     GameObject* go = nullptr;
+    Ref<GameObject> alive; // go, while it exists
     GameObject* parent = nullptr;
     std::unique_ptr<btCollisionObject> obj;
     std::unique_ptr<btCollisionShape> shape;
@@ -233,12 +234,28 @@ struct PhysicsWorld::Impl {
     bool unloading = false;
     std::unordered_set<Collider*> colliders;
     std::unordered_set<Rigidbody*> bodies;
-    std::unordered_map<GameObject*, std::vector<std::unique_ptr<Entry>>> byObject;
-    std::vector<Ref<GameObject>> dirty;
+    // Nodes of the two sets, kept for reuse: objects switched off and on (pooled projectiles)
+    // register again without allocating.
+    std::vector<std::unordered_set<Collider*>::node_type> spareColliderNodes;
+    std::vector<std::unordered_set<Rigidbody*>::node_type> spareBodyNodes;
+    using EntryMap = std::unordered_map<GameObject*, std::vector<std::unique_ptr<Entry>>>;
+    EntryMap byObject;
+    // Bullet objects of objects that went out of the world, kept to be put back as they are
+    // when their object comes back unchanged.
+    EntryMap parked;
+    std::vector<Ref<GameObject>> dirty, flushing;
     std::vector<GameObject*> changed;
+    std::vector<Collider*> solidScratch, triggerScratch;
 
     std::vector<Pair> triggers, nextTriggers;
     std::vector<Pair> touching, nextTouching;
+    struct ContactEvent {
+        Contact kind;
+        Ref<Collider> a, b;
+    };
+    // Scratch of the contact report, kept so a step with contacts does not allocate once warm.
+    std::vector<ContactEvent> contactEvents;
+    std::vector<Pair> began;
 
     // Query scratch, kept so queries do not allocate once warm.
     std::vector<const btCollisionObject*> candidates;
@@ -265,9 +282,65 @@ struct PhysicsWorld::Impl {
         if (auto it = byObject.find(&go); it != byObject.end()) {
             for (auto& e : it->second)
                 RemoveEntry(*e);
-            byObject.erase(it);
+            parked.erase(&go);
+            parked.insert(byObject.extract(it));
         }
         dirty.emplace_back(&go);
+    }
+
+    // Parked entries of objects that are gone.
+    void DropDeadParked() {
+        std::erase_if(parked, [](const EntryMap::value_type& kv) {
+            return kv.second.empty() || !kv.second.front()->alive;
+        });
+    }
+
+    // Whether the parked entries are what Build would make now for go.
+    bool Reusable(const std::vector<std::unique_ptr<Entry>>& list, GameObject& go, Rigidbody* rb,
+                  Rigidbody* attached) const {
+        std::size_t i = 0;
+        auto same = [&](Rigidbody* body, const Collider* const* first, std::size_t n) {
+            if (i >= list.size()) return false;
+            const Entry& e = *list[i++];
+            if (e.alive.get() != &go || e.rb != body || e.attached != attached || e.parts.size() != n)
+                return false;
+            return std::equal(e.parts.begin(), e.parts.end(), first) && !e.Changed();
+        };
+        if (rb && !solidScratch.empty()) {
+            if (!same(rb, solidScratch.data(), solidScratch.size())) return false;
+        } else {
+            for (Collider* c : solidScratch)
+                if (!same(nullptr, &c, 1)) return false;
+        }
+        for (Collider* c : triggerScratch)
+            if (!same(nullptr, &c, 1)) return false;
+        return i == list.size();
+    }
+
+    // Puts a parked entry back into the Bullet world at its object's pose.
+    void Readd(Entry& e) {
+        Transform& t = e.go->transform();
+        e.pos = t.position();
+        e.rot = t.rotation();
+        const btTransform pose = e.Pose();
+        const int group = static_cast<int>(1u << e.layer);
+        const int mask = static_cast<int>(matrix[e.layer]);
+        e.obj->setWorldTransform(pose);
+        if (!e.rb) {
+            dyn.addCollisionObject(e.obj.get(), group, mask);
+            return;
+        }
+        auto* body = static_cast<btRigidBody*>(e.obj.get());
+        body->setInterpolationWorldTransform(pose);
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->clearForces();
+        dyn.addRigidBody(body, group, mask);
+        if (!e.kinematic) {
+            body->setGravity(e.useGravity ? dyn.getGravity() : btVector3(0, 0, 0));
+            body->setLinearVelocity(ToBt(e.rb->velocity_));
+            body->setInterpolationLinearVelocity(ToBt(e.rb->velocity_));
+        }
+        e.rb->body_ = body;
     }
 
     void InvalidateTree(GameObject& go) {
@@ -287,6 +360,7 @@ struct PhysicsWorld::Impl {
         auto e = std::make_unique<Entry>();
         Transform& t = go.transform();
         e->go = &go;
+        e->alive = &go;
         e->parent = go.parent();
         e->parts = std::move(list);
         e->rb = rb;
@@ -368,13 +442,25 @@ struct PhysicsWorld::Impl {
         Rigidbody* attached = rb;
         for (GameObject* p = go.parent(); p && !attached; p = p->parent())
             attached = RegisteredBody(*p);
-        std::vector<Collider*> solid, trig;
+        std::vector<Collider*>& solid = solidScratch;
+        std::vector<Collider*>& trig = triggerScratch;
+        solid.clear();
+        trig.clear();
         for (auto& c : go.components())
             if (auto* col = dynamic_cast<Collider*>(c.get()); col && colliders.count(col))
                 (col->isTrigger ? trig : solid).push_back(col);
+        if (auto it = parked.find(&go); it != parked.end()) {
+            if (Reusable(it->second, go, rb, attached)) {
+                for (auto& e : it->second)
+                    Readd(*e);
+                byObject.insert(parked.extract(it));
+                return;
+            }
+            parked.erase(it);
+        }
         std::vector<std::unique_ptr<Entry>> list;
         if (rb) {
-            if (!solid.empty()) list.push_back(MakeEntry(go, std::move(solid), rb, attached));
+            if (!solid.empty()) list.push_back(MakeEntry(go, solid, rb, attached));
             solid.clear();
         }
         for (Collider* c : solid)
@@ -386,10 +472,11 @@ struct PhysicsWorld::Impl {
 
     void Flush() {
         while (!dirty.empty()) {
-            std::vector<Ref<GameObject>> batch;
-            batch.swap(dirty);
-            for (auto& r : batch)
+            // Both lists keep their storage from frame to frame.
+            flushing.swap(dirty);
+            for (auto& r : flushing)
                 if (GameObject* go = r.get()) Build(*go);
+            flushing.clear();
         }
     }
 
@@ -489,11 +576,8 @@ struct PhysicsWorld::Impl {
     void ReportContacts() {
         FindTriggers();
         FindTouches();
-        struct Event {
-            Contact kind;
-            Ref<Collider> a, b;
-        };
-        std::vector<Event> events;
+        std::vector<ContactEvent>& events = contactEvents;
+        events.clear();
         std::size_t i = 0, j = 0;
         while (i < triggers.size() || j < nextTriggers.size()) {
             if (j == nextTriggers.size() || (i < triggers.size() && triggers[i] < nextTriggers[j])) {
@@ -509,7 +593,7 @@ struct PhysicsWorld::Impl {
             }
         }
         triggers.swap(nextTriggers);
-        std::vector<Pair> began;
+        began.clear();
         for (const Pair& p : nextTouching)
             if (!std::binary_search(touching.begin(), touching.end(), p)) began.push_back(p);
         touching.swap(nextTouching);
@@ -597,11 +681,13 @@ void PhysicsWorld::WorldClosing(World&) {
 }
 void PhysicsWorld::SceneUnloaded(World&) {
     impl_->unloading = false;
+    impl_->DropDeadParked();
 }
 
 void PhysicsWorld::FixedStep(World&, float dt) {
     Impl& m = *impl_;
     m.Flush();
+    if (!m.parked.empty()) m.DropDeadParked();
     m.SyncFromObjects(true);
     m.dyn.stepSimulation(dt, 0);
     m.SyncToObjects();
@@ -717,13 +803,37 @@ int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std
     return static_cast<int>(n);
 }
 
+namespace {
+
+// Inserts v into the set, reusing a spare node when there is one; false when it was there.
+template <class Set, class T>
+bool InsertReusing(Set& set, std::vector<typename Set::node_type>& spare, T* v) {
+    if (set.count(v)) return false;
+    if (spare.empty()) return set.insert(v).second;
+    typename Set::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.value() = v;
+    set.insert(std::move(node));
+    return true;
+}
+
+// Takes v out of the set and keeps its node; false when it was not there.
+template <class Set, class T> bool EraseKeeping(Set& set, std::vector<typename Set::node_type>& spare, T* v) {
+    auto it = set.find(v);
+    if (it == set.end()) return false;
+    spare.push_back(set.extract(it));
+    return true;
+}
+
+} // namespace
+
 void PhysicsWorld::Add(Collider& c) {
-    if (impl_->colliders.insert(&c).second) impl_->Invalidate(c.gameObject());
+    if (InsertReusing(impl_->colliders, impl_->spareColliderNodes, &c)) impl_->Invalidate(c.gameObject());
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     Impl& m = *impl_;
-    if (!m.colliders.erase(&c)) return;
+    if (!EraseKeeping(m.colliders, m.spareColliderNodes, &c)) return;
     std::vector<Pair> gone;
     for (const Pair& p : m.triggers)
         if (p.Has(&c)) gone.push_back(p);
@@ -738,11 +848,11 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
-    if (impl_->bodies.insert(&rb).second) impl_->InvalidateTree(rb.gameObject());
+    if (InsertReusing(impl_->bodies, impl_->spareBodyNodes, &rb)) impl_->InvalidateTree(rb.gameObject());
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
-    if (impl_->bodies.erase(&rb)) impl_->InvalidateTree(rb.gameObject());
+    if (EraseKeeping(impl_->bodies, impl_->spareBodyNodes, &rb)) impl_->InvalidateTree(rb.gameObject());
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
 // Any text as a scene file: the loader reports an error or builds a scene that runs a frame.
-#include "../support/Probe.h"
+#include "support/Probe.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/scene_io/SceneFile.h"
 

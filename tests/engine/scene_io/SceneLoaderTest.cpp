@@ -1,4 +1,4 @@
-#include "../../support/Probe.h"
+#include "support/Probe.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/scene_io/SceneFile.h"
 #include "engine/scene_io/SceneTemplates.h"

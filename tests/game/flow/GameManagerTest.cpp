@@ -10,6 +10,7 @@
 #include "game/flow/LevelFailedScreen.h"
 #include "game/flow/Managers.h"
 #include "game/flow/Register.h"
+#include "support/FieldSetter.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -60,62 +61,12 @@ struct LevelFlowTest : ::testing::Test {
         auto* failed = w.CreateObject("Failed");
         retry = failed->AddComponent<Button>();
         failed->AddComponent<LevelFailedScreen>()->retryButton = retry;
-        struct Fields : FieldVisitor {
-            GameManager* gm;
-            std::vector<Ref<GameObject>> levels;
-            Ref<Text> text;
-            Ref<Button> tap;
-            void Visit(std::string_view, bool&) override {}
-            void Visit(std::string_view, int&) override {}
-            void Visit(std::string_view n, float& v) override {
-                if (n == "ScreenAppearDelay") v = 0.5f;
-            }
-            void Visit(std::string_view, std::string&) override {}
-            void Visit(std::string_view, Vector2&) override {}
-            void Visit(std::string_view, Vector3&) override {}
-            void Visit(std::string_view, Quaternion&) override {}
-            void Visit(std::string_view, Color&) override {}
-            void Visit(std::string_view, Curve&) override {}
-            void Visit(std::string_view n, RefBase& r) override {
-                if (n == "levelText") r.Assign(text.get());
-                if (n == "TapToStartButton") r.Assign(tap.get());
-            }
-            void Visit(std::string_view, AssetRefBase&) override {}
-            void Visit(std::string_view, CallbackList&) override {}
-            void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
-            void VisitList(std::string_view, ListAccess& l) override {
-                l.resize(levels.size());
-                for (std::size_t i = 0; i < levels.size(); ++i) {
-                    struct One : Fields {};
-                    struct Assign : FieldVisitor {
-                        Ref<GameObject> target;
-                        void Visit(std::string_view, RefBase& r) override { r.Assign(target.get()); }
-                        void Visit(std::string_view, bool&) override {}
-                        void Visit(std::string_view, int&) override {}
-                        void Visit(std::string_view, float&) override {}
-                        void Visit(std::string_view, std::string&) override {}
-                        void Visit(std::string_view, Vector2&) override {}
-                        void Visit(std::string_view, Vector3&) override {}
-                        void Visit(std::string_view, Quaternion&) override {}
-                        void Visit(std::string_view, Color&) override {}
-                        void Visit(std::string_view, Curve&) override {}
-                        void Visit(std::string_view, AssetRefBase&) override {}
-                        void Visit(std::string_view, CallbackList&) override {}
-                        void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
-                        void VisitList(std::string_view, ListAccess&) override {}
-                        void VisitRecord(std::string_view, RecordAccess&) override {}
-                    } a;
-                    a.target = levels[i];
-                    l.VisitElement(a, i);
-                }
-            }
-            void VisitRecord(std::string_view, RecordAccess&) override {}
-        } fields;
-        for (int i = 0; i < 3; ++i)
-            fields.levels.emplace_back(w.CreateObject("Level" + std::to_string(i)));
-        fields.text = label;
-        fields.tap = tap;
-        gm->VisitFields(fields);
+        std::vector<Object*> levels;
+        for (int i = 0; i < 3; ++i) levels.push_back(w.CreateObject("Level" + std::to_string(i)));
+        support::TrySetField(*gm, "levels", levels);
+        support::TrySetField(*gm, "levelText", label);
+        support::TrySetField(*gm, "TapToStartButton", tap);
+        support::TrySetField(*gm, "ScreenAppearDelay", 0.5f);
         gm->levelCompletePanel = complete;
         gm->levelFailedPanel = failed;
         gm->startPanel = start;
