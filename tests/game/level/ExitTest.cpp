@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 
+#include "game/flow/GameManager.h"
 #include "game/level/Alarm.h"
 #include "game/level/LevelCompleteZone.h"
 
@@ -56,6 +57,32 @@ TEST_F(ExitTest, ReachingTheZoneAnnouncesItOnlyForThePlayer) {
     EXPECT_EQ(reached, 0);
     zone->OnTriggerEnter(*playerCollider);
     EXPECT_EQ(reached, 1);
+}
+
+struct Counter {
+    int n = 0;
+    void Hit() { ++n; }
+};
+
+TEST_F(ExitTest, ReachingTheZoneAfterTheGameEndedAnnouncesItButCompletesNothing) {
+    auto* flow = world.CreateObject("Flow")->AddComponent<GameManager>();
+    auto* zone = world.CreateObject("Exit")->AddComponent<LevelCompleteZone>();
+    int reached = 0;
+    hub->OnPlayerReachedFinalDoor.Subscribe(this, &reached, [&] { ++reached; });
+    Counter completed;
+    GameManager::OnLevelComplete.Subscribe(&completed, &Counter::Hit);
+    MakePlayer();
+    world.Step();
+    hub->OnAllPointsHacked.Raise();
+    EXPECT_TRUE(zone->isDoorOpen);
+
+    flow->LevelFailed(); // captured meanwhile
+    zone->OnTriggerEnter(*playerCollider);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(completed.n, 0);
+    world.StepSeconds(1.1f); // the door check ends at its next pass
+    EXPECT_EQ(world.routines().running(), 0u);
+    GameManager::OnLevelComplete.Unsubscribe(&completed, &Counter::Hit);
 }
 
 } // namespace
