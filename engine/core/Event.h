@@ -114,4 +114,35 @@ private:
     static inline char noopTag_ = 0;
 };
 
+// A class's own event: anyone may subscribe and unsubscribe, only Owner raises it.
+template <class Owner, class... Args>
+class OwnedEvent {
+public:
+    template <class T>
+    void Subscribe(T* owner, void (T::*method)(Args...)) {
+        event_.Subscribe(owner, method);
+    }
+    template <class T>
+    void Unsubscribe(T* owner, void (T::*method)(Args...)) {
+        event_.Unsubscribe(owner, method);
+    }
+    void Subscribe(const void* owner, const void* tag, std::function<void(Args...)> fn) {
+        event_.Subscribe(owner, tag, std::move(fn));
+    }
+    void Unsubscribe(const void* owner, const void* tag) { event_.Unsubscribe(owner, tag); }
+    template <class T>
+    bool Contains(T* owner, void (T::*method)(Args...)) const {
+        return event_.Contains(owner, method);
+    }
+    bool empty() const { return event_.empty(); }
+    std::size_t count() const { return event_.count(); }
+
+private:
+    friend Owner;
+    void Raise(Args... args) const { event_.Raise(args...); }
+    void SubscribeNoop() { event_.SubscribeNoop(); }
+    void Clear() { event_.Clear(); }
+    Event<Args...> event_;
+};
+
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // Builds small WAV files for the tests, so no binary audio is kept in the tree.
@@ -55,7 +56,10 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
 }
 
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    auto path = std::filesystem::temp_directory_path() / name;
+    // A folder per process keeps test cases that run side by side apart; the file keeps its name.
+    auto dir = std::filesystem::temp_directory_path() / ("decoy-media-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = dir / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return path.string();
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,12 +21,12 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.MakeCurrent();
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir.parent_path());
         Analytics::Configure(dir.string());
     }
     void TearDown() override {
         Analytics::Configure("");
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir.parent_path());
     }
     std::vector<nlohmann::json> Lines() {
         std::vector<nlohmann::json> out;
@@ -35,7 +36,9 @@ protected:
         return out;
     }
     World world;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "decoy_analytics_test" / "data";
+    // One folder per process: test cases run side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("decoy_analytics_test_" + std::to_string(::getpid())) / "data";
 };
 
 TEST_F(AnalyticsTest, DependencyCheckRepairsTheDataDirAndAnswersOnALaterFrame) {
