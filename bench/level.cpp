@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/EventManager.h"
 #include "game/level/Enemy.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 #include "game/player/ShapeShifter.h"
 
 #include <benchmark/benchmark.h>
@@ -33,11 +33,11 @@ struct Scene {
         ground->size = {40, 0.2f, 40};
         ground->walkable = true; // the guards stand on a navigation mesh
         GameObject* p = world.CreateObject("Player");
-        p->SetLayer(LevelLayers::Player);
+        p->SetLayer(eLayers::Player);
         player = p->AddComponent<ShapeShifter>();
         for (int i = 0; i < guards; ++i) {
             GameObject* g = world.CreateObject("Guard");
-            g->SetLayer(LevelLayers::Enemy);
+            g->SetLayer(eLayers::Enemy);
             float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(guards);
             g->transform().SetPosition({2.5f * std::cos(a), 0, 2.5f * std::sin(a)}); // room for 20 agents
             auto* e = g->AddComponent<Enemy>();

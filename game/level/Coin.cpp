@@ -5,7 +5,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/Managers.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 
 using namespace engine;
 
@@ -16,7 +16,7 @@ void Coin::Start() {
 }
 
 void Coin::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() != LevelLayers::Player) return;
+    if (other.gameObject().layer() != eLayers::Player) return;
     CurrencyManager::AddCoins(pointValue);
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnMoneyCollected.empty()) hub->OnMoneyCollected.Raise(this);

@@ -3,13 +3,13 @@
 #include "game/flow/EventManager.h"
 #include "game/level/CCTVCam.h"
 #include "game/level/Laser.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 #include "game/player/ShapeShifter.h"
 
 namespace {
 
 ShapeShifter* PlayerOf(engine::Collider& other) {
-    if (other.gameObject().layer() != LevelLayers::Player) return nullptr;
+    if (other.gameObject().layer() != eLayers::Player) return nullptr;
     return other.gameObject().GetComponent<ShapeShifter>();
 }
 

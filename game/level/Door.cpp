@@ -4,13 +4,13 @@
 #include "engine/physics/Collider.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/Key.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 #include "game/player/ShapeShifter.h"
 
 #include <typeinfo>
 
 void Door::OnTriggerEnter(engine::Collider& other) {
-    if (isOpen || other.gameObject().layer() != LevelLayers::Player) return;
+    if (isOpen || other.gameObject().layer() != eLayers::Player) return;
     auto* player = other.gameObject().GetComponent<ShapeShifter>();
     if (!player || player->IsCaptured) return;
     Collectable* key = nullptr;

@@ -9,7 +9,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/Managers.h"
 #include "game/level/Alarm.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 #include "game/player/ShapeShifter.h"
 
 #include <algorithm>
@@ -191,7 +191,7 @@ void Enemy::FindPlayerAutomatically() {
 
 void Enemy::OnTriggerStay(Collider& other) {
     GameObject& go = other.gameObject();
-    if (go.layer() != LevelLayers::Player) return;
+    if (go.layer() != eLayers::Player) return;
     auto* player = go.GetComponent<ShapeShifter>();
     if (player && !player->isShapeShifted && !player->IsCaptured) PlayerTarget = player;
 }

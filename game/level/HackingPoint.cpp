@@ -6,7 +6,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/Managers.h"
 #include "game/level/HackingPointControler.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 #include "game/level/ScreenGuide.h"
 
 #include <string>
@@ -58,7 +58,7 @@ void HackingPoint::ResetLocationIndicator() {
 }
 
 void HackingPoint::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() == LevelLayers::Player) Hack();
+    if (other.gameObject().layer() == eLayers::Player) Hack();
 }
 
 void HackingPoint::Hack() {

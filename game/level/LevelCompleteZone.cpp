@@ -5,7 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
 #include "game/level/Alarm.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 #include "game/player/ShapeShifter.h"
 
 using namespace engine;
@@ -73,7 +73,7 @@ void LevelCompleteZone::SetDoorOpen(bool isOpen) {
 }
 
 void LevelCompleteZone::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() != LevelLayers::Player) return;
+    if (other.gameObject().layer() != eLayers::Player) return;
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnPlayerReachedFinalDoor.empty()) hub->OnPlayerReachedFinalDoor.Raise();
     if (GameManager* flow = GameManager::instance.get()) flow->LevelComplete();

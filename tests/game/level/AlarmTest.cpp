@@ -124,7 +124,7 @@ TEST_F(AlarmTest, CameraIgnoresTheDisguiseLaserDoesNotAndNeitherSeesACapture) {
     }
     // Something else on the player layer, without a shape-shifter, is not the player.
     alarm->TurnOffAlarm();
-    BoxCollider* stranger = Body("Stranger", LevelLayers::Player);
+    BoxCollider* stranger = Body("Stranger", eLayers::Player);
     laser->OnTriggerEnter(*stranger);
     EXPECT_FALSE(alarm->isAlarmOn);
 }

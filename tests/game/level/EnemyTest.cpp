@@ -17,7 +17,7 @@ struct EnemyTest : PlayerFixture {
 
     Enemy* Guard(const std::string& name, Vector3 at = {}) {
         GameObject* go = world.CreateObject(name);
-        go->SetLayer(LevelLayers::Enemy);
+        go->SetLayer(eLayers::Enemy);
         go->transform().SetPosition(at);
         GameObject* cone = world.CreateObject(name + "Cone", go);
         Image* slider = world.CreateObject(name + "Slider", go)->AddComponent<Image>();

@@ -23,7 +23,7 @@ struct HackingTest : LevelFixture {
         cam = world.CreateObject("Camera")->AddComponent<Camera>();
         cam->orthographic = true;
         guide = world.CreateObject("LocationGuide");
-        playerCollider = Body("Player", LevelLayers::Player);
+        playerCollider = Body("Player", eLayers::Player);
     }
 
     HackingPoint* Point(const std::string& name, Vector3 at = {0, 0, 10}) {

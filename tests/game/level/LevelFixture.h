@@ -5,7 +5,7 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Managers.h"
 #include "game/level/HackingPointControler.h"
-#include "game/level/LevelLayers.h"
+#include "game/flow/eLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ TEST_F(MoneyTest, ExcludedMoneyPaysButDoesNotCount) {
     Coin* excluded = world.CreateObject("Bonus")->AddComponent<Coin>();
     excluded->ExcludeFromTotalCoins = true;
     excluded->pointValue = 7;
-    BoxCollider* playerCollider = Body("Player", LevelLayers::Player);
+    BoxCollider* playerCollider = Body("Player", eLayers::Player);
     world.Step();
     hub->OnMoneySpawned.Raise(counted); // a second announcement keeps one entry
     ASSERT_EQ(collection->coins.size(), 1u);

@@ -16,7 +16,7 @@ struct PlateTest : LevelFixture {
     PresureTrigger* plate = nullptr;
     Plate calls;
     void SetUp() override {
-        Layers::SetName(LevelLayers::Enemy, "Enemy");
+        Layers::SetName(eLayers::Enemy, "Enemy");
         plate = world.CreateObject("Plate")->AddComponent<PresureTrigger>();
         plate->OnPressed.AddListener(this, &calls.pressed, [this] { calls.Press(); });
         plate->OnReleased.AddListener(this, &calls.released, [this] { calls.Release(); });
@@ -25,7 +25,7 @@ struct PlateTest : LevelFixture {
 };
 
 TEST_F(PlateTest, TwoObjectsHoldItDownUntilBothLeave) {
-    BoxCollider* a = Body("Player", LevelLayers::Player);
+    BoxCollider* a = Body("Player", eLayers::Player);
     BoxCollider* b = Body("Crate", 0);
     for (int step = 0; step < 3; ++step) {
         plate->OnTriggerStay(*a);
@@ -45,7 +45,7 @@ TEST_F(PlateTest, TwoObjectsHoldItDownUntilBothLeave) {
 }
 
 TEST_F(PlateTest, AGuardChangesNothing) {
-    BoxCollider* guard = Body("Guard", LevelLayers::Enemy);
+    BoxCollider* guard = Body("Guard", eLayers::Enemy);
     plate->OnTriggerStay(*guard);
     plate->OnTriggerExit(*guard);
     EXPECT_FALSE(plate->isPressed);
@@ -58,7 +58,7 @@ TEST_F(PlateTest, AnObjectDestroyedOnThePlateReleasesIt) {
     plate->OnTriggerStay(*crate);
     Destroy(&crate->gameObject());
     world.Step();
-    BoxCollider* player = Body("Player", LevelLayers::Player);
+    BoxCollider* player = Body("Player", eLayers::Player);
     plate->OnTriggerStay(*player);
     plate->OnTriggerExit(*player);
     EXPECT_FALSE(plate->isPressed);

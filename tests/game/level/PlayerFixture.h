@@ -8,7 +8,7 @@ struct PlayerFixture : LevelFixture {
     engine::BoxCollider* playerCollider = nullptr;
 
     ShapeShifter* MakePlayer(engine::Vector3 at = {}) {
-        playerCollider = Body("Player", LevelLayers::Player, at);
+        playerCollider = Body("Player", eLayers::Player, at);
         return playerCollider->gameObject().AddComponent<ShapeShifter>();
     }
 };
