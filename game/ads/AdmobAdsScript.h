@@ -17,9 +17,9 @@ public:
     std::string appId;
 
     // Raised when the user has earned a rewarded ad's reward.
-    static inline engine::Event<> OnRewardAdPlayed;
+    static inline engine::OwnedEvent<AdmobAdsScript> OnRewardAdPlayed;
     // Raised at once when a rewarded ad was asked for and none was ready.
-    static inline engine::Event<> OnRewardAdFailedToPlay;
+    static inline engine::OwnedEvent<AdmobAdsScript> OnRewardAdFailedToPlay;
 
     void LoadBannerAd();
     void CreateBannerView();

@@ -30,17 +30,17 @@ void Weapon::Subscribe(bool on) {
     if (on) subscribedHandHeld = IsHandHeldWeapon;
     if (subscribedHandHeld) {
         if (on)
-            PlayerAnimationController::SubscribeOnAttackAnimationEventTriggered(
+            PlayerAnimationController::OnAttackAnimationEventTriggered.Subscribe(
                 this, &Weapon::OnAttackAnimationEventTriggered);
         else
-            PlayerAnimationController::UnsubscribeOnAttackAnimationEventTriggered(
+            PlayerAnimationController::OnAttackAnimationEventTriggered.Unsubscribe(
                 this, &Weapon::OnAttackAnimationEventTriggered);
     } else {
         if (on)
-            AnimationEvents::SubscribeOnAttackEventTriggered(this, &Weapon::OnAttackAnimationEventTriggered);
+            AnimationEvents::OnAttackEventTriggered.Subscribe(this, &Weapon::OnAttackAnimationEventTriggered);
         else
-            AnimationEvents::UnsubscribeOnAttackEventTriggered(this,
-                                                               &Weapon::OnAttackAnimationEventTriggered);
+            AnimationEvents::OnAttackEventTriggered.Unsubscribe(this,
+                                                                &Weapon::OnAttackAnimationEventTriggered);
     }
 }
 

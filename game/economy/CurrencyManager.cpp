@@ -23,7 +23,7 @@ int CurrencyManager::totalCoins() {
 
 void CurrencyManager::AddCoins(int amount) {
     StorageManager::SetTotalCoins(Saturate(static_cast<long long>(StorageManager::TotalCoins()) + amount));
-    OnTotalCoinsChanged.event_.Raise(amount, true);
+    OnTotalCoinsChanged.Raise(amount, true);
 }
 
 void CurrencyManager::Purchase(int cost) {
@@ -33,7 +33,7 @@ void CurrencyManager::Purchase(int cost) {
         return;
     }
     StorageManager::SetTotalCoins(Saturate(static_cast<long long>(total) - cost));
-    OnTotalCoinsChanged.event_.Raise(cost, false);
+    OnTotalCoinsChanged.Raise(cost, false);
 }
 
 bool CurrencyManager::CanPurchase(int cost) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-
 // Runs one level from the start screen to its end screen and hands over to the next level.
 class GameManager : public engine::Behaviour {
 public:
@@ -21,8 +20,8 @@ public:
     engine::Ref<engine::GameObject> levelFailedPanel;
     engine::AssetRef<PlayerConfig> playerConfig;
 
-    static inline engine::Event<> OnLevelComplete;
-    static inline engine::Event<> OnLevelFailed;
+    static inline engine::OwnedEvent<GameManager> OnLevelComplete;
+    static inline engine::OwnedEvent<GameManager> OnLevelFailed;
 
     bool GameEnded() const { return gameEnded; }
     int GetCurrentLevel() const;

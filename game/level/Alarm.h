@@ -18,12 +18,7 @@ public:
     engine::Ref<engine::GameObject> alarmButtonIndicator;
     engine::Ref<engine::AudioSource> alarmAudioSource;
 
-    template <class T> static void SubscribeOnAlarmTriggered(T* owner, void (T::*method)()) {
-        OnAlarmTriggered.Subscribe(owner, method);
-    }
-    template <class T> static void UnsubscribeOnAlarmTriggered(T* owner, void (T::*method)()) {
-        OnAlarmTriggered.Unsubscribe(owner, method);
-    }
+    static inline engine::OwnedEvent<Alarm> OnAlarmTriggered;
 
     bool isDisabled() const { return !isAlarmOn; }
 
@@ -40,7 +35,4 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    static inline engine::Event<> OnAlarmTriggered;
 };

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/Managers.h"
-#include "game/level/Alarm.h"
 #include "game/flow/eLayers.h"
+#include "game/level/Alarm.h"
 #include "game/player/ShapeShifter.h"
 
 #include <algorithm>
@@ -31,16 +31,16 @@ void Enemy::Awake() {
 }
 
 void Enemy::OnEnable() {
-    ShapeShifter::SubscribeOnPlayerCaptured(this, &Enemy::OnPlayerCaptured);
-    Alarm::SubscribeOnAlarmTriggered(this, &Enemy::FindPlayerAutomatically);
+    ShapeShifter::OnPlayerCaptured.Subscribe(this, &Enemy::OnPlayerCaptured);
+    Alarm::OnAlarmTriggered.Subscribe(this, &Enemy::FindPlayerAutomatically);
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnPlayerReachedFinalDoor.Subscribe(this, &Enemy::onPlayerReachedFinalDoor);
 }
 
 void Enemy::OnDisable() {
     StopAllCoroutines();
-    ShapeShifter::UnsubscribeOnPlayerCaptured(this, &Enemy::OnPlayerCaptured);
-    Alarm::UnsubscribeOnAlarmTriggered(this, &Enemy::FindPlayerAutomatically);
+    ShapeShifter::OnPlayerCaptured.Unsubscribe(this, &Enemy::OnPlayerCaptured);
+    Alarm::OnAlarmTriggered.Unsubscribe(this, &Enemy::FindPlayerAutomatically);
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnPlayerReachedFinalDoor.Unsubscribe(this, &Enemy::onPlayerReachedFinalDoor);
 }
@@ -167,7 +167,7 @@ void Enemy::playLockAnimation() {
     if (m_Animator) m_Animator->Play("Closing", 0, 0.25f);
     capturedPlayer = true;
     // The capturing guard must not hear its own capture: it keeps its target.
-    ShapeShifter::UnsubscribeOnPlayerCaptured(this, &Enemy::OnPlayerCaptured);
+    ShapeShifter::OnPlayerCaptured.Unsubscribe(this, &Enemy::OnPlayerCaptured);
 }
 
 void Enemy::OnPlayerCaptured() {

@@ -10,13 +10,5 @@ public:
         if (!OnAttackEventTriggered.empty()) OnAttackEventTriggered.Raise();
     }
 
-    template <class T> static void SubscribeOnAttackEventTriggered(T* o, void (T::*m)()) {
-        OnAttackEventTriggered.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnAttackEventTriggered(T* o, void (T::*m)()) {
-        OnAttackEventTriggered.Unsubscribe(o, m);
-    }
-
-private:
-    static inline engine::Event<> OnAttackEventTriggered;
+    static inline engine::OwnedEvent<AnimationEvents> OnAttackEventTriggered;
 };

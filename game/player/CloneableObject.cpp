@@ -6,15 +6,15 @@
 #include "game/player/ShapeShifter.h"
 
 void CloneableObject::OnEnable() {
-    ShapeShifter::SubscribeOnEnteredTransformationZone(this, &CloneableObject::HighlightObject);
-    ShapeShifter::SubscribeOnExitedTransformationZone(this, &CloneableObject::DisableHighlight);
-    ShapeShifter::SubscribeOnShapeShifted(this, &CloneableObject::DisableHighlight);
+    ShapeShifter::OnEnteredTransformationZone.Subscribe(this, &CloneableObject::HighlightObject);
+    ShapeShifter::OnExitedTransformationZone.Subscribe(this, &CloneableObject::DisableHighlight);
+    ShapeShifter::OnShapeShifted.Subscribe(this, &CloneableObject::DisableHighlight);
 }
 
 void CloneableObject::OnDisable() {
-    ShapeShifter::UnsubscribeOnEnteredTransformationZone(this, &CloneableObject::HighlightObject);
-    ShapeShifter::UnsubscribeOnExitedTransformationZone(this, &CloneableObject::DisableHighlight);
-    ShapeShifter::UnsubscribeOnShapeShifted(this, &CloneableObject::DisableHighlight);
+    ShapeShifter::OnEnteredTransformationZone.Unsubscribe(this, &CloneableObject::HighlightObject);
+    ShapeShifter::OnExitedTransformationZone.Unsubscribe(this, &CloneableObject::DisableHighlight);
+    ShapeShifter::OnShapeShifted.Unsubscribe(this, &CloneableObject::DisableHighlight);
     // The handle and the outline stay as they are.
     if (CarriableIndicatorCoroutine) StopCoroutine(CarriableIndicatorCoroutine);
 }

@@ -26,20 +26,8 @@ public:
 
     void OnMouseDown() override;
 
-    template <class T> static void SubscribeOnObjectClicked(T* o, void (T::*m)(engine::GameObject*)) {
-        OnObjectClicked.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnObjectClicked(T* o, void (T::*m)(engine::GameObject*)) {
-        OnObjectClicked.Unsubscribe(o, m);
-    }
-    template <class T>
-    static void SubscribeOnCarriableObjectClicked(T* o, void (T::*m)(engine::GameObject*)) {
-        OnCarriableObjectClicked.Subscribe(o, m);
-    }
-    template <class T>
-    static void UnsubscribeOnCarriableObjectClicked(T* o, void (T::*m)(engine::GameObject*)) {
-        OnCarriableObjectClicked.Unsubscribe(o, m);
-    }
+    static inline engine::OwnedEvent<CloneableObject, engine::GameObject*> OnObjectClicked;
+    static inline engine::OwnedEvent<CloneableObject, engine::GameObject*> OnCarriableObjectClicked;
 
     void VisitFields(engine::FieldVisitor& v) override;
 
@@ -50,7 +38,4 @@ protected:
 
 private:
     void SetOutline(bool on);
-
-    static inline engine::Event<engine::GameObject*> OnObjectClicked;
-    static inline engine::Event<engine::GameObject*> OnCarriableObjectClicked;
 };

@@ -25,12 +25,7 @@ public:
     void EmmitWeaponTrail();
     void StopWeaponTrail();
 
-    template <class T> static void SubscribeOnAttackAnimationEventTriggered(T* o, void (T::*m)()) {
-        OnAttackAnimationEventTriggered.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnAttackAnimationEventTriggered(T* o, void (T::*m)()) {
-        OnAttackAnimationEventTriggered.Unsubscribe(o, m);
-    }
+    static inline engine::OwnedEvent<PlayerAnimationController> OnAttackAnimationEventTriggered;
 
     void VisitFields(engine::FieldVisitor& v) override;
 
@@ -43,6 +38,4 @@ protected:
 private:
     engine::Ref<engine::Animator> m_Animator;
     engine::Ref<PlayerController> m_PlayerController;
-
-    static inline engine::Event<> OnAttackAnimationEventTriggered;
 };

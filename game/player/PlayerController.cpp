@@ -39,13 +39,13 @@ void PlayerController::Start() {
 }
 
 void PlayerController::OnEnable() {
-    ShapeShifter::SubscribeOnShapeShifted(this, &PlayerController::OnShapeShifted);
-    ShapeShifter::SubscribeOnShapeShiftEnd(this, &PlayerController::OnShapeShiftEnd);
+    ShapeShifter::OnShapeShifted.Subscribe(this, &PlayerController::OnShapeShifted);
+    ShapeShifter::OnShapeShiftEnd.Subscribe(this, &PlayerController::OnShapeShiftEnd);
 }
 
 void PlayerController::OnDisable() {
-    ShapeShifter::UnsubscribeOnShapeShifted(this, &PlayerController::OnShapeShifted);
-    ShapeShifter::UnsubscribeOnShapeShiftEnd(this, &PlayerController::OnShapeShiftEnd);
+    ShapeShifter::OnShapeShifted.Unsubscribe(this, &PlayerController::OnShapeShifted);
+    ShapeShifter::OnShapeShiftEnd.Unsubscribe(this, &PlayerController::OnShapeShiftEnd);
 }
 
 bool PlayerController::JoystickShown() const {

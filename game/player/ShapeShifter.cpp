@@ -60,15 +60,15 @@ void ShapeShifter::Start() {
 }
 
 void ShapeShifter::OnEnable() {
-    CloneableObject::SubscribeOnObjectClicked(this, &ShapeShifter::onCloneableObjectClicked);
+    CloneableObject::OnObjectClicked.Subscribe(this, &ShapeShifter::onCloneableObjectClicked);
     GameManager::OnLevelComplete.Subscribe(this, &ShapeShifter::onLevelComplete);
-    CloneableObject::SubscribeOnCarriableObjectClicked(this, &ShapeShifter::onCarriableObjectClicked);
+    CloneableObject::OnCarriableObjectClicked.Subscribe(this, &ShapeShifter::onCarriableObjectClicked);
 }
 
 void ShapeShifter::OnDisable() {
-    CloneableObject::UnsubscribeOnObjectClicked(this, &ShapeShifter::onCloneableObjectClicked);
+    CloneableObject::OnObjectClicked.Unsubscribe(this, &ShapeShifter::onCloneableObjectClicked);
     GameManager::OnLevelComplete.Unsubscribe(this, &ShapeShifter::onLevelComplete);
-    CloneableObject::UnsubscribeOnCarriableObjectClicked(this, &ShapeShifter::onCarriableObjectClicked);
+    CloneableObject::OnCarriableObjectClicked.Unsubscribe(this, &ShapeShifter::onCarriableObjectClicked);
     StopAllCoroutines();
 }
 

@@ -71,42 +71,12 @@ public:
     // A tap on the character puts down what it carries.
     void OnMouseDown() override;
 
-    template <class T> static void SubscribeOnEnteredTransformationZone(T* o, void (T::*m)()) {
-        OnEnteredTransformationZone.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnEnteredTransformationZone(T* o, void (T::*m)()) {
-        OnEnteredTransformationZone.Unsubscribe(o, m);
-    }
-    template <class T> static void SubscribeOnExitedTransformationZone(T* o, void (T::*m)()) {
-        OnExitedTransformationZone.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnExitedTransformationZone(T* o, void (T::*m)()) {
-        OnExitedTransformationZone.Unsubscribe(o, m);
-    }
-    template <class T> static void SubscribeOnShapeShifted(T* o, void (T::*m)()) {
-        OnShapeShifted.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnShapeShifted(T* o, void (T::*m)()) {
-        OnShapeShifted.Unsubscribe(o, m);
-    }
-    template <class T> static void SubscribeOnShapeShiftEnd(T* o, void (T::*m)()) {
-        OnShapeShiftEnd.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnShapeShiftEnd(T* o, void (T::*m)()) {
-        OnShapeShiftEnd.Unsubscribe(o, m);
-    }
-    template <class T> static void SubscribeOnPlayerCaptured(T* o, void (T::*m)()) {
-        OnPlayerCaptured.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnPlayerCaptured(T* o, void (T::*m)()) {
-        OnPlayerCaptured.Unsubscribe(o, m);
-    }
-    template <class T> static void SubscribeOnFoundCarryingObject(T* o, void (T::*m)()) {
-        OnFoundCarryingObject.Subscribe(o, m);
-    }
-    template <class T> static void UnsubscribeOnFoundCarryingObject(T* o, void (T::*m)()) {
-        OnFoundCarryingObject.Unsubscribe(o, m);
-    }
+    static inline engine::OwnedEvent<ShapeShifter> OnEnteredTransformationZone;
+    static inline engine::OwnedEvent<ShapeShifter> OnExitedTransformationZone;
+    static inline engine::OwnedEvent<ShapeShifter> OnShapeShifted;
+    static inline engine::OwnedEvent<ShapeShifter> OnShapeShiftEnd;
+    static inline engine::OwnedEvent<ShapeShifter> OnPlayerCaptured;
+    static inline engine::OwnedEvent<ShapeShifter> OnFoundCarryingObject;
 
     void VisitFields(engine::FieldVisitor& v) override;
 
@@ -124,11 +94,4 @@ private:
 
     // Held collectables stay in the scene, switched off, as long as the player does.
     std::vector<Collectable*> m_Collectables;
-
-    static inline engine::Event<> OnEnteredTransformationZone;
-    static inline engine::Event<> OnExitedTransformationZone;
-    static inline engine::Event<> OnShapeShifted;
-    static inline engine::Event<> OnShapeShiftEnd;
-    static inline engine::Event<> OnPlayerCaptured;
-    static inline engine::Event<> OnFoundCarryingObject;
 };

@@ -32,14 +32,14 @@ public:
 
 protected:
     void OnEnable() override {
-        ShapeShifter::SubscribeOnEnteredTransformationZone(this, &DisguiseWatcher::Entered);
-        ShapeShifter::SubscribeOnShapeShifted(this, &DisguiseWatcher::Shifted);
-        ShapeShifter::SubscribeOnShapeShiftEnd(this, &DisguiseWatcher::Ended);
+        ShapeShifter::OnEnteredTransformationZone.Subscribe(this, &DisguiseWatcher::Entered);
+        ShapeShifter::OnShapeShifted.Subscribe(this, &DisguiseWatcher::Shifted);
+        ShapeShifter::OnShapeShiftEnd.Subscribe(this, &DisguiseWatcher::Ended);
     }
     void OnDisable() override {
-        ShapeShifter::UnsubscribeOnEnteredTransformationZone(this, &DisguiseWatcher::Entered);
-        ShapeShifter::UnsubscribeOnShapeShifted(this, &DisguiseWatcher::Shifted);
-        ShapeShifter::UnsubscribeOnShapeShiftEnd(this, &DisguiseWatcher::Ended);
+        ShapeShifter::OnEnteredTransformationZone.Unsubscribe(this, &DisguiseWatcher::Entered);
+        ShapeShifter::OnShapeShifted.Unsubscribe(this, &DisguiseWatcher::Shifted);
+        ShapeShifter::OnShapeShiftEnd.Unsubscribe(this, &DisguiseWatcher::Ended);
     }
 
 private:

@@ -33,10 +33,10 @@ struct AlarmTest : PlayerFixture {
         cam = world.CreateObject("Cam")->AddComponent<CCTVCam>();
         laser = world.CreateObject("Laser")->AddComponent<Laser>();
         player = MakePlayer();
-        Alarm::SubscribeOnAlarmTriggered(&triggered, &Counter::Hit);
+        Alarm::OnAlarmTriggered.Subscribe(&triggered, &Counter::Hit);
         world.Step();
     }
-    void TearDown() override { Alarm::UnsubscribeOnAlarmTriggered(&triggered, &Counter::Hit); }
+    void TearDown() override { Alarm::OnAlarmTriggered.Unsubscribe(&triggered, &Counter::Hit); }
     void Detect() { cam->OnTriggerEnter(*playerCollider); }
 };
 

@@ -13,12 +13,12 @@ struct Strikes {
     void Character() { ++character; }
     void Weapon() { ++weapon; }
     Strikes() {
-        PlayerAnimationController::SubscribeOnAttackAnimationEventTriggered(this, &Strikes::Character);
-        AnimationEvents::SubscribeOnAttackEventTriggered(this, &Strikes::Weapon);
+        PlayerAnimationController::OnAttackAnimationEventTriggered.Subscribe(this, &Strikes::Character);
+        AnimationEvents::OnAttackEventTriggered.Subscribe(this, &Strikes::Weapon);
     }
     ~Strikes() {
-        PlayerAnimationController::UnsubscribeOnAttackAnimationEventTriggered(this, &Strikes::Character);
-        AnimationEvents::UnsubscribeOnAttackEventTriggered(this, &Strikes::Weapon);
+        PlayerAnimationController::OnAttackAnimationEventTriggered.Unsubscribe(this, &Strikes::Character);
+        AnimationEvents::OnAttackEventTriggered.Unsubscribe(this, &Strikes::Weapon);
     }
 };
 

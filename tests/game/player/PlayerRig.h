@@ -47,18 +47,18 @@ struct Listener {
     }
 
     Listener() {
-        ShapeShifter::SubscribeOnEnteredTransformationZone(this, &Listener::Entered);
-        ShapeShifter::SubscribeOnExitedTransformationZone(this, &Listener::Exited);
-        ShapeShifter::SubscribeOnShapeShifted(this, &Listener::Shifted);
-        ShapeShifter::SubscribeOnShapeShiftEnd(this, &Listener::Ended);
-        ShapeShifter::SubscribeOnPlayerCaptured(this, &Listener::Captured);
+        ShapeShifter::OnEnteredTransformationZone.Subscribe(this, &Listener::Entered);
+        ShapeShifter::OnExitedTransformationZone.Subscribe(this, &Listener::Exited);
+        ShapeShifter::OnShapeShifted.Subscribe(this, &Listener::Shifted);
+        ShapeShifter::OnShapeShiftEnd.Subscribe(this, &Listener::Ended);
+        ShapeShifter::OnPlayerCaptured.Subscribe(this, &Listener::Captured);
     }
     ~Listener() {
-        ShapeShifter::UnsubscribeOnEnteredTransformationZone(this, &Listener::Entered);
-        ShapeShifter::UnsubscribeOnExitedTransformationZone(this, &Listener::Exited);
-        ShapeShifter::UnsubscribeOnShapeShifted(this, &Listener::Shifted);
-        ShapeShifter::UnsubscribeOnShapeShiftEnd(this, &Listener::Ended);
-        ShapeShifter::UnsubscribeOnPlayerCaptured(this, &Listener::Captured);
+        ShapeShifter::OnEnteredTransformationZone.Unsubscribe(this, &Listener::Entered);
+        ShapeShifter::OnExitedTransformationZone.Unsubscribe(this, &Listener::Exited);
+        ShapeShifter::OnShapeShifted.Unsubscribe(this, &Listener::Shifted);
+        ShapeShifter::OnShapeShiftEnd.Unsubscribe(this, &Listener::Ended);
+        ShapeShifter::OnPlayerCaptured.Unsubscribe(this, &Listener::Captured);
     }
 };
 

@@ -163,9 +163,9 @@ struct Guard {
     std::vector<std::string>* log;
     std::string name;
     Guard(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {
-        ShapeShifter::SubscribeOnPlayerCaptured(this, &Guard::OnPlayerCaptured);
+        ShapeShifter::OnPlayerCaptured.Subscribe(this, &Guard::OnPlayerCaptured);
     }
-    ~Guard() { ShapeShifter::UnsubscribeOnPlayerCaptured(this, &Guard::OnPlayerCaptured); }
+    ~Guard() { ShapeShifter::OnPlayerCaptured.Unsubscribe(this, &Guard::OnPlayerCaptured); }
     void OnPlayerCaptured() { log->push_back(name + " lets go"); }
 };
 
@@ -175,7 +175,7 @@ TEST_F(ShapeShifterTest, TheCapturingGuardRunsItsCallbackBeforeTheOthersHearTheC
     Guard catcher(&log, "catcher"), other(&log, "other");
     shifter->Capture([&] {
         log.push_back("lock");
-        ShapeShifter::UnsubscribeOnPlayerCaptured(&catcher, &Guard::OnPlayerCaptured);
+        ShapeShifter::OnPlayerCaptured.Unsubscribe(&catcher, &Guard::OnPlayerCaptured);
     });
     EXPECT_EQ(log, (std::vector<std::string>{"lock", "other lets go"}));
     EXPECT_TRUE(shifter->IsCaptured);
