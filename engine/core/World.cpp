@@ -98,30 +98,24 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
 }
 
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
-    std::unordered_map<const Object*, Object*> map;
-    GameObject* root;
-    {
-        Build build(*this);
-        root = CloneTree(original, parent, map);
-        // Fields once every copy exists, so references inside the tree find their copies.
-        for (auto& [src, dst] : map) {
-            auto* sc = dynamic_cast<const Component*>(src);
-            if (!sc) continue;
-            CopyFields(const_cast<Component&>(*sc), static_cast<Component&>(*dst), map);
-        }
-    }
-    return root;
+    return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, GameObject* parent) {
+    return InstantiateAt(original, parent, &position, &rotation);
+}
+
+GameObject* World::InstantiateAt(const GameObject& original, GameObject* parent, const Vector3* position,
+                                 const Quaternion* rotation) {
     std::unordered_map<const Object*, Object*> map;
     GameObject* root;
     {
         Build build(*this);
         root = CloneTree(original, parent, map);
-        root->transform().SetPosition(position);
-        root->transform().SetRotation(rotation);
+        if (position) root->transform().SetPosition(*position);
+        if (rotation) root->transform().SetRotation(*rotation);
+        // Fields once every copy exists, so references inside the tree find their copies.
         for (auto& [src, dst] : map) {
             auto* sc = dynamic_cast<const Component*>(src);
             if (!sc) continue;

@@ -166,6 +166,8 @@ private:
     void DestroyNow(GameObject& go);
     void RemoveComponentNow(Component& c);
     void CallDisableAndDestroy(GameObject& go);
+    GameObject* InstantiateAt(const GameObject& original, GameObject* parent, const Vector3* position,
+                              const Quaternion* rotation);
     GameObject* CloneTree(const GameObject& src, GameObject* parent,
                           std::unordered_map<const Object*, Object*>& map);
     template <class F> void ForEachBehaviour(F&& f);
