@@ -2,22 +2,17 @@
 // fixture scenes under tests/scenes/combat, run headless. The trace shows every strike (the
 // weapon's sound), the guard's hit reactions and death (its animator states' sounds) and the cap
 // the guard drops (the copy's sound on waking).
-#include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
 #include "game/level/Register.h"
+#include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/combat";
 
 struct Line {
     int frame;
@@ -26,30 +21,14 @@ struct Line {
 
 class CombatRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterLevelTypes();
-        char tmpl[] = "/tmp/decoy-combat-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { RegisterLevelTypes(); }
 
     std::vector<Line> Run(int scene) {
-        app::RunOptions o;
-        o.headless = true;
-        o.dataDir = dir + "/data";
-        o.buildList = kFixture + "/build.json";
-        o.scene = scene;
-        o.seed = 1;
-        o.frames = 420;
-        o.input = kFixture + "/input.json";
-        o.trace = dir + "/run.trace";
-        EXPECT_EQ(app::RunHeadless(o), 0);
+        support::FixtureRun run = support::RunFixture("combat", scene, 420);
+        EXPECT_EQ(run.exitCode, 0);
         std::vector<Line> lines;
-        std::ifstream in(o.trace);
-        for (std::string s; std::getline(in, s);) {
-            auto j = nlohmann::json::parse(s);
+        for (auto& j : run.lines)
             lines.push_back({j["frame"].get<int>(), j});
-        }
         return lines;
     }
     // The sounds of the fight in order, as "clip@frame".
@@ -75,8 +54,6 @@ protected:
         for (auto& l : lines)
             EXPECT_NE(l.j.value("level", ""), "error") << l.j.dump();
     }
-
-    std::string dir;
 };
 
 TEST_F(CombatRunTest, TheSwordKillsTheGuardInThreeStrikesAndItDropsItsCap) {

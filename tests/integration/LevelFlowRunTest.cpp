@@ -1,39 +1,15 @@
-#include "app/runner/Runner.h"
+#include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
-
 namespace {
-
-const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/flow";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The level scene from the start click to the next level: a scripted click on the start
 // button, a call of LevelComplete(), two clicks of the next button.
 TEST(LevelFlowRun, StartCompleteNextStoresTheLevelOnceAndReloads) {
-    char tmpl[] = "/tmp/decoy-flow-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    app::RunOptions o;
-    o.headless = true;
-    o.dataDir = dir + "/data";
-    o.buildList = kFixture + "/build.json";
-    o.scene = 1;
-    o.frames = 150;
-    o.input = kFixture + "/input.json";
-    o.trace = dir + "/run.trace";
-    ASSERT_EQ(app::RunHeadless(o), 0);
-    std::string trace = ReadAll(o.trace);
+    support::FixtureRun run = support::RunFixture("flow", 1, 150);
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string& trace = run.text;
     auto at = [&](const std::string& line) { return trace.find(line); };
     const auto npos = std::string::npos;
 
@@ -52,7 +28,6 @@ TEST(LevelFlowRun, StartCompleteNextStoresTheLevelOnceAndReloads) {
     // The second click of the next button stored nothing more.
     EXPECT_EQ(trace.find(R"("key":"CurrentLevel")", trace.find('\n', store)), npos);
     EXPECT_NE(at(R"("type":"prefs","ints":{"CurrentLevel":1})"), npos);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The level fixture under tests/scenes/level run headless: two guards on waypoints, a camera, a
 // laser, an alarm bound to a pressure plate, a coin, a key and a door, two hacking points and an
 // exit zone. One run wins the level, the other is caught by a guard.
-#include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
 #include "game/level/Alarm.h"
 #include "game/level/Door.h"
@@ -11,20 +10,16 @@
 #include "game/level/PresureTrigger.h"
 #include "game/level/Register.h"
 #include "game/player/ShapeShifter.h"
+#include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/level";
 
 // Writes every change of the level's state to the log, so the trace shows each step.
 class LevelWatcher : public Behaviour {
@@ -72,26 +67,13 @@ protected:
     void SetUp() override {
         RegisterLevelTypes();
         TypeRegistry::instance().Add<LevelWatcher>("LevelWatcher");
-        char tmpl[] = "/tmp/decoy-level-XXXXXX";
-        dir = mkdtemp(tmpl);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Run(const std::string& input, int frames) {
-        app::RunOptions o;
-        o.headless = true;
-        o.dataDir = dir + "/data";
-        o.buildList = kFixture + "/build.json";
-        o.seed = 5;
-        o.frames = frames;
-        o.input = kFixture + "/" + input;
-        o.trace = dir + "/run.trace";
-        ASSERT_EQ(app::RunHeadless(o), 0);
-        std::ifstream in(o.trace);
-        for (std::string s; std::getline(in, s);) {
-            auto j = nlohmann::json::parse(s);
+        support::FixtureRun run = support::RunFixture("level", 0, frames, input, 5);
+        ASSERT_EQ(run.exitCode, 0);
+        for (auto& j : run.lines)
             lines.push_back({j["frame"].get<int>(), j});
-        }
     }
     // The frame of the first line after `after` that matches, or -1.
     int Find(const std::string& type, const std::string& key, const std::string& value, int after = 0) const {
@@ -109,7 +91,6 @@ protected:
         return out;
     }
 
-    std::string dir;
     std::vector<Line> lines;
 };
 

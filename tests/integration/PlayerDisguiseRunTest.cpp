@@ -1,24 +1,19 @@
 // The player walks into a transformation zone, taps a prop, stays disguised for the configured
 // duration while walking on: the fixture scene under tests/scenes/player, run headless.
-#include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
 #include "game/audio/Register.h"
 #include "game/combat/Register.h"
 #include "game/player/Register.h"
 #include "game/player/ShapeShifter.h"
+#include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/player";
 
 // Writes the moments of the disguise to the log, with where the player stands.
 class DisguiseWatcher : public Behaviour {
@@ -62,28 +57,14 @@ protected:
         RegisterCombatTypes();
         RegisterAudioTypes();
         TypeRegistry::instance().Add<DisguiseWatcher>("DisguiseWatcher");
-        char tmpl[] = "/tmp/decoy-disguise-XXXXXX";
-        dir = mkdtemp(tmpl);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<Line> Run() {
-        app::RunOptions o;
-        o.headless = true;
-        o.dataDir = dir + "/data";
-        o.buildList = kFixture + "/build.json";
-        o.scene = 0;
-        o.seed = 3;
-        o.frames = 260;
-        o.input = kFixture + "/input.json";
-        o.trace = dir + "/run.trace";
-        EXPECT_EQ(app::RunHeadless(o), 0);
+        support::FixtureRun run = support::RunFixture("player", 0, 260, "input.json", 3);
+        EXPECT_EQ(run.exitCode, 0);
         std::vector<Line> lines;
-        std::ifstream in(o.trace);
-        for (std::string s; std::getline(in, s);) {
-            auto j = nlohmann::json::parse(s);
+        for (auto& j : run.lines)
             lines.push_back({j["frame"].get<int>(), j["time"].get<double>(), j});
-        }
         return lines;
     }
     // The first log line starting with text.
@@ -96,8 +77,6 @@ protected:
         std::string t = l.j["text"];
         return std::stof(t.substr(t.rfind(' ') + 1));
     }
-
-    std::string dir;
 };
 
 TEST_F(PlayerDisguiseRunTest, WalkInTapAPropStayDisguisedForTheDurationAndWalkOn) {

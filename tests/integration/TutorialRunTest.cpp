@@ -1,23 +1,18 @@
-#include "app/runner/Runner.h"
 #include "game/ads/Register.h"
 #include "game/audio/Register.h"
 #include "game/player/Register.h"
 #include "game/tutorial/Register.h"
+#include "support/FixtureRun.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/tutorial";
 
 class TutorialRunTest : public ::testing::Test {
 protected:
@@ -26,26 +21,13 @@ protected:
         RegisterPlayerTypes();
         RegisterAdsTypes();
         RegisterTutorialTypes();
-        char tmpl[] = "/tmp/decoy-tutorial-XXXXXX";
-        dir = mkdtemp(tmpl);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the fixture build from the tutorial scene and returns the trace lines.
     std::vector<json> Run(int frames) {
-        app::RunOptions o;
-        o.headless = true;
-        o.dataDir = dir + "/data";
-        o.buildList = kFixture + "/build.json";
-        o.scene = 0;
-        o.frames = frames;
-        o.input = kFixture + "/input.json";
-        o.trace = dir + "/run.trace";
-        EXPECT_EQ(app::RunHeadless(o), 0);
-        std::vector<json> lines;
-        std::ifstream in(o.trace);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(json::parse(line));
+        support::FixtureRun run = support::RunFixture("tutorial", 0, frames);
+        EXPECT_EQ(run.exitCode, 0);
+        std::vector<json> lines = run.lines;
         return lines;
     }
     static std::string Dump(const std::vector<json>& lines) {
@@ -54,8 +36,6 @@ protected:
             out += l.dump() + "\n";
         return out;
     }
-
-    std::string dir;
 };
 
 // Index of the first line at or after `from` that has all the fields of `like`; npos if none.

@@ -1,19 +1,12 @@
-#include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/economy/Register.h"
+#include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/economy";
 
 // Writes what the player would see into the log, where the trace can show it.
 class EconomyProbe : public engine::Behaviour {
@@ -39,13 +32,6 @@ public:
     }
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The upgrade panel of a fresh installation with a seed: two of three entries show, a scripted
 // purchase spends coins, the stored keys and the coin counter follow, the level start closes it.
 TEST(UpgradePanelRun, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
@@ -53,20 +39,9 @@ TEST(UpgradePanelRun, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
     engine::TypeRegistry::instance()
         .Add<EconomyProbe>("EconomyProbe")
         .Method("Report", &EconomyProbe::Report);
-    char tmpl[] = "/tmp/decoy-economy-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    app::RunOptions o;
-    o.headless = true;
-    o.dataDir = dir + "/data";
-    o.buildList = kFixture + "/build.json";
-    o.scene = 0;
-    o.seed = 7;
-    o.frames = 60;
-    o.input = kFixture + "/input.json";
-    o.trace = dir + "/run.trace";
-    ASSERT_EQ(app::RunHeadless(o), 0);
-    std::string trace = ReadAll(o.trace);
-    fs::remove_all(dir);
+    support::FixtureRun run = support::RunFixture("economy", 0, 60, "input.json", 7);
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string& trace = run.text;
 
     auto info = [](int frame, const char* time, const std::string& text) {
         return std::string(R"({"frame":)") + std::to_string(frame) + R"(,"time":)" + time +
