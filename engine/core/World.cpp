@@ -78,7 +78,8 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
     map[&src] = go;
     for (auto& c : src.components_) {
         if (c->removing_) continue;
-        const TypeInfo* type = TypeRegistry::instance().Find(typeid(*c));
+        const Component& comp = *c; // bound first: clang warns on a call inside typeid
+        const TypeInfo* type = TypeRegistry::instance().Find(typeid(comp));
         if (!type) {
             Log::Error("instantiate: '" + src.name_ +
                        "' has a component of an unregistered type; not copied");
@@ -302,7 +303,9 @@ void World::WakeQueued() {
         }
         auto& types = TypeRegistry::instance();
         std::stable_sort(comps.begin(), comps.end(), [&](const Ref<Component>& a, const Ref<Component>& b) {
-            return types.ExecutionOrder(typeid(*a.get())) < types.ExecutionOrder(typeid(*b.get()));
+            const Component& ca = *a.get();
+            const Component& cb = *b.get();
+            return types.ExecutionOrder(typeid(ca)) < types.ExecutionOrder(typeid(cb));
         });
         for (auto& r : comps)
             if (Component* c = r.get()) ReconcileComponent(*c);
