@@ -19,4 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkgconf:arm64 installs this wrapper; it searches only the arm64 .pc files.
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for arm64")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# Programs run against the multiarch arm64 libraries in /lib/aarch64-linux-gnu, loader
+# included. Not -L /usr/aarch64-linux-gnu: that loader comes from the cross compiler's
+# own glibc build, and with the multiarch libc.so.6 of another build the first
+# pthread_create spins forever (seen with SDL's audio thread and plain std::thread).
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /)
