@@ -15,7 +15,9 @@ public:
     Object() : life_(std::make_shared<detail::Life>()), id_(nextId_++) {}
     // A copy is a new object: it gets its own identity.
     Object(const Object&) : Object() {}
-    Object& operator=(const Object&) { return *this; }
+    // Assignment keeps each side's identity, so there is nothing to copy or guard.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+    Object& operator=(const Object&) { return *this; } // cppcheck-suppress operatorEqVarError
     virtual ~Object() = default;
 
     std::uint64_t instanceId() const { return id_; }
