@@ -33,6 +33,11 @@ public:
     void SubscribeNoop() {
         Subscribe(&noopTag_, &noopTag_, [](Args...) {});
     }
+    static Event WithNoop() {
+        Event e;
+        e.SubscribeNoop();
+        return e;
+    }
 
     void Raise(Args... args) const {
         auto snapshot = list_; // keeps this raise's list alive whatever the handlers do

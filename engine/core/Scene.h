@@ -16,6 +16,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // Set by the scene loader, usually from the file name.
+    void SetName(std::string name) { name_ = std::move(name); }
     int buildIndex() const { return buildIndex_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 

@@ -16,6 +16,8 @@ public:
     virtual void SceneBuilt(World&, Scene&) {}
     // After a scene's objects were destroyed.
     virtual void SceneUnloaded(World&) {}
+    // When the world ends, before its objects are destroyed.
+    virtual void WorldClosing(World&) {}
     // Each fixed step, after the fixed-step handlers.
     virtual void FixedStep(World&, float) {}
     // After the fixed steps: taps and clicks.

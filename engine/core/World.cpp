@@ -14,6 +14,7 @@ World::World()
 }
 
 World::~World() {
+    for (auto& s : systems_) s->WorldClosing(*this);
     // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
     for (Scene* s : {scene_.get(), persistent_.get()}) {
         while (!s->roots_.empty())
@@ -78,7 +79,7 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
     map[&src] = go;
     for (auto& c : src.components_) {
         if (c->removing_) continue;
-        const Component& comp = *c; // bound first: clang warns on a call inside typeid
+        const Component& comp = *c;
         const TypeInfo* type = TypeRegistry::instance().Find(typeid(comp));
         if (!type) {
             Log::Error("instantiate: '" + src.name_ +
@@ -409,11 +410,10 @@ bool World::LoadSceneNow(int buildIndex) {
         Log::Error("scene " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
-    DoLoadScene(buildIndex);
-    return scene_->buildIndex() == buildIndex;
+    return DoLoadScene(buildIndex);
 }
 
-void World::DoLoadScene(int buildIndex) {
+bool World::DoLoadScene(int buildIndex) {
     pendingScene_ = -1;
     MakeCurrent();
     sceneLoading.Raise(buildIndex);
@@ -441,6 +441,7 @@ void World::DoLoadScene(int buildIndex) {
         }
     }
     if (ok) sceneLoaded.Raise(buildIndex);
+    return ok;
 }
 
 // ---------------------------------------------------------------- frame

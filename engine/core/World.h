@@ -80,7 +80,7 @@ public:
     int sceneCount() const { return sceneCount_; }
     // Deferred to the start of the next frame.
     void LoadScene(int buildIndex);
-    // Loads at once (start-up, tests); same steps as a deferred load.
+    // Loads at once (start-up, tests); same steps as a deferred load. False when the loader failed.
     bool LoadSceneNow(int buildIndex);
     Scene& activeScene() { return *scene_; }
     const Scene& activeScene() const { return *scene_; }
@@ -161,7 +161,7 @@ private:
     void RunFixedSteps(float dt);
     void EndOfFrame(float dt);
     void DeliverTaps();
-    void DoLoadScene(int buildIndex);
+    bool DoLoadScene(int buildIndex);
     void DestroyNow(GameObject& go);
     void RemoveComponentNow(Component& c);
     void CallDisableAndDestroy(GameObject& go);

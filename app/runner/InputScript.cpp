@@ -1,0 +1,236 @@
+#include "app/runner/InputScript.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace app {
+
+using engine::Log;
+using nlohmann::json;
+
+namespace {
+
+struct Bad {
+    std::string key, what;
+};
+
+bool IsFloat(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// A list of n numbers.
+std::vector<float> ReadNumbers(const json& j, std::size_t n, const std::string& key, const char* form) {
+    if (!j.is_array() || j.size() != n || !std::all_of(j.begin(), j.end(), IsFloat)) throw Bad{key, form};
+    std::vector<float> out;
+    for (auto& v : j)
+        out.push_back(static_cast<float>(v.get<double>()));
+    return out;
+}
+
+engine::Vector2 ReadVector2(const json& j, const std::string& key) {
+    auto v = ReadNumbers(j, 2, key, "expected [x, y]");
+    return {v[0], v[1]};
+}
+
+std::string ReadName(const json& j, const std::string& key) {
+    if (!j.is_string() || j.get_ref<const std::string&>().empty()) throw Bad{key, "expected an object name"};
+    return j.get<std::string>();
+}
+
+engine::GameObject* FindByName(engine::World& world, const std::string& name) {
+    if (auto* go = world.Find(name)) return go;
+    return world.FindIncludingInactive(name);
+}
+
+} // namespace
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the input file";
+        return false;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    return Parse(s.str(), path, error);
+}
+
+bool InputScript::Parse(std::string_view text, const std::string& file, std::string& error) {
+    entries_.clear();
+    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        error = file + ": expected a JSON list of input entries";
+        return false;
+    }
+    static const std::vector<std::pair<std::string, Kind>> actions = {
+        {"joystick", Kind::Joystick}, {"tap", Kind::Tap},   {"click", Kind::Click},
+        {"pointer", Kind::Pointer},   {"call", Kind::Call}, {"move", Kind::Move}};
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const json& j = doc[i];
+        try {
+            if (!j.is_object()) throw Bad{"", "expected an object"};
+            Entry e;
+            std::set<std::string> allowed = {"frame", "time"};
+            if (j.contains("frame") == j.contains("time"))
+                throw Bad{"", "give one of \"frame\" and \"time\""};
+            if (auto f = j.find("frame"); f != j.end()) {
+                if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > 1'000'000'000)
+                    throw Bad{"frame", "expected a frame number"};
+                e.frame = f->get<int>();
+            } else {
+                const json& t = j["time"];
+                if (!t.is_number() || t.get<double>() < 0) throw Bad{"time", "expected a time in seconds"};
+                e.time = t.get<double>();
+            }
+            int found = 0;
+            for (auto& [name, kind] : actions) {
+                if (!j.contains(name)) continue;
+                ++found;
+                e.kind = kind;
+                allowed.insert(name);
+                const json& v = j[name];
+                switch (kind) {
+                case Kind::Joystick:
+                    if (!v.is_null()) e.vector2 = ReadVector2(v, name);
+                    break;
+                case Kind::Tap:
+                case Kind::Click:
+                    e.object = ReadName(v, name);
+                    break;
+                case Kind::Pointer:
+                    e.vector2 = ReadVector2(v, name);
+                    allowed.insert("pressed");
+                    if (auto p = j.find("pressed"); p != j.end()) {
+                        if (!p->is_boolean()) throw Bad{"pressed", "expected true or false"};
+                        e.pressed = p->get<bool>();
+                    }
+                    break;
+                case Kind::Call: {
+                    if (!v.is_object())
+                        throw Bad{name, "expected {\"object\", \"component\", \"method\", \"arg\"}"};
+                    for (auto it = v.begin(); it != v.end(); ++it) {
+                        const std::string k = "call." + it.key();
+                        if (it.key() == "object")
+                            e.object = ReadName(it.value(), k);
+                        else if (it.key() == "component" || it.key() == "method") {
+                            if (!it->is_string()) throw Bad{k, "expected a name"};
+                            (it.key() == "method" ? e.method : e.component) = it->get<std::string>();
+                        } else if (it.key() == "arg") {
+                            const json& a = it.value();
+                            if (a.is_boolean())
+                                e.arg = a.get<bool>();
+                            else if (a.is_number_integer() && a.get<long long>() == a.get<int>())
+                                e.arg = a.get<int>();
+                            else if (IsFloat(a))
+                                e.arg = static_cast<float>(a.get<double>());
+                            else if (a.is_string())
+                                e.arg = a.get<std::string>();
+                            else
+                                throw Bad{k, "expected a bool, a number or a text"};
+                        } else {
+                            throw Bad{k, "not a part of a call"};
+                        }
+                    }
+                    if (e.object.empty() || e.component.empty() || e.method.empty())
+                        throw Bad{name, "a call names object, component and method"};
+                    break;
+                }
+                case Kind::Move: {
+                    e.object = ReadName(v, name);
+                    allowed.insert("position");
+                    auto p = ReadNumbers(j.contains("position") ? j["position"] : json(), 3, "position",
+                                         "expected [x, y, z]");
+                    e.position = {p[0], p[1], p[2]};
+                    break;
+                }
+                }
+            }
+            if (found != 1) throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move"};
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (!allowed.count(it.key())) throw Bad{it.key(), "not a key of this entry"};
+            entries_.push_back(std::move(e));
+        } catch (const Bad& b) {
+            error = file + ": entry " + std::to_string(i) + (b.key.empty() ? "" : ", key '" + b.key + "'") +
+                    ": " + b.what;
+            return false;
+        }
+    }
+    return true;
+}
+
+void InputScript::ApplyDue(engine::World& world) {
+    const auto frame = world.frameCount();
+    const double now = world.time();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.done) continue;
+        if (e.frame >= 0 ? e.frame <= frame : e.time <= now + 1e-9) {
+            e.done = true;
+            Apply(world, e, i);
+        }
+    }
+}
+
+void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
+    auto& input = world.input();
+    engine::GameObject* go = nullptr;
+    if (!e.object.empty()) {
+        go = FindByName(world, e.object);
+        if (!go) {
+            Log::Error("input entry " + std::to_string(index) + ": no object named '" + e.object + "'");
+            ++failures_;
+            return;
+        }
+    }
+    switch (e.kind) {
+    case Kind::Joystick:
+        input.joystickOverride = e.vector2;
+        break;
+    case Kind::Tap:
+        input.QueueTap(go);
+        break;
+    case Kind::Click:
+        input.QueueClick(go);
+        break;
+    case Kind::Pointer:
+        input.pointerPosition = *e.vector2;
+        if (e.pressed) {
+            if (*e.pressed && !input.primaryPressed) input.primaryDown = true;
+            input.primaryPressed = *e.pressed;
+        }
+        break;
+    case Kind::Move:
+        go->transform().SetPosition(e.position);
+        break;
+    case Kind::Call: {
+        engine::PersistentCall call;
+        call.target = go;
+        call.component = e.component;
+        call.method = e.method;
+        call.arg = e.arg;
+        // Whole numbers in the file are ints; a method taking a float gets the float.
+        if (const auto* type = engine::TypeRegistry::instance().Find(e.component)) {
+            for (auto& c : go->components()) {
+                if (!type->isInstance(*c)) continue;
+                if (const auto* owner = engine::TypeRegistry::instance().FindMethodOwner(*c, e.method);
+                    owner && owner->methodArgKinds.at(e.method) == engine::MethodArg(0.0f).index())
+                    if (const int* n = std::get_if<int>(&e.arg)) call.arg = static_cast<float>(*n);
+                break;
+            }
+        }
+        if (!engine::InvokePersistentCall(call)) ++failures_;
+        break;
+    }
+    }
+}
+
+} // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/System.h"
+#include "engine/core/Types.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Timed input for a headless run: a JSON list of entries, each due at a frame or a game time
+// (see docs/headless.md).
+class InputScript {
+public:
+    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move };
+
+    struct Entry {
+        int frame = -1;   // due in the input step of this frame (frames count from 1)
+        double time = -1; // or of the first frame whose game time reaches this
+        Kind kind = Kind::Tap;
+        std::optional<engine::Vector2> vector2; // joystick (none: released), pointer position
+        std::optional<bool> pressed;            // pointer
+        engine::Vector3 position;               // move
+        std::string object;                     // tap, click, call, move
+        std::string component, method;          // call
+        engine::MethodArg arg;                  // call
+        bool done = false;
+    };
+
+    // False with a message naming the file, the entry and the key.
+    bool Parse(std::string_view text, const std::string& file, std::string& error);
+    bool Load(const std::string& path, std::string& error);
+
+    // Applies the entries due in the current frame; the runner calls it in the input step,
+    // before the UI reads the pointer. Entries that fail (no such object) log an error line and
+    // count in failures().
+    void ApplyDue(engine::World& world);
+    int failures() const { return failures_; }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    void Apply(engine::World& world, Entry& e, std::size_t index);
+
+    std::vector<Entry> entries_;
+    int failures_ = 0;
+};
+
+// Feeds a script to the world in the input step of each frame, ahead of the other modules.
+class ScriptedInput final : public engine::System {
+public:
+    explicit ScriptedInput(engine::World&) {}
+    int priority() const override { return -1000; }
+    void Input(engine::World& world) override {
+        if (script) script->ApplyDue(world);
+    }
+    InputScript* script = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,85 @@
+#include "app/runner/Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+} // namespace
+
+int RunOptions::FrameCount() const {
+    if (frames >= 0) return frames;
+    const float s = seconds >= 0 ? seconds : 10.0f;
+    return static_cast<int>(std::ceil(s / dt - 1e-4f));
+}
+
+const char* Usage() {
+    return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
+           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n";
+}
+
+std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        static const char* valued[] = {"--data-dir", "--build-list", "--input",  "--trace",  "--scene",
+                                       "--seed",     "--dt",         "--frames", "--seconds"};
+        if (std::find(std::begin(valued), std::end(valued), a) == std::end(valued)) {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        bool ok = true;
+        if (a == "--data-dir") {
+            o.dataDir = v;
+        } else if (a == "--build-list") {
+            o.buildList = v;
+        } else if (a == "--input") {
+            o.input = v;
+        } else if (a == "--trace") {
+            o.trace = v;
+        } else if (a == "--scene") {
+            ok = ParseNumber(v, o.scene) && o.scene >= 0;
+        } else if (a == "--seed") {
+            ok = ParseNumber(v, o.seed);
+        } else if (a == "--dt") {
+            ok = ParseNumber(v, o.dt) && o.dt > 0 && o.dt <= 1;
+        } else if (a == "--frames") {
+            ok = ParseNumber(v, o.frames) && o.frames >= 0;
+        } else if (a == "--seconds") {
+            ok = ParseNumber(v, o.seconds) && o.seconds >= 0 && std::isfinite(o.seconds);
+        }
+        if (!ok || v.empty()) {
+            error = "bad value '" + v + "' for " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.frames >= 0 && o.seconds >= 0) {
+        error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of the decoy executable (see docs/headless.md).
+struct RunOptions {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;   // empty: the user's data directory
+    std::string buildList; // empty: the shipped assets/build.json
+    int scene = 0;
+    std::uint32_t seed = 0;
+    float dt = 1.0f / 60.0f;
+    int frames = -1;    // -1: not given
+    float seconds = -1; // -1: not given
+    std::string input;  // input script, JSON
+    std::string trace;  // "-" for standard output
+
+    // Frames to run: --frames, else --seconds at --dt, else ten seconds.
+    int FrameCount() const;
+};
+
+// False with a message naming the bad option.
+std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+} // namespace app

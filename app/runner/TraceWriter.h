@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string_view>
+
+namespace engine {
+class PreferenceStore;
+class World;
+} // namespace engine
+
+namespace app {
+
+// Writes everything observable in a run as JSON lines: log lines, the modules' trace events and
+// scene loads, each stamped with the frame number and the game time.
+class TraceWriter {
+public:
+    TraceWriter(engine::World& world, std::ostream& out);
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    void Write(std::string_view type, const engine::TraceFields& fields);
+    // The whole store, as the last line of a run.
+    void DumpPreferences(const engine::PreferenceStore& store);
+
+private:
+    void WriteLine(std::string_view type, nlohmann::ordered_json fields);
+
+    engine::World& world_;
+    std::ostream& out_;
+    int logSink_;
+    int traceSink_;
+};
+
+} // namespace app

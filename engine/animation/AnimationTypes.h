@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the animation components (Animator) with the type registry.
+void RegisterAnimationTypes();
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/core/Log.h"
+#include "engine/media/AudioMixerGroup.h"
+#include "engine/media/VideoClip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+std::optional<nlohmann::json> ReadJson(const std::string& path, const char* what) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error(std::string(what) + " '" + path + "': cannot open the file");
+        return std::nullopt;
+    }
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(std::string(what) + " '" + path + "': expected a JSON object");
+        return std::nullopt;
+    }
+    return j;
+}
+
+// Reads an optional number; false (after an error line) when the key holds something else.
+bool Number(const nlohmann::json& j, const char* key, float& out, const std::string& path, const char* what) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number()) {
+        Log::Error(std::string(what) + " '" + path + "': key '" + key + "' expects a number");
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+std::string Stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+} // namespace
+
+std::shared_ptr<AudioMixerGroup> LoadAudioMixerGroup(const std::string& path) {
+    const char* what = "mixer group";
+    auto j = ReadJson(path, what);
+    if (!j) return nullptr;
+    auto g = std::make_shared<AudioMixerGroup>(Stem(path));
+    if (!Number(*j, "volume", g->volume, path, what)) return nullptr;
+    if (g->volume < 0 || g->volume > 1) {
+        Log::Error("mixer group '" + path + "': key 'volume' expects a number from 0 to 1");
+        return nullptr;
+    }
+    return g;
+}
+
+std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) {
+    const char* what = "video clip";
+    auto j = ReadJson(path, what);
+    if (!j) return nullptr;
+    auto c = std::make_shared<VideoClip>(Stem(path), 0.0f);
+    if (!Number(*j, "length", c->length, path, what) || !Number(*j, "frameRate", c->frameRate, path, what))
+        return nullptr;
+    if (c->length < 0 || c->frameRate <= 0) {
+        Log::Error("video clip '" + path + "': 'length' must be 0 or more and 'frameRate' above 0");
+        return nullptr;
+    }
+    if (auto it = j->find("titleCard"); it != j->end()) {
+        if (!it->is_string()) {
+            Log::Error("video clip '" + path + "': key 'titleCard' expects a string");
+            return nullptr;
+        }
+        c->titleCard = it->get<std::string>();
+    }
+    return c;
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// A video for the tutorial: its length and the title card the player draws in its place.
+class VideoClip : public Asset {
+public:
+    VideoClip() = default;
+    VideoClip(std::string clipName, float clipLength, std::string card = {})
+        : length(clipLength), titleCard(std::move(card)) {
+        name = std::move(clipName);
+    }
+    float length = 0;     // seconds
+    float frameRate = 30; // frames per second
+    std::string titleCard;
+};
+
+// Reads a clip description from a JSON file: {"length": 4, "frameRate": 30, "titleCard": "..."};
+// named after the file's stem. On failure returns null after an error line.
+std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path);
+
+} // namespace engine

@@ -1,0 +1,528 @@
+#include "engine/navigation/NavMesh.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Types.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/Collider.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr float kCellSize = 0.2f;
+constexpr float kCellHeight = 0.2f;
+constexpr float kAgentHeight = 1.8f;
+constexpr float kAgentRadius = 0.35f;
+constexpr float kAgentClimb = 0.4f;
+constexpr float kMaxSlope = 45;
+constexpr int kMaxAgents = 256;
+constexpr float kMaxAgentRadius = 2;
+constexpr unsigned short kWalkFlag = 1;
+// How far from an agent or a destination the mesh is looked for.
+constexpr float kSearchExtents[3] = {2, 4, 2};
+
+std::string Where(const Vector3& p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return buf;
+}
+
+template <class T, void (*Free)(T*)> struct Owned {
+    T* p = nullptr;
+    Owned() = default;
+    explicit Owned(T* t) : p(t) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Free(p); }
+    void reset(T* t = nullptr) {
+        Free(p);
+        p = t;
+    }
+    T* operator->() const { return p; }
+    T& operator*() const { return *p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+// Triangles of the level: walkable tops get the walkable area, everything else blocks.
+struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    std::vector<std::array<Vector3, 3>> floors; // walkable triangles, for exact heights
+
+    void AddBox(const Collider& c) {
+        const Transform& t = c.gameObject().transform();
+        const Vector3 h = c.boundsSize() * 0.5f;
+        const int base = static_cast<int>(verts.size() / 3);
+        std::array<Vector3, 8> corners;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 local{c.center.x + (i & 1 ? h.x : -h.x), c.center.y + (i & 2 ? h.y : -h.y),
+                                c.center.z + (i & 4 ? h.z : -h.z)};
+            corners[i] = t.TransformPoint(local);
+            verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
+        }
+        const Vector3 mid = t.TransformPoint(c.center);
+        static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                            {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+        const float minUp = std::cos(kMaxSlope * 3.14159265f / 180);
+        for (const auto& f : faces) {
+            for (const auto& tri :
+                 {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+                std::array<int, 3> v = tri;
+                const Vector3 n =
+                    Vector3::Cross(corners[v[1]] - corners[v[0]], corners[v[2]] - corners[v[0]]);
+                const Vector3 out = (corners[v[0]] + corners[v[1]] + corners[v[2]]) * (1.0f / 3) - mid;
+                // Recast reads the winding: outward faces only.
+                if (Vector3::Dot(n, out) < 0) std::swap(v[1], v[2]);
+                const Vector3 nn =
+                    Vector3::Cross(corners[v[1]] - corners[v[0]], corners[v[2]] - corners[v[0]]).normalized();
+                const bool walk = c.walkable && nn.y >= minUp;
+                if (walk) floors.push_back({corners[v[0]], corners[v[1]], corners[v[2]]});
+                tris.insert(tris.end(), {base + v[0], base + v[1], base + v[2]});
+                areas.push_back(walk ? RC_WALKABLE_AREA : RC_NULL_AREA);
+            }
+        }
+    }
+};
+
+} // namespace
+
+struct NavMesh::Impl {
+    explicit Impl(World& w) : world(w) {}
+    World& world;
+    Owned<dtNavMesh, dtFreeNavMesh> mesh;
+    Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
+    Owned<dtCrowd, dtFreeCrowd> crowd;
+    dtQueryFilter filter;
+    std::vector<NavMeshAgent*> agents;
+    std::vector<std::array<Vector3, 3>> floors;
+    bool attempted = false; // a build was tried for this scene
+    std::string problem;    // why there is no mesh; told once, when an agent needs it
+    bool told = false;
+
+    bool Fail(std::string why) {
+        problem = "navigation: " + std::move(why) + "; agents will stand still";
+        return false;
+    }
+
+    // The mesh lies on voxel tops, up to a cell above the real floor: put agents on the floor.
+    float FloorHeight(float x, float z, float meshY) const {
+        float best = meshY;
+        float bestGap = 2.5f * kCellHeight;
+        for (const auto& t : floors) {
+            const float d = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (t[1].z - t[0].z);
+            if (std::fabs(d) < 1e-9f) continue;
+            const float u = ((x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (z - t[0].z)) / d;
+            const float v = ((t[1].x - t[0].x) * (z - t[0].z) - (x - t[0].x) * (t[1].z - t[0].z)) / d;
+            if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+            const float y = t[0].y + u * (t[1].y - t[0].y) + v * (t[2].y - t[0].y);
+            if (std::fabs(y - meshY) < bestGap) {
+                bestGap = std::fabs(y - meshY);
+                best = y;
+            }
+        }
+        return best;
+    }
+
+    void Clear() {
+        for (NavMeshAgent* a : agents)
+            a->slot_ = -1;
+        crowd.reset();
+        query.reset();
+        mesh.reset();
+        floors.clear();
+    }
+
+    dtCrowdAgentParams Params(NavMeshAgent& a) const {
+        dtCrowdAgentParams p{};
+        p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
+        p.height = std::max(a.height, 0.01f);
+        p.maxAcceleration = std::max(a.acceleration, 0.0f);
+        p.maxSpeed = std::max(a.speed, 0.0f);
+        p.collisionQueryRange = p.radius * 12;
+        p.pathOptimizationRange = p.radius * 30;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.separationWeight = 2;
+        p.obstacleAvoidanceType = 0;
+        p.queryFilterType = 0;
+        a.appliedSpeed_ = a.speed;
+        a.appliedAcceleration_ = a.acceleration;
+        a.appliedRadius_ = a.radius;
+        a.appliedHeight_ = a.height;
+        return p;
+    }
+
+    bool Nearest(const Vector3& p, dtPolyRef& ref, float out[3]) const {
+        const float pos[3] = {p.x, p.y, p.z};
+        ref = 0;
+        if (dtStatusFailed(query->findNearestPoly(pos, kSearchExtents, &filter, &ref, out))) return false;
+        return ref != 0; // success with no polygon means nothing was near
+    }
+
+    void Join(NavMeshAgent& a) {
+        if (!crowd && !problem.empty() && !told) {
+            Log::Error(problem);
+            told = true;
+        }
+        if (!crowd || a.slot_ >= 0) return;
+        const Vector3 p = a.gameObject().transform().position();
+        dtPolyRef ref;
+        float at[3];
+        int slot = -1;
+        if (Nearest(p, ref, at)) {
+            dtCrowdAgentParams params = Params(a);
+            slot = crowd->addAgent(at, &params);
+            if (slot >= 0 && crowd->getAgent(slot)->state == DT_CROWDAGENT_STATE_INVALID) {
+                crowd->removeAgent(slot);
+                slot = -1;
+            }
+        }
+        if (slot < 0) {
+            if (!a.reportedOffMesh_)
+                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                           " is not on the navigation mesh; it stays where it is");
+            a.reportedOffMesh_ = true;
+            return;
+        }
+        a.slot_ = slot;
+        a.arrived_ = false;
+        if (a.hasDestination_ && !a.stopped_) Move(a);
+    }
+
+    void Leave(NavMeshAgent& a) {
+        if (crowd && a.slot_ >= 0) crowd->removeAgent(a.slot_);
+        a.slot_ = -1;
+    }
+
+    bool Move(NavMeshAgent& a) {
+        if (a.slot_ < 0) return false;
+        dtPolyRef ref;
+        float at[3];
+        if (!Nearest(a.destination_, ref, at)) return false;
+        const Vector3 target{at[0], at[1], at[2]};
+        // Game code sets the same destination every frame; replanning each time would stall the agent.
+        const unsigned char state = crowd->getAgent(a.slot_)->targetState;
+        const bool going =
+            a.arrived_ || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED);
+        if (!a.stopped_ && going && Vector3::Distance(target, a.meshTarget_) < 1e-3f) return true;
+        a.arrived_ = false;
+        a.meshTarget_ = target;
+        // A stopped agent keeps the destination for when it resumes.
+        return a.stopped_ || crowd->requestMoveTarget(a.slot_, ref, at);
+    }
+
+    void Halt(NavMeshAgent& a) {
+        if (a.slot_ < 0) return;
+        crowd->resetMoveTarget(a.slot_);
+        dtCrowdAgent* ag = crowd->getEditableAgent(a.slot_);
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+    }
+
+    float Remaining(const NavMeshAgent& a) const {
+        if (!a.hasDestination_) return 0;
+        if (a.slot_ < 0) return Vector3::Distance(a.gameObject().transform().position(), a.destination_);
+        const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
+        Vector3 from{ag->npos[0], ag->npos[1], ag->npos[2]};
+        const bool moving = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+        if (!moving || a.arrived_) return Vector3::Distance(from, a.meshTarget_);
+        const Vector3 target = a.meshTarget_;
+        float d = 0;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            const Vector3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]};
+            d += Vector3::Distance(from, c);
+            from = c;
+        }
+        if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+            d += Vector3::Distance(from, target);
+        return d;
+    }
+
+    bool BuildMesh();
+};
+
+bool NavMesh::Impl::BuildMesh() {
+    Clear();
+    attempted = true;
+    problem.clear();
+    told = false;
+    Geometry geo;
+    world.ForEachObject(false, [&](GameObject& go) {
+        if (go.GetComponentInParent<NavMeshAgent>(true)) return true;
+        for (Collider* c : go.GetComponents<Collider>())
+            if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) geo.AddBox(*c);
+        return true;
+    });
+    if (geo.floors.empty())
+        return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
+    auto fail = [this](const char* step) {
+        return Fail(std::string("building the navigation mesh failed at ") + step);
+    };
+
+    rcConfig cfg{};
+    cfg.cs = kCellSize;
+    cfg.ch = kCellHeight;
+    cfg.walkableSlopeAngle = kMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(geo.verts.size() / 3);
+    const int ntris = static_cast<int>(geo.areas.size());
+    rcCalcBounds(geo.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += kAgentHeight; // room above the highest floor
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("the heightfield");
+    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
+                              cfg.walkableClimb))
+        return fail("rasterizing");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+        return fail("the compact heightfield");
+    hf.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions");
+    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return fail("contours");
+    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("the detail mesh");
+    if (pmesh->npolys == 0)
+        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
+    // Queries skip polygons whose flags are 0.
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = kAgentHeight;
+    params.walkableRadius = kAgentRadius;
+    params.walkableClimb = kAgentClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        mesh.reset();
+        return fail("the Detour mesh");
+    }
+    query.reset(dtAllocNavMeshQuery());
+    crowd.reset(dtAllocCrowd());
+    if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
+        !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.p)) {
+        Clear();
+        return fail("the query and crowd");
+    }
+    filter.setIncludeFlags(kWalkFlag);
+    floors = std::move(geo.floors);
+    for (NavMeshAgent* a : agents)
+        Join(*a);
+    return true;
+}
+
+NavMesh::NavMesh(World& world) : impl_(std::make_unique<Impl>(world)) {}
+NavMesh::~NavMesh() = default;
+
+void NavMesh::SceneBuilt(World&, Scene&) {
+    Build();
+}
+void NavMesh::SceneUnloaded(World&) {
+    impl_->Clear();
+    impl_->attempted = false;
+}
+
+bool NavMesh::Build() {
+    return impl_->BuildMesh();
+}
+bool NavMesh::built() const {
+    return static_cast<bool>(impl_->crowd);
+}
+
+bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {
+    if (!impl_->query) return false;
+    dtPolyRef ref;
+    float at[3];
+    if (!impl_->Nearest(position, ref, at)) return false;
+    hit = {at[0], at[1], at[2]};
+    return Vector3::Distance(hit, position) <= maxDistance;
+}
+
+void NavMesh::Update(World&, float dt) {
+    Impl& m = *impl_;
+    if (!m.crowd) return;
+    for (NavMeshAgent* a : m.agents) {
+        if (a->slot_ < 0) continue;
+        if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
+            a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
+            dtCrowdAgentParams p = m.Params(*a);
+            m.crowd->updateAgentParameters(a->slot_, &p);
+        }
+    }
+    m.crowd->update(dt, nullptr);
+    for (NavMeshAgent* a : m.agents) {
+        if (a->slot_ < 0) continue;
+        const dtCrowdAgent* ag = m.crowd->getAgent(a->slot_);
+        Transform& t = a->gameObject().transform();
+        t.SetPosition({ag->npos[0], m.FloorHeight(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]});
+        const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
+        if (a->updateRotation && flat.sqrMagnitude() > 1e-4f)
+            t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat),
+                                                    a->angularSpeed * dt));
+        // Detour has no "arrived": stop once within the stopping distance.
+        if (!a->stopped_ && !a->arrived_ && a->hasDestination_ &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            m.Remaining(*a) <= std::max(a->stoppingDistance, 0.01f)) {
+            m.Halt(*a);
+            a->arrived_ = true;
+        }
+    }
+}
+
+void NavMesh::Add(NavMeshAgent& agent) {
+    if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
+        impl_->agents.push_back(&agent);
+    // Made after the scene was built: build on first need.
+    if (!impl_->attempted) impl_->BuildMesh();
+    impl_->Join(agent);
+}
+
+void NavMesh::Remove(NavMeshAgent& agent) {
+    impl_->Leave(agent);
+    std::erase(impl_->agents, &agent);
+}
+
+bool NavMesh::RequestMove(NavMeshAgent& agent) {
+    return impl_->Move(agent);
+}
+void NavMesh::Halt(NavMeshAgent& agent) {
+    impl_->Halt(agent);
+}
+float NavMesh::RemainingDistance(const NavMeshAgent& agent) const {
+    return impl_->Remaining(agent);
+}
+
+Vector3 NavMesh::Velocity(const NavMeshAgent& agent) const {
+    if (!impl_->crowd || agent.slot_ < 0) return {};
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
+    return {ag->vel[0], ag->vel[1], ag->vel[2]};
+}
+
+// ---------------------------------------------------------------- NavMeshAgent
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    destination_ = target;
+    hasDestination_ = true;
+    if (slot_ < 0) return false;
+    return world().system<NavMesh>().RequestMove(*this);
+}
+
+void NavMeshAgent::SetStopped(bool stopped) {
+    if (stopped == stopped_) return;
+    stopped_ = stopped;
+    NavMesh* mesh = world().findSystem<NavMesh>();
+    if (!mesh || slot_ < 0) return;
+    if (stopped) {
+        mesh->Halt(*this);
+    } else if (hasDestination_) {
+        mesh->RequestMove(*this);
+    }
+}
+
+float NavMeshAgent::remainingDistance() const {
+    NavMesh* mesh = world().findSystem<NavMesh>();
+    return mesh ? mesh->RemainingDistance(*this) : 0;
+}
+
+Vector3 NavMeshAgent::velocity() const {
+    NavMesh* mesh = world().findSystem<NavMesh>();
+    return mesh ? mesh->Velocity(*this) : Vector3{};
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    // The crowd owns the position: leave it and join again at the new place.
+    gameObject().transform().SetPosition(position);
+    if (!isActiveAndEnabled()) return false;
+    NavMesh& mesh = world().system<NavMesh>();
+    mesh.Remove(*this);
+    reportedOffMesh_ = false;
+    mesh.Add(*this);
+    return slot_ >= 0;
+}
+
+void NavMeshAgent::VisitFields(FieldVisitor& v) {
+    v.Field("speed", speed);
+    v.Field("acceleration", acceleration);
+    v.Field("angularSpeed", angularSpeed);
+    v.Field("stoppingDistance", stoppingDistance);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("updateRotation", updateRotation);
+}
+
+void NavMeshAgent::EngineEnable() {
+    world().system<NavMesh>().Add(*this);
+}
+
+void NavMeshAgent::EngineDisable() {
+    if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->Remove(*this);
+}
+
+void RegisterNavigationTypes() {
+    TypeRegistry::instance().Add<NavMeshAgent>("NavMeshAgent");
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/System.h"
+#include "engine/core/Vector3.h"
+
+#include <memory>
+
+namespace engine {
+
+class NavMeshAgent;
+
+// The navigation mesh of the loaded scene, built with Recast when the scene is built, and the
+// crowd that moves its agents after the frame handlers.
+//
+// What is walked on: enabled static colliders (solid, no body on the object or a parent) marked
+// `walkable`, where their surface is flat enough. Every other static solid collider is an
+// obstacle, except those on objects that are agents themselves. Sized for people: 1.8 m tall,
+// 0.35 m wide, climbing steps up to 0.4 m.
+class NavMesh : public System {
+public:
+    explicit NavMesh(World& world);
+    ~NavMesh() override;
+
+    void SceneBuilt(World& world, Scene& scene) override;
+    void SceneUnloaded(World& world) override;
+    void Update(World& world, float dt) override;
+
+    // (Re)builds from the current objects and puts the enabled agents on it. Without anything
+    // walkable it returns false, and the first agent that needs the mesh logs one error; agents
+    // then stand still. A scene without agents needs no mesh and logs nothing.
+    bool Build();
+    bool built() const;
+    // The nearest point of the mesh within maxDistance of position.
+    bool SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const;
+
+    // For NavMeshAgent.
+    void Add(NavMeshAgent& agent);
+    void Remove(NavMeshAgent& agent);
+    bool RequestMove(NavMeshAgent& agent);
+    void Halt(NavMeshAgent& agent);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    Vector3 Velocity(const NavMeshAgent& agent) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers NavMeshAgent by name.
+void RegisterNavigationTypes();
+
+} // namespace engine

@@ -1,0 +1,748 @@
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+constexpr int kIgnoreRaycastLayer = 2;
+// Solid contacts closer than this count as touching; Bullet keeps points a little apart too.
+constexpr float kTouchSlop = 0.001f;
+
+// One Bullet object: a body with its object's solid colliders, or a single static collider or trigger.
+struct Entry {
+    GameObject* go = nullptr;
+    GameObject* parent = nullptr;
+    std::unique_ptr<btCollisionObject> obj;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<Collider*> parts;
+    std::vector<Collider::Shape> builtShapes;
+    std::vector<Vector3> builtCenters;
+    std::vector<bool> builtTriggers;
+    Vector3 builtScale;
+    Vector3 offset; // a single collider's scaled centre, in the object's frame
+    int layer = 0;
+    Rigidbody* rb = nullptr;       // the body simulated by this entry
+    Rigidbody* attached = nullptr; // the body on this object or a parent
+    bool kinematic = false;
+    bool useGravity = true;
+    float mass = 0;
+    bool trigger = false;
+    Vector3 pos;
+    Quaternion rot;
+
+    bool dynamic() const { return rb && !kinematic; }
+    Collider* Part(int index) const {
+        if (parts.empty()) return nullptr;
+        return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : parts[0];
+    }
+    btTransform Pose() const {
+        return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos + rot * offset));
+    }
+    bool Changed() const {
+        if (go->layer() != layer || go->parent() != parent || !(go->transform().lossyScale() == builtScale))
+            return true;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (!(parts[i]->shape() == builtShapes[i]) || !(parts[i]->center == builtCenters[i]) ||
+                parts[i]->isTrigger != builtTriggers[i])
+                return true;
+        }
+        return rb && (rb->isKinematic != kinematic || rb->useGravity != useGravity || rb->mass != mass);
+    }
+};
+
+Entry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr;
+}
+Entry* EntryOf(const btBroadphaseProxy* p) {
+    return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+// Layers, then the reporting rule: a pair needs a body on one side, and an object's own
+// colliders (or a body's) never meet.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Entry* a = EntryOf(p0);
+        const Entry* b = EntryOf(p1);
+        if (!a || !b) return true;
+        if (a->go == b->go || (a->attached && a->attached == b->attached)) return false;
+        return a->attached || b->attached;
+    }
+};
+
+// Triggers need no contact manifolds: they are tested exactly after the step.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Collects which parts of a and b overlap.
+struct PartProbe : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* a = nullptr;
+    bool touchCounts = false;
+    std::vector<std::pair<int, int>>* out = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        const float d = cp.getDistance();
+        if (touchCounts ? d > 0 : d >= 0) return 0;
+        if (w0->getCollisionObject() != a) std::swap(i0, i1);
+        (void)w1;
+        out->emplace_back(i0, i1);
+        return 0;
+    }
+};
+
+bool Accepts(const btBroadphaseProxy* p, std::uint32_t mask, bool triggers) {
+    const Entry* e = EntryOf(p);
+    return e && (mask & (1u << e->layer)) && (triggers || !e->trigger);
+}
+
+// The closest hit of a ray or a sweep, with the compound part it hit.
+template <class Base, class Local> struct ClosestProbe : Base {
+    ClosestProbe(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
+        : Base(from, to), mask(m), triggers(t) {}
+    std::uint32_t mask;
+    bool triggers;
+    int part = -1;
+    bool needsCollision(btBroadphaseProxy* p) const override { return Accepts(p, mask, triggers); }
+    btScalar addSingleResult(Local& r, bool normalInWorld) override {
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return Base::addSingleResult(r, normalInWorld);
+    }
+    void Fill(const btCollisionObject* obj, float maxDistance, RaycastHit& hit) const {
+        hit.collider = EntryOf(obj)->Part(part);
+        hit.point = FromBt(this->m_hitPointWorld);
+        hit.normal = FromBt(this->m_hitNormalWorld).normalized();
+        hit.distance = this->m_closestHitFraction * maxDistance;
+    }
+};
+using RayProbe = ClosestProbe<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepProbe =
+    ClosestProbe<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+
+struct LeafCollector : btDbvt::ICollide {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+};
+
+// A contact between two colliders, ordered by their ids.
+struct Pair {
+    Collider* a;
+    Collider* b;
+    std::uint64_t ka, kb;
+    Vector3 pointOnA, pointOnB, normalOnB;
+
+    static Pair Make(Collider* x, Collider* y) {
+        if (x->instanceId() > y->instanceId()) std::swap(x, y);
+        return {x, y, x->instanceId(), y->instanceId(), {}, {}, {}};
+    }
+    bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+    bool Same(const Pair& o) const { return ka == o.ka && kb == o.kb; }
+    bool Has(const Collider* c) const { return a == c || b == c; }
+};
+
+void SortUnique(std::vector<Pair>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), v.end());
+}
+
+template <class F> void ForBehaviours(GameObject& go, F&& f) {
+    if (!go.activeInHierarchy()) return;
+    Ref<GameObject> alive(&go);
+    for (std::size_t i = 0; alive && i < go.components().size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) f(*b);
+}
+
+enum class Contact { Enter, Stay, Exit };
+
+void DeliverTrigger(Contact kind, Collider& a, Collider& b) {
+    Ref<Collider> ra(&a), rb(&b);
+    auto call = [kind](Behaviour& beh, Collider& other) {
+        if (kind == Contact::Enter)
+            beh.OnTriggerEnter(other);
+        else if (kind == Contact::Stay)
+            beh.OnTriggerStay(other);
+        else
+            beh.OnTriggerExit(other);
+    };
+    ForBehaviours(a.gameObject(), [&](Behaviour& beh) {
+        if (rb) call(beh, *rb);
+    });
+    if (ra && rb)
+        ForBehaviours(b.gameObject(), [&](Behaviour& beh) {
+            if (ra) call(beh, *ra);
+        });
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w) : world(w) {
+        matrix.fill(0xffffffffu);
+        dyn.getPairCache()->setOverlapFilterCallback(&filter);
+        dyn.setForceUpdateAllAabbs(false);
+        dyn.setGravity(btVector3(0, -9.81f, 0));
+        candidates.reserve(256);
+        parts.reserve(64);
+        found.reserve(256);
+    }
+    ~Impl() {
+        for (auto& [go, list] : byObject)
+            for (auto& e : list)
+                RemoveEntry(*e);
+    }
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::array<std::uint32_t, 32> matrix{};
+
+    bool unloading = false;
+    std::unordered_set<Collider*> colliders;
+    std::unordered_set<Rigidbody*> bodies;
+    std::unordered_map<GameObject*, std::vector<std::unique_ptr<Entry>>> byObject;
+    std::vector<Ref<GameObject>> dirty;
+    std::vector<GameObject*> changed;
+
+    std::vector<Pair> triggers, nextTriggers;
+    std::vector<Pair> touching, nextTouching;
+
+    // Query scratch, kept so queries do not allocate once warm.
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<std::pair<int, int>> parts;
+    std::vector<Collider*> found;
+    btNodeStack stack;
+    btSphereShape sphere{1};
+    btCollisionObject probe;
+
+    // ------------------------------------------------------------ entries
+
+    void RemoveEntry(Entry& e) {
+        if (e.rb) {
+            auto* body = static_cast<btRigidBody*>(e.obj.get());
+            if (e.dynamic()) e.rb->velocity_ = FromBt(body->getLinearVelocity());
+            e.rb->body_ = nullptr;
+            dyn.removeRigidBody(body);
+        } else {
+            dyn.removeCollisionObject(e.obj.get());
+        }
+    }
+
+    void Invalidate(GameObject& go) {
+        if (auto it = byObject.find(&go); it != byObject.end()) {
+            for (auto& e : it->second)
+                RemoveEntry(*e);
+            byObject.erase(it);
+        }
+        dirty.emplace_back(&go);
+    }
+
+    void InvalidateTree(GameObject& go) {
+        Invalidate(go);
+        for (auto& ch : go.children())
+            InvalidateTree(*ch);
+    }
+
+    Rigidbody* RegisteredBody(const GameObject& go) const {
+        for (auto& c : go.components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && bodies.count(rb)) return rb;
+        return nullptr;
+    }
+
+    std::unique_ptr<Entry> MakeEntry(GameObject& go, std::vector<Collider*> list, Rigidbody* rb,
+                                     Rigidbody* attached) {
+        auto e = std::make_unique<Entry>();
+        Transform& t = go.transform();
+        e->go = &go;
+        e->parent = go.parent();
+        e->parts = std::move(list);
+        e->rb = rb;
+        e->attached = attached;
+        e->layer = std::clamp(go.layer(), 0, 31);
+        e->builtScale = t.lossyScale();
+        e->trigger = !rb && e->parts[0]->isTrigger;
+        for (Collider* c : e->parts) {
+            e->builtShapes.push_back(c->shape());
+            e->builtCenters.push_back(c->center);
+            e->builtTriggers.push_back(c->isTrigger);
+        }
+        if (e->parts.size() == 1) {
+            e->shape = e->parts[0]->MakeShape(e->builtScale);
+            e->offset = Vector3::Scale(e->parts[0]->center, e->builtScale);
+        } else {
+            auto compound = std::make_unique<btCompoundShape>();
+            for (Collider* c : e->parts) {
+                e->children.push_back(c->MakeShape(e->builtScale));
+                btTransform local(btQuaternion::getIdentity(),
+                                  ToBt(Vector3::Scale(c->center, e->builtScale)));
+                compound->addChildShape(local, e->children.back().get());
+            }
+            e->shape = std::move(compound);
+        }
+        e->pos = t.position();
+        e->rot = t.rotation();
+        const int group = static_cast<int>(1u << e->layer);
+        const int mask = static_cast<int>(matrix[e->layer]);
+        if (rb) {
+            e->kinematic = rb->isKinematic;
+            e->useGravity = rb->useGravity;
+            e->mass = rb->mass;
+            const float mass = e->kinematic ? 0.0f : std::max(rb->mass, 1e-3f);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape.get(), btVector3(0, 0, 0));
+            info.m_startWorldTransform = e->Pose();
+            info.m_friction = 0; // bodies are driven by velocity; friction would eat it
+            info.m_restitution = 0;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setAngularFactor(0);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            if (e->kinematic)
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (!e->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setUserPointer(e.get());
+            dyn.addRigidBody(body.get(), group, mask);
+            if (!e->kinematic) {
+                // Gravity is copied at add time, and only onto dynamic bodies.
+                body->setGravity(e->useGravity ? dyn.getGravity() : btVector3(0, 0, 0));
+                body->setLinearVelocity(ToBt(rb->velocity_));
+                // Fast projectiles must not pass through thin walls between two steps.
+                btVector3 c;
+                btScalar r = 0;
+                e->shape->getBoundingSphere(c, r);
+                body->setCcdMotionThreshold(r * 0.5f);
+                body->setCcdSweptSphereRadius(r * 0.5f);
+            }
+            rb->body_ = body.get();
+            e->obj = std::move(body);
+        } else {
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(e->shape.get());
+            obj->setWorldTransform(e->Pose());
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (e->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            obj->setCollisionFlags(flags);
+            // Static objects get their bounds refreshed only when they move.
+            obj->setActivationState(ISLAND_SLEEPING);
+            obj->setUserPointer(e.get());
+            dyn.addCollisionObject(obj.get(), group, mask);
+            e->obj = std::move(obj);
+        }
+        return e;
+    }
+
+    void Build(GameObject& go) {
+        if (!go.activeInHierarchy() || byObject.count(&go)) return;
+        Rigidbody* rb = RegisteredBody(go);
+        Rigidbody* attached = rb;
+        for (GameObject* p = go.parent(); p && !attached; p = p->parent())
+            attached = RegisteredBody(*p);
+        std::vector<Collider*> solid, trig;
+        for (auto& c : go.components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && colliders.count(col))
+                (col->isTrigger ? trig : solid).push_back(col);
+        std::vector<std::unique_ptr<Entry>> list;
+        if (rb) {
+            if (!solid.empty()) list.push_back(MakeEntry(go, std::move(solid), rb, attached));
+            solid.clear();
+        }
+        for (Collider* c : solid)
+            list.push_back(MakeEntry(go, {c}, nullptr, attached));
+        for (Collider* c : trig)
+            list.push_back(MakeEntry(go, {c}, nullptr, attached));
+        if (!list.empty()) byObject.emplace(&go, std::move(list));
+    }
+
+    void Flush() {
+        while (!dirty.empty()) {
+            std::vector<Ref<GameObject>> batch;
+            batch.swap(dirty);
+            for (auto& r : batch)
+                if (GameObject* go = r.get()) Build(*go);
+        }
+    }
+
+    // Moves Bullet objects to their scene objects where these moved.
+    void SyncFromObjects(bool checkChanges) {
+        if (checkChanges) {
+            changed.clear();
+            for (auto& [go, list] : byObject)
+                for (auto& e : list)
+                    if (e->Changed()) {
+                        changed.push_back(go);
+                        break;
+                    }
+            for (GameObject* go : changed)
+                Invalidate(*go);
+            Flush();
+        }
+        for (auto& [go, list] : byObject) {
+            const Vector3 p = go->transform().position();
+            const Quaternion q = go->transform().rotation();
+            for (auto& e : list) {
+                if (p == e->pos && q == e->rot) continue;
+                e->pos = p;
+                e->rot = q;
+                const btTransform t = e->Pose();
+                e->obj->setWorldTransform(t);
+                if (e->dynamic()) {
+                    e->obj->setInterpolationWorldTransform(t);
+                } else if (!e->rb) {
+                    dyn.updateSingleAabb(e->obj.get());
+                }
+            }
+        }
+    }
+
+    void SyncToObjects() {
+        for (auto& [go, list] : byObject) {
+            for (auto& e : list) {
+                if (!e->dynamic()) continue;
+                const Vector3 origin = FromBt(e->obj->getWorldTransform().getOrigin());
+                const Vector3 p = origin - e->rot * e->offset;
+                if (!(p == e->pos)) {
+                    go->transform().SetPosition(p);
+                    e->pos = go->transform().position();
+                }
+                e->rb->velocity_ = FromBt(static_cast<btRigidBody*>(e->obj.get())->getLinearVelocity());
+            }
+        }
+    }
+
+    // ------------------------------------------------------------ contacts
+
+    void FindTriggers() {
+        nextTriggers.clear();
+        btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
+        PartProbe probeCb;
+        probeCb.out = &parts;
+        for (int i = 0; i < pairs.size(); ++i) {
+            auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            const Entry* e0 = EntryOf(o0);
+            const Entry* e1 = EntryOf(o1);
+            if (!e0 || !e1 || (!e0->trigger && !e1->trigger)) continue;
+            parts.clear();
+            probeCb.a = o0;
+            dyn.contactPairTest(o0, o1, probeCb);
+            for (auto [i0, i1] : parts)
+                nextTriggers.push_back(Pair::Make(e0->Part(i0), e1->Part(i1)));
+        }
+        SortUnique(nextTriggers);
+    }
+
+    void FindTouches() {
+        nextTouching.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int m = 0; m < n; ++m) {
+            btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+            const Entry* e0 = EntryOf(man->getBody0());
+            const Entry* e1 = EntryOf(man->getBody1());
+            if (!e0 || !e1) continue;
+            for (int j = 0; j < man->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = man->getContactPoint(j);
+                if (pt.getDistance() > kTouchSlop) continue;
+                Collider* c0 = e0->Part(pt.m_index0);
+                Collider* c1 = e1->Part(pt.m_index1);
+                Pair p = Pair::Make(c0, c1);
+                const bool swapped = p.a != c0;
+                p.pointOnA = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+                p.pointOnB = FromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+                p.normalOnB = FromBt(swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+                nextTouching.push_back(p);
+            }
+        }
+        SortUnique(nextTouching);
+    }
+
+    void ReportContacts() {
+        FindTriggers();
+        FindTouches();
+        struct Event {
+            Contact kind;
+            Ref<Collider> a, b;
+        };
+        std::vector<Event> events;
+        std::size_t i = 0, j = 0;
+        while (i < triggers.size() || j < nextTriggers.size()) {
+            if (j == nextTriggers.size() || (i < triggers.size() && triggers[i] < nextTriggers[j])) {
+                events.push_back({Contact::Exit, triggers[i].a, triggers[i].b});
+                ++i;
+            } else if (i == triggers.size() || nextTriggers[j] < triggers[i]) {
+                events.push_back({Contact::Enter, nextTriggers[j].a, nextTriggers[j].b});
+                ++j;
+            } else {
+                events.push_back({Contact::Stay, nextTriggers[j].a, nextTriggers[j].b});
+                ++i;
+                ++j;
+            }
+        }
+        triggers.swap(nextTriggers);
+        std::vector<Pair> began;
+        for (const Pair& p : nextTouching)
+            if (!std::binary_search(touching.begin(), touching.end(), p)) began.push_back(p);
+        touching.swap(nextTouching);
+
+        for (auto& ev : events)
+            if (ev.a && ev.b) DeliverTrigger(ev.kind, *ev.a, *ev.b);
+        for (const Pair& p : began)
+            DeliverCollision(p);
+    }
+
+    void DeliverCollision(const Pair& p) {
+        Ref<Collider> ra(p.a), rb(p.b);
+        Rigidbody* bodyA = p.a->attachedRigidbody();
+        Rigidbody* bodyB = p.b->attachedRigidbody();
+        const Vector3 va = bodyA ? bodyA->velocity() : Vector3{};
+        const Vector3 vb = bodyB ? bodyB->velocity() : Vector3{};
+        Collision onA{p.b, &p.b->gameObject(), bodyB, p.pointOnB, p.normalOnB, va - vb};
+        Collision onB{p.a, &p.a->gameObject(), bodyA, p.pointOnA, -p.normalOnB, vb - va};
+        Ref<GameObject> goB(&p.b->gameObject());
+        ForBehaviours(p.a->gameObject(), [&](Behaviour& b) {
+            if (rb) b.OnCollisionEnter(onA);
+        });
+        if (ra && rb && goB)
+            ForBehaviours(*goB, [&](Behaviour& b) {
+                if (ra) b.OnCollisionEnter(onB);
+            });
+    }
+
+    // ------------------------------------------------------------ queries
+
+    // The colliders that overlap the probe (touching counts when asked), in creation order.
+    void Overlap(const btCollisionObject& probeObj, std::uint32_t mask, bool withTriggers, bool touchCounts) {
+        found.clear();
+        candidates.clear();
+        btVector3 mn, mx;
+        probeObj.getCollisionShape()->getAabb(probeObj.getWorldTransform(), mn, mx);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(mn, mx);
+        LeafCollector leaves;
+        leaves.out = &candidates;
+        for (btDbvt& set : broadphase.m_sets)
+            if (set.m_root) set.collideTVNoStackAlloc(set.m_root, bounds, stack, leaves);
+        PartProbe cb;
+        cb.a = &probeObj;
+        cb.touchCounts = touchCounts;
+        cb.out = &parts;
+        for (const btCollisionObject* o : candidates) {
+            if (!Accepts(o->getBroadphaseHandle(), mask, withTriggers)) continue;
+            parts.clear();
+            dyn.contactPairTest(const_cast<btCollisionObject*>(&probeObj), const_cast<btCollisionObject*>(o),
+                                cb);
+            for (const auto& hitPart : parts)
+                found.push_back(EntryOf(o)->Part(hitPart.second));
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const Collider* x, const Collider* y) { return x->instanceId() < y->instanceId(); });
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+
+    void SphereOverlap(const Vector3& center, float radius, std::uint32_t mask, bool withTriggers) {
+        Flush();
+        sphere.setUnscaledRadius(std::max(radius, 0.0f));
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        Overlap(probe, mask, withTriggers, true);
+    }
+
+    bool Triggers(QueryTriggerInteraction q, bool global) const {
+        return q == QueryTriggerInteraction::UseGlobal ? global : q == QueryTriggerInteraction::Collide;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+    world.sceneLoading.Subscribe(this, &PhysicsWorld::OnSceneLoading);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_->world.sceneLoading.Unsubscribe(this, &PhysicsWorld::OnSceneLoading);
+}
+
+void PhysicsWorld::OnSceneLoading(int) {
+    impl_->unloading = true;
+}
+void PhysicsWorld::WorldClosing(World&) {
+    impl_->unloading = true;
+}
+void PhysicsWorld::SceneUnloaded(World&) {
+    impl_->unloading = false;
+}
+
+void PhysicsWorld::FixedStep(World&, float dt) {
+    Impl& m = *impl_;
+    m.Flush();
+    m.SyncFromObjects(true);
+    m.dyn.stepSimulation(dt, 0);
+    m.SyncToObjects();
+    // Triggers riding on bodies follow them, and the broadphase sees the poses after the step.
+    m.SyncFromObjects(false);
+    m.dyn.updateAabbs();
+    m.dyn.computeOverlappingPairs();
+    m.ReportContacts();
+}
+
+void PhysicsWorld::Input(World& world) {
+    engine::Input& in = world.input();
+    if (!in.primaryDown || in.pointerConsumed) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    RaycastHit hit;
+    if (Raycast(cam->ScreenPointToRay(in.pointerPosition), hit, cam->farClipPlane,
+                ~(1u << kIgnoreRaycastLayer)))
+        in.QueueTap(hit.gameObject());
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return FromBt(impl_->dyn.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->dyn.setGravity(ToBt(g));
+    for (auto& [go, list] : impl_->byObject)
+        for (auto& e : list)
+            if (e->dynamic() && e->useGravity) static_cast<btRigidBody*>(e->obj.get())->setGravity(ToBt(g));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto& mx = impl_->matrix;
+    if (ignore) {
+        mx[a] &= ~(1u << b);
+        mx[b] &= ~(1u << a);
+    } else {
+        mx[a] |= 1u << b;
+        mx[b] |= 1u << a;
+    }
+    // Bullet reads filters when objects are added.
+    std::vector<GameObject*> all;
+    for (auto& [go, list] : impl_->byObject)
+        all.push_back(go);
+    for (GameObject* go : all)
+        impl_->Invalidate(*go);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !(impl_->matrix[a] & (1u << b));
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                           QueryTriggerInteraction triggers) {
+    Impl& m = *impl_;
+    m.Flush();
+    const Vector3 dir = ray.direction.normalized();
+    if (dir == Vector3{} || !(maxDistance > 0)) return false;
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
+    RayProbe cb(from, to, layerMask, m.Triggers(triggers, queriesHitTriggers));
+    m.dyn.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    cb.Fill(cb.m_collisionObject, maxDistance, hit);
+    return true;
+}
+
+bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                           RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
+    Impl& m = *impl_;
+    m.Flush();
+    const Vector3 dir = direction.normalized();
+    btBoxShape box(
+        ToBt(Vector3{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)}));
+    const btTransform start(btQuaternion::getIdentity(), ToBt(center));
+    // Bullet misses a sweep that starts inside and moves out; report every start overlap instead.
+    m.probe.setCollisionShape(&box);
+    m.probe.setWorldTransform(start);
+    m.Overlap(m.probe, layerMask, false, false);
+    m.probe.setCollisionShape(&m.sphere);
+    if (!m.found.empty()) {
+        hit.collider = m.found.front();
+        hit.point = center;
+        hit.normal = -dir;
+        hit.distance = 0;
+        return true;
+    }
+    if (dir == Vector3{} || !(maxDistance > 0)) return false;
+    const btTransform end(btQuaternion::getIdentity(), ToBt(center + dir * maxDistance));
+    SweepProbe cb(start.getOrigin(), end.getOrigin(), layerMask, false);
+    m.dyn.convexSweepTest(&box, start, end, cb, 0);
+    if (!cb.hasHit()) return false;
+    cb.Fill(cb.m_hitCollisionObject, maxDistance, hit);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
+                                                   std::uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    Impl& m = *impl_;
+    m.SphereOverlap(center, radius, layerMask, m.Triggers(triggers, queriesHitTriggers));
+    return m.found;
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                        std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    Impl& m = *impl_;
+    m.SphereOverlap(center, radius, layerMask, m.Triggers(triggers, queriesHitTriggers));
+    const std::size_t n = std::min(results.size(), m.found.size());
+    std::copy_n(m.found.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (impl_->colliders.insert(&c).second) impl_->Invalidate(c.gameObject());
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    Impl& m = *impl_;
+    if (!m.colliders.erase(&c)) return;
+    std::vector<Pair> gone;
+    for (const Pair& p : m.triggers)
+        if (p.Has(&c)) gone.push_back(p);
+    std::erase_if(m.triggers, [&](const Pair& p) { return p.Has(&c); });
+    std::erase_if(m.touching, [&](const Pair& p) { return p.Has(&c); });
+    m.Invalidate(c.gameObject());
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> refs;
+    for (const Pair& p : gone)
+        refs.emplace_back(p.a, p.b);
+    for (auto& [a, b] : refs)
+        if (a && b && !m.unloading) DeliverTrigger(Contact::Exit, *a, *b);
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+    if (impl_->bodies.insert(&rb).second) impl_->InvalidateTree(rb.gameObject());
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    if (impl_->bodies.erase(&rb)) impl_->InvalidateTree(rb.gameObject());
+}
+
+} // namespace engine

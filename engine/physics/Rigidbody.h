@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
+
+class btRigidBody;
+
+namespace engine {
+
+// A simulated body for the colliders on its object. Dynamic bodies never turn from contacts and
+// never sleep; the game drives them by velocity. Kinematic bodies follow their transform.
+class Rigidbody : public Component {
+public:
+    float mass = 1;
+    bool useGravity = true;
+    bool isKinematic = false;
+
+    Vector3 velocity() const;
+    void SetVelocity(const Vector3& v);
+
+    void VisitFields(FieldVisitor& v) override;
+
+protected:
+    void EngineEnable() override;
+    void EngineDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    btRigidBody* body_ = nullptr;
+    Vector3 velocity_;
+};
+
+} // namespace engine

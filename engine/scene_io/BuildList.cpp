@@ -1,0 +1,51 @@
+#include "engine/scene_io/BuildList.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene_io/SceneFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+
+std::optional<BuildList> BuildList::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the build list";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = path + ": expected an object with a list \"scenes\" of scene files";
+        return std::nullopt;
+    }
+    BuildList list;
+    auto slash = path.rfind('/');
+    list.root = slash == std::string::npos ? "." : path.substr(0, slash);
+    for (auto& s : doc["scenes"]) {
+        if (!s.is_string() || s.get_ref<const std::string&>().empty()) {
+            error = path + ": key 'scenes': expected file names, got " + s.dump();
+            return std::nullopt;
+        }
+        const auto& name = s.get_ref<const std::string&>();
+        list.scenes.push_back(name[0] == '/' ? name : list.root + "/" + name);
+    }
+    return list;
+}
+
+void BuildList::Install(World& world) const {
+    world.SetSceneLoader(
+        [list = *this](World& w, Scene& scene, int index) {
+            std::string error;
+            if (LoadSceneFile(w, scene, list.scenes[static_cast<std::size_t>(index)], list.root, error))
+                return true;
+            Log::Error(error);
+            return false;
+        },
+        static_cast<int>(scenes.size()));
+}
+
+} // namespace engine

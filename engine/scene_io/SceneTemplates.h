@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/System.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The template trees the loaded scene refers to. They never wake up; they go with the scene.
+class SceneTemplates final : public System {
+public:
+    explicit SceneTemplates(World&) {}
+
+    void Adopt(std::vector<std::unique_ptr<GameObject>> trees) {
+        for (auto& t : trees)
+            trees_.push_back(std::move(t));
+    }
+    GameObject* Find(std::string_view name) const {
+        for (auto& t : trees_)
+            if (t->name() == name) return t.get();
+        return nullptr;
+    }
+    void SceneUnloaded(World&) override { trees_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<GameObject>> trees_;
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+class World;
+
+// Delivers the ads and analytics services' results on the main thread, after the frame handlers.
+class ServicesSystem final : public System {
+public:
+    explicit ServicesSystem(World&) {}
+    void Update(World& world, float dt) override;
+    // Makes sure the current world (if any) delivers the services' results.
+    static void Attach();
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The steps of an atomic file replacement, in order.
+enum class SaveStep {
+    Written,  // the temporary file holds the new text
+    Synced,   // ... and is on the disk
+    BackedUp, // the old file became the backup
+    Renamed,  // the temporary file replaced the old one
+};
+
+const char* SaveStepName(SaveStep step);
+
+// Called after each step; returning false stops the save there, as a crash would. For tests.
+using SaveStepHook = std::function<bool(SaveStep)>;
+
+// Replaces path with text so that a crash at any moment leaves the old or the new file, never a
+// torn one: temporary file, fsync, rename, fsync of the directory. With a backup path, the old
+// file (if any) becomes the backup first.
+bool WriteFileAtomic(const std::string& path, std::string_view text, std::string& error,
+                     const std::string& backupPath = {}, const SaveStepHook& hook = {});
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+// The whole file; error says why when it is not Ok.
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string& error);
+
+// Moves a file aside to the first free "<path>.<tag>-N"; the new path, or nullopt on failure.
+std::optional<std::string> MoveAside(const std::string& path, std::string_view tag);
+
+bool FileExists(const std::string& path);
+
+} // namespace engine

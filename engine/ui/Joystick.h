@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+class Input;
+
+// An on-screen stick: a 2D direction (x right, y up the screen) of length at most 1. It follows
+// the input's joystick override when one is set (headless runs, tests), otherwise a pointer
+// drag that began inside its rectangle; keyboard steering adds to either. Reports zero while
+// not active and enabled.
+class Joystick : public Behaviour {
+public:
+    float handleRange = 1; // drag distance for a full push, in half-widths of the rectangle
+    float deadZone = 0;    // pushes shorter than this read as zero
+
+    Vector2 Direction() const;
+    float Horizontal() const { return Direction().x; }
+    float Vertical() const { return Direction().y; }
+    bool dragging() const { return dragging_; }
+
+    // The UI system's per-frame pointer step; true when a press began on the stick.
+    bool TrackPointer(Input& input);
+
+    void VisitFields(FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vector2 drag_;
+    bool dragging_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+// A rectangle in screen pixels.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0; // bottom-left corner and size
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+// The rectangle of a UI object. Its pivot sits at the object's position; its size is sizeDelta
+// plus the share of the parent's size between the anchors. The anchored position (the pivot's
+// offset from the anchors' reference point in the parent) is applied when the canvas lays out
+// the scene; after that the transform's position is what counts, so code may move UI objects
+// by setting their position in screen pixels.
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100, 100};
+
+    // Size in the parent's units (before scale).
+    Vector2 size() const;
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 p);
+    // Where the rectangle lies on the screen (the object's position and scale, no rotation).
+    ScreenRect screenRect() const;
+
+    // Puts the object at its authored anchored position; the canvas layout calls it.
+    void ApplyAuthoredPosition() { SetAnchoredPosition(anchoredPosition_); }
+
+    void VisitFields(FieldVisitor& v) override;
+
+private:
+    Vector2 ParentSize() const;
+    Vector2 ParentPivot() const;
+    Vector2 AnchorReference() const;
+    Vector2 anchoredPosition_; // the authored value, applied at layout
+};
+
+} // namespace engine

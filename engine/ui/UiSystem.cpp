@@ -1,0 +1,55 @@
+#include "engine/ui/UiSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void UiSystem::Add(Joystick& j) {
+    if (std::find(joysticks_.begin(), joysticks_.end(), &j) == joysticks_.end()) joysticks_.emplace_back(&j);
+}
+
+void UiSystem::Remove(Joystick& j) {
+    std::erase_if(joysticks_, [&](const Ref<Joystick>& r) { return r.get() == &j || !r; });
+}
+
+void UiSystem::Input(World& world) {
+    engine::Input& in = world.input();
+
+    std::vector<Ref<GameObject>> clicks;
+    clicks.swap(in.clicks);
+    for (auto& ref : clicks) {
+        GameObject* go = ref.get();
+        if (!go) continue; // destroyed since it was queued
+        Button* b = go->GetComponent<Button>();
+        if (!b) {
+            Log::Error("click on '" + go->name() + "': the object has no button");
+            continue;
+        }
+        b->Click();
+    }
+
+    if (in.primaryDown && !in.pointerConsumed) {
+        // The last button in scene order is drawn on top, so it takes the press.
+        Button* hit = nullptr;
+        for (Button* b : world.FindObjectsOfType<Button>())
+            if (auto* r = b->GetComponent<RectTransform>();
+                r && b->isActiveAndEnabled() && r->screenRect().Contains(in.pointerPosition))
+                hit = b;
+        if (hit) {
+            in.pointerConsumed = true;
+            hit->Click();
+        }
+    }
+
+    auto sticks = joysticks_;
+    for (auto& j : sticks)
+        if (Joystick* s = j.get(); s && s->TrackPointer(in)) in.pointerConsumed = true;
+}
+
+} // namespace engine

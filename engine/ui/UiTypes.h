@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the UI components with the type registry.
+void RegisterUiTypes();
+
+} // namespace engine

@@ -1,0 +1,6 @@
+#include "game/GameTypes.h"
+#include "game/flow/Register.h"
+
+void RegisterGameTypes() {
+    RegisterFlowTypes();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every game behaviour and data asset for scene files.
+void RegisterGameTypes();

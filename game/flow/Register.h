@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game flow's behaviours for scene files.
+void RegisterFlowTypes();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/flow/Singleton.h"
+
+// The UI manager: registers itself, nothing more.
+class UIManager : public Singleton<UIManager> {
+protected:
+    void OnEnable() override;
+};

@@ -1,0 +1,82 @@
+#include "WavWriter.h"
+
+#include "engine/core/Log.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioMixerGroup.h"
+#include "engine/media/VideoClip.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(WavTest, ReadsSixteenAndEightBitPcm) {
+    WavSpec stereo{.channels = 2, .rate = 8000, .bits = 16, .data = {}};
+    for (int i = 0; i < 8000; ++i)
+        PutU32(stereo.data, 0x8000'7fffu); // left +max, right -max
+    auto clip = LoadAudioClip(WriteFile("decoy_stereo.wav", MakeWav(stereo)));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "decoy_stereo");
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+    EXPECT_EQ(clip->samples[0], 32767);
+    EXPECT_EQ(clip->samples[1], -32768);
+
+    std::string error;
+    auto eight =
+        ParseWav(MakeWav({.channels = 1, .rate = 4000, .bits = 8, .data = {0, 128, 255, 128}}), "e", error);
+    ASSERT_TRUE(eight) << error;
+    EXPECT_EQ(eight->samples, (std::vector<std::int16_t>{-32768, 0, 32512, 0}));
+    EXPECT_FLOAT_EQ(eight->length(), 0.001f);
+}
+
+TEST(WavTest, RejectsWhatItCannotPlayWithTheReason) {
+    auto truncated = MakeWav({.data = {1, 2, 3, 4}});
+    truncated.resize(truncated.size() - 2);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{'R', 'I', 'F', 'F'}, "not a RIFF/WAVE file"},
+        {MakeWav({.format = 3, .bits = 32, .data = {0, 0, 0, 0}}), "is not PCM"},
+        {MakeWav({.bits = 24, .data = {0, 0, 0}}), "24-bit samples"},
+        {MakeWav({.channels = 0, .data = {}}), "bad channel count"},
+        {truncated, "runs past the end"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseWav(c.bytes, "x", error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    LogCapture log;
+    EXPECT_FALSE(LoadAudioClip("/nonexistent/alarm.wav"));
+    EXPECT_TRUE(log.Contains("audio clip '/nonexistent/alarm.wav': cannot open the file"));
+}
+
+TEST(AssetFileTest, MixerGroupAndVideoClipFromJson) {
+    auto group = LoadAudioMixerGroup(WriteText("decoy_sfx.json", R"({"volume": 0.25})"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->name, "decoy_sfx");
+    EXPECT_FLOAT_EQ(group->volume, 0.25f);
+
+    auto clip = LoadVideoClip(WriteText("decoy_intro.json", R"({"length": 4.5, "titleCard": "Tap a prop"})"));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "decoy_intro");
+    EXPECT_FLOAT_EQ(clip->length, 4.5f);
+    EXPECT_FLOAT_EQ(clip->frameRate, 30);
+    EXPECT_EQ(clip->titleCard, "Tap a prop");
+
+    LogCapture log;
+    EXPECT_FALSE(LoadAudioMixerGroup(WriteText("decoy_bad1.json", R"({"volume": "loud"})")));
+    EXPECT_FALSE(LoadAudioMixerGroup(WriteText("decoy_bad2.json", R"({"volume": 2})")));
+    EXPECT_FALSE(LoadVideoClip(WriteText("decoy_bad3.json", R"([1, 2])")));
+    EXPECT_FALSE(LoadVideoClip(WriteText("decoy_bad4.json", R"({"length": 1, "titleCard": 7})")));
+    ASSERT_EQ(log.Errors(), 4);
+    EXPECT_NE(log.lines()[0].text.find("key 'volume' expects a number"), std::string::npos);
+    EXPECT_NE(log.lines()[2].text.find("expected a JSON object"), std::string::npos);
+    EXPECT_NE(log.lines()[3].text.find("'titleCard' expects a string"), std::string::npos);
+}
+
+} // namespace

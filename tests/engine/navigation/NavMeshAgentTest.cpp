@@ -1,0 +1,116 @@
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// A 20 x 20 m floor with a wall across the middle: x in [-0.5, 0.5], z in [-6, 6].
+class NavMeshAgentTest : public ::testing::Test {
+protected:
+    void Level(bool walkableFloor = true) {
+        GameObject* floor = world.CreateObject("floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        auto* f = floor->AddComponent<BoxCollider>();
+        f->size = {20, 1, 20};
+        f->walkable = walkableFloor;
+        GameObject* wall = world.CreateObject("wall");
+        wall->transform().SetPosition({0, 1, 0});
+        wall->AddComponent<BoxCollider>()->size = {1, 2, 12};
+    }
+    NavMeshAgent* Agent(Vector3 at) {
+        GameObject* go = world.CreateObject("guard");
+        go->transform().SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    World world;
+    LogCapture log;
+};
+
+TEST_F(NavMeshAgentTest, WalksAroundTheWallToTheDestination) {
+    Level();
+    ASSERT_TRUE(world.system<NavMesh>().Build());
+    NavMeshAgent* agent = Agent({-5, 0, 0});
+    agent->speed = 4;
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    world.Step();
+    // Around the end of the wall: well over the 10 m straight line.
+    EXPECT_GT(agent->remainingDistance(), 14.5f);
+
+    float widest = 0;
+    for (int i = 0; i < 60 * 8 && agent->remainingDistance() > 0.05f; ++i) {
+        agent->SetDestination({5, 0, 0}); // as a patrol does, every frame
+        world.Step();
+        const Vector3 p = agent->transform().position();
+        widest = std::max(widest, std::fabs(p.z));
+        if (std::fabs(p.x) < 0.5f + 0.3f) {
+            EXPECT_GT(std::fabs(p.z), 6.2f) << "walked through the wall at x " << p.x;
+        }
+    }
+    const Vector3 p = agent->transform().position();
+    EXPECT_NEAR(p.x, 5, 0.1f);
+    EXPECT_NEAR(p.z, 0, 0.1f);
+    EXPECT_NEAR(p.y, 0, 0.02f); // on the floor, not on the voxel tops
+    EXPECT_GT(widest, 6.2f);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(NavMeshAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
+    Level(); // no explicit build: the first agent builds the mesh
+    NavMeshAgent* agent = Agent({-5, 0, 3});
+    agent->SetDestination({-5, 0, -3});
+    world.StepSeconds(0.5f);
+    ASSERT_GT(agent->velocity().magnitude(), 1.0f);
+
+    agent->SetStopped(true);
+    const Vector3 at = agent->transform().position();
+    world.StepSeconds(1);
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), at), 1e-3f);
+    EXPECT_EQ(agent->velocity(), Vector3{});
+    // A new destination while stopped waits for the resume.
+    agent->SetDestination({-7, 0, -3});
+    world.StepSeconds(0.5f);
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), at), 1e-3f);
+
+    agent->SetStopped(false);
+    world.StepSeconds(5);
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), {-7, 0, -3}), 0.1f);
+    EXPECT_LT(agent->remainingDistance(), 0.1f);
+}
+
+struct Broken {
+    const char* name;
+    bool walkableFloor;
+    Vector3 agentAt;
+    const char* error;
+};
+
+class NavMeshBrokenTest : public NavMeshAgentTest, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(NavMeshBrokenTest, LogsOneErrorAndTheAgentStands) {
+    Level(GetParam().walkableFloor);
+    world.system<NavMesh>().Build();
+    EXPECT_EQ(log.Errors(), 0) << "nobody needs the mesh yet";
+    NavMeshAgent* agent = Agent(GetParam().agentAt);
+    for (int i = 0; i < 30; ++i) {
+        agent->SetDestination({5, 0, 0});
+        agent->SetStopped(i % 2 == 0);
+        world.Step();
+    }
+    EXPECT_EQ(agent->transform().position(), GetParam().agentAt);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    ASSERT_EQ(log.Errors(), 1);
+    EXPECT_NE(log.lines().front().text.find(GetParam().error), std::string::npos) << log.lines().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, NavMeshBrokenTest,
+    ::testing::Values(Broken{"NothingWalkable", false, {-5, 0, 0}, "nothing to walk on"},
+                      Broken{"AgentOffTheMesh", true, {40, 0, 40}, "'guard' at (40.00, 0.00, 40.00)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

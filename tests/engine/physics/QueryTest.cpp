@@ -1,0 +1,132 @@
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+namespace {
+
+const int kEnemy = Layers::NameToLayer("Enemy");
+
+class QueryTest : public ::testing::Test {
+protected:
+    template <class C = BoxCollider>
+    C* Make(const char* name, Vector3 at, int layer = 0, bool trigger = false) {
+        GameObject* go = world.CreateObject(name);
+        go->SetLayer(layer);
+        go->transform().SetPosition(at);
+        C* c = go->AddComponent<C>();
+        c->isTrigger = trigger;
+        return c;
+    }
+    World world;
+    PhysicsWorld& physics = world.system<PhysicsWorld>();
+};
+
+TEST_F(QueryTest, BoxCastHitsTheNearerEnemyAndSkipsTriggersAndOtherLayers) {
+    Make("enemy trigger", {0, 0, 1.5f}, kEnemy, true);
+    Make("wall", {0, 0, 2}); // Default layer
+    Make("far enemy", {0, 0, 6}, kEnemy);
+    // The near enemy is a body with two colliders; the one in the way is its second.
+    GameObject* near = world.CreateObject("near enemy");
+    near->SetLayer(kEnemy);
+    near->transform().SetPosition({0.3f, 0, 3});
+    near->AddComponent<BoxCollider>()->center = {0, 5, 0};
+    auto* inTheWay = near->AddComponent<BoxCollider>();
+    near->AddComponent<Rigidbody>()->isKinematic = true;
+
+    RaycastHit hit;
+    const std::uint32_t enemies = Layers::GetMask({"Enemy"});
+    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.25f, 0.25f, 0.25f}, {0, 0, 1}, hit, 10, enemies));
+    EXPECT_EQ(hit.collider, inTheWay);
+    EXPECT_NEAR(hit.distance, 3 - 0.5f - 0.25f, 0.02f);
+    EXPECT_NEAR(hit.point.z, 2.5f, 0.02f);
+
+    EXPECT_FALSE(Physics::BoxCast({0, 0, 0}, {0.25f, 0.25f, 0.25f}, {0, 0, 1}, hit, 2, enemies))
+        << "out of range";
+    EXPECT_FALSE(Physics::BoxCast({0, 0, 0}, {0.25f, 0.25f, 0.25f}, {0, 0, -1}, hit, 10, enemies));
+    // Starting inside reports that collider at distance 0, whichever way the box moves.
+    for (Vector3 dir : {Vector3{0, 0, 1}, Vector3{0, 0, -1}}) {
+        ASSERT_TRUE(Physics::BoxCast({0, 0, 6.2f}, {0.1f, 0.1f, 0.1f}, dir, hit, 10, enemies));
+        EXPECT_EQ(hit.gameObject()->name(), "far enemy");
+        EXPECT_EQ(hit.distance, 0);
+    }
+}
+
+TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocating) {
+    std::vector<Collider*> enemies;
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 0.5f;
+        enemies.push_back(Make<SphereCollider>("enemy", {3 * std::cos(a), 0, 3 * std::sin(a)}, kEnemy));
+        Make("crate", {2 * std::cos(a), 1, 2 * std::sin(a)}); // Default layer, also inside
+    }
+    Make("enemy trigger", {0, 0, 0}, kEnemy, true);
+    Make("far enemy", {10, 0, 0}, kEnemy);
+    const std::uint32_t mask = Layers::GetMask({"Enemy"});
+
+    std::array<Collider*, 10> buffer{};
+    int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
+    const long before = gAllocations;
+    n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(gAllocations - before, 0);
+    ASSERT_EQ(n, 10);
+    // Once each, in creation order: the first ten enemies.
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), enemies.begin()));
+
+    auto all = Physics::OverlapSphere({0, 0, 0}, 3, mask, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(all, enemies);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, mask, QueryTriggerInteraction::Collide).size(), 13u);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.5f, buffer, mask, QueryTriggerInteraction::Ignore),
+              0);
+}
+
+class Tapped : public Behaviour {
+public:
+    int taps = 0;
+    void OnMouseDown() override { ++taps; }
+};
+
+TEST_F(QueryTest, TapGoesToTheFirstColliderUnderThePointerUnlessTheUiTookIt) {
+    GameObject* cam = world.CreateObject("camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    auto* front = Make("front", {0, 0, 0})->gameObject().AddComponent<Tapped>();
+    auto* back = Make("back", {0, 0, 3})->gameObject().AddComponent<Tapped>();
+    world.Step();
+    const Vector2 centre = world.screenSize * 0.5f;
+    for (bool consumed : {true, false}) {
+        world.input().pointerPosition = centre;
+        world.input().primaryDown = true;
+        world.input().pointerConsumed = consumed;
+        world.Step();
+    }
+    EXPECT_EQ(front->taps, 1);
+    EXPECT_EQ(back->taps, 0);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Writes "<own object>:<event> <other object>" lines.
+class ContactLog : public Behaviour {
+public:
+    std::vector<std::string>* out = nullptr;
+    void OnTriggerEnter(Collider& c) override { Note("enter", c); }
+    void OnTriggerStay(Collider& c) override { Note("stay", c); }
+    void OnTriggerExit(Collider& c) override { Note("exit", c); }
+    void Note(const char* what, Collider& c) {
+        out->push_back(gameObject().name() + ":" + what + " " + c.gameObject().name());
+    }
+};
+
+class TriggerTest : public ::testing::Test {
+protected:
+    TriggerTest() {
+        world.SetFrameTime(0.02f); // one physics step per frame
+        zone = world.CreateObject("zone");
+        zone->AddComponent<BoxCollider>()->isTrigger = true;
+        zone->transform().SetLocalScale({2, 2, 2});
+        zoneLog = zone->AddComponent<ContactLog>();
+        zoneLog->out = &events;
+    }
+
+    GameObject* Ball(Vector3 at) {
+        GameObject* b = world.CreateObject("ball");
+        b->transform().SetPosition(at);
+        b->AddComponent<SphereCollider>();
+        b->AddComponent<Rigidbody>()->useGravity = false;
+        b->AddComponent<ContactLog>()->out = &events;
+        return b;
+    }
+
+    std::vector<std::string> StepAndTake() {
+        world.Step();
+        auto out = std::move(events);
+        events.clear();
+        return out;
+    }
+
+    std::vector<std::string> events; // outlives the world
+    World world;
+    GameObject* zone;
+    ContactLog* zoneLog;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TriggerTest, EnterStayEveryStepThenExitWhenTheBodyPassesThrough) {
+    zoneLog->SetEnabled(false); // trigger callbacks reach disabled behaviours too
+    GameObject* ball = Ball({-3, 0, 0});
+    world.Step();
+    ball->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+
+    std::vector<std::pair<float, std::string>> seen; // ball x at each zone event
+    for (int i = 0; i < 60; ++i) {
+        for (auto& e : StepAndTake())
+            if (e.starts_with("zone:")) seen.emplace_back(ball->transform().position().x, e);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().second, "zone:enter ball");
+    // Real overlap, not touching bounds: the sphere's surface has crossed the box face at x = -1.
+    EXPECT_GT(seen.front().first, -1.5f);
+    EXPECT_LT(seen.front().first, -1.4f);
+    EXPECT_EQ(seen.back().second, "zone:exit ball");
+    EXPECT_GT(seen.back().first, 1.5f);
+    EXPECT_LT(seen.back().first, 1.6f);
+    for (std::size_t i = 1; i + 1 < seen.size(); ++i)
+        EXPECT_EQ(seen[i].second, "zone:stay ball");
+    // 3 m inside at 0.1 m per step: a stay on every step between enter and exit.
+    EXPECT_NEAR(static_cast<int>(seen.size()) - 2, 29, 1);
+}
+
+TEST_F(TriggerTest, NearbyButNotInsideReportsNothing) {
+    Ball({-1.53f, 0, 0}); // bounds overlap, shapes are 3 cm apart
+    world.StepFrames(5);
+    EXPECT_EQ(events, Lines{});
+}
+
+struct LeaveCase {
+    const char* name;
+    std::function<void(World&, GameObject& ball)> leave;
+};
+
+class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TriggerLeaveTest, ExitReachesTheZoneOnceAndStaysStop) {
+    GameObject* ball = Ball({0, 0, 0});
+    EXPECT_EQ(StepAndTake(), (Lines{"zone:enter ball", "ball:enter zone"}));
+    EXPECT_EQ(StepAndTake(), (Lines{"zone:stay ball", "ball:stay zone"}));
+    GetParam().leave(world, *ball); // a deferred destroy still has this frame's step to go
+    world.StepFrames(4);
+    auto exit = std::find(events.begin(), events.end(), "zone:exit ball");
+    ASSERT_NE(exit, events.end());
+    EXPECT_EQ(std::count(exit + 1, events.end(), "zone:exit ball"), 0);
+    EXPECT_EQ(std::count(exit + 1, events.end(), "zone:stay ball"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leave, TriggerLeaveTest,
+    ::testing::Values(LeaveCase{"DisableCollider",
+                                [](World&, GameObject& b) {
+                                    b.GetComponent<SphereCollider>()->SetEnabled(false);
+                                }},
+                      LeaveCase{"DestroyCollider",
+                                [](World& w, GameObject& b) { w.Destroy(b.GetComponent<SphereCollider>()); }},
+                      LeaveCase{"DestroyObject", [](World& w, GameObject& b) { w.Destroy(&b); }},
+                      LeaveCase{"DeactivateObject", [](World&, GameObject& b) { b.SetActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, SceneUnloadEndsContactsSilently) {
+    world.DontDestroyOnLoad(zone);
+    Ball({0, 0, 0});
+    world.Step();
+    world.SetSceneLoader([](World&, Scene&, int) { return true; }, 1);
+    events.clear();
+    ASSERT_TRUE(world.LoadSceneNow(0));
+    world.StepFrames(2);
+    EXPECT_EQ(events, Lines{});
+}
+
+TEST(TriggerEndTest, ClosingTheWorldReportsNoExits) {
+    std::vector<std::string> events;
+    {
+        World world;
+        world.SetFrameTime(0.02f);
+        for (const char* name : {"zone", "ball"}) {
+            GameObject* go = world.CreateObject(name);
+            go->AddComponent<SphereCollider>()->isTrigger = name[0] == 'z';
+            go->AddComponent<ContactLog>()->out = &events;
+        }
+        world.Find("ball")->AddComponent<Rigidbody>()->useGravity = false;
+        world.Step();
+        ASSERT_EQ(events.size(), 2u);
+    }
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(TriggerTest, DisabledColliderComesBackWithAnEnter) {
+    GameObject* ball = Ball({0, 0, 0});
+    StepAndTake();
+    auto* col = ball->GetComponent<SphereCollider>();
+    col->SetEnabled(false);
+    EXPECT_EQ(events, (Lines{"zone:exit ball", "ball:exit zone"}));
+    events.clear();
+    EXPECT_EQ(StepAndTake(), Lines{});
+    col->SetEnabled(true);
+    EXPECT_EQ(StepAndTake(), (Lines{"zone:enter ball", "ball:enter zone"}));
+}
+
+TEST_F(TriggerTest, BodyAddedAtRunTimeMakesAStaticColliderReportAndItsRemovalEndsIt) {
+    // A prop put down inside the zone: a plain collider reports nothing until it gets a body.
+    GameObject* prop = world.CreateObject("prop");
+    prop->AddComponent<BoxCollider>();
+    world.StepFrames(2);
+    EXPECT_EQ(events, Lines{});
+    prop->AddComponent<Rigidbody>()->isKinematic = true;
+    EXPECT_EQ(StepAndTake(), Lines{"zone:enter prop"});
+    prop->transform().SetPosition({0, 0.5f, 0}); // moved by its transform, still inside
+    EXPECT_EQ(StepAndTake(), Lines{"zone:stay prop"});
+    world.Destroy(prop->GetComponent<Rigidbody>());
+    EXPECT_EQ(StepAndTake(), Lines{"zone:stay prop"});
+    EXPECT_EQ(StepAndTake(), Lines{"zone:exit prop"});
+}
+
+} // namespace

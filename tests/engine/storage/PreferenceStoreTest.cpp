@@ -1,0 +1,271 @@
+#include "engine/storage/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/decoy-prefs-XXXXXX";
+        dir = mkdtemp(tmpl);
+        file = dir + "/prefs.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A store on disk holding coins = n and a float, saved twice so a backup exists.
+    void SaveGenerations(int first, int last) {
+        PreferenceStore s(file);
+        s.Load();
+        for (int n = first; n <= last; ++n) {
+            s.SetInt("TotalCoins", n);
+            s.SetFloat("MoveSpeed_value", 0.5f * n);
+            ASSERT_TRUE(s.Save());
+        }
+    }
+    int LoadCoins() {
+        PreferenceStore s(file);
+        s.Load();
+        return s.GetInt("TotalCoins", -1);
+    }
+    static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string Read(const std::string& path) {
+        return DataFiles::ReadText(path).value_or("<missing>");
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string dir, file;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveASaveAndReload) {
+    {
+        PreferenceStore s(file);
+        EXPECT_FALSE(s.Load()); // fresh installation
+        EXPECT_EQ(s.GetInt("TotalCoins"), 0);
+        EXPECT_EQ(s.GetInt("upgrd_MoveSpeed_Cost", 25), 25);
+        EXPECT_FALSE(s.HasKey("upgrd_MoveSpeed_Cost")); // a read writes nothing
+        s.SetInt("TotalCoins", -5);
+        s.SetInt("Big", 2147483647);
+        s.SetFloat("MoveSpeed_value", 0.1f);
+        s.SetFloat("Huge", std::numeric_limits<float>::infinity());
+        s.SetInt("Gone", 1);
+        s.DeleteKey("Gone");
+        EXPECT_EQ(s.GetFloat("TotalCoins", 7), 7); // wrong kind reads as the default
+        ASSERT_TRUE(s.Save());
+    }
+    PreferenceStore s(file);
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(s.GetInt("TotalCoins"), -5);
+    EXPECT_EQ(s.GetInt("Big"), 2147483647);
+    EXPECT_EQ(s.GetFloat("MoveSpeed_value"), 0.1f); // bit for bit
+    EXPECT_EQ(s.GetFloat("Huge"), std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(s.HasKey("Gone"));
+}
+
+TEST_F(PreferenceStoreTest, InterruptedSaveLeavesTheLastFlushedState) {
+    struct Case {
+        SaveStep step;
+        int expected; // coins that load afterwards: the last completed flush
+    };
+    for (Case c : {Case{SaveStep::Written, 1}, Case{SaveStep::Synced, 1}, Case{SaveStep::BackedUp, 1},
+                   Case{SaveStep::Renamed, 2}}) {
+        SCOPED_TRACE(SaveStepName(c.step));
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        SaveGenerations(0, 1);
+        {
+            LogCapture log;
+            PreferenceStore s(file);
+            ASSERT_TRUE(s.Load());
+            s.SetInt("TotalCoins", 2);
+            s.SetSaveStepHook([&](SaveStep st) { return st != c.step; });
+            EXPECT_FALSE(s.Save());
+            EXPECT_TRUE(s.changed()); // still pending: the next save writes it
+            EXPECT_EQ(log.Errors(), 1);
+        }
+        EXPECT_EQ(LoadCoins(), c.expected);
+        // The next save after the interrupted one completes and keeps a good backup.
+        SaveGenerations(3, 3);
+        EXPECT_EQ(LoadCoins(), 3);
+        fs::remove(file);
+        EXPECT_EQ(LoadCoins(), c.expected); // now the backup
+    }
+}
+
+TEST_F(PreferenceStoreTest, KilledMidSaveLoadsACompleteState) {
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipefd[0]);
+        PreferenceStore s(file);
+        for (int n = 1;; ++n) {
+            s.SetInt("TotalCoins", n);
+            for (int k = 0; k < 300; ++k)
+                s.SetInt("k" + std::to_string(k), n);
+            if (!s.Save()) _exit(1);
+            if (write(pipefd[1], &n, sizeof n) != sizeof n) _exit(1);
+        }
+    }
+    close(pipefd[1]);
+    int last = 0, n = 0;
+    while (last < 40 && read(pipefd[0], &n, sizeof n) == sizeof n)
+        last = n;
+    kill(pid, SIGKILL);
+    while (read(pipefd[0], &n, sizeof n) == sizeof n)
+        last = n;
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PreferenceStore s(file);
+    ASSERT_TRUE(s.Load());
+    const int coins = s.GetInt("TotalCoins");
+    EXPECT_TRUE(coins == last || coins == last + 1) << coins << " vs last flushed " << last;
+    for (int k = 0; k < 300; ++k)
+        ASSERT_EQ(s.GetInt("k" + std::to_string(k)), coins) << "mixed state";
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheBackupLoads) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"torn", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"bad checksum",
+         [](const std::string& t) {
+             std::string d = t;
+             d.replace(d.find("\"TotalCoins\": 2"), 15, "\"TotalCoins\": 9");
+             return d;
+         }},
+        {"not a store", [](const std::string&) { return std::string("[1, 2, 3]"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        SaveGenerations(1, 2);
+        const std::string damaged = c.damage(Read(file));
+        Write(file, damaged);
+        {
+            LogCapture log;
+            EXPECT_EQ(LoadCoins(), 1); // the backup
+            ASSERT_EQ(log.Errors(), 1);
+            EXPECT_NE(log.lines()[0].text.find(file), std::string::npos) << log.lines()[0].text;
+        }
+        EXPECT_EQ(Read(file + ".damaged-1"), damaged); // kept, byte for byte
+        // Saving afterwards neither touches the kept file nor replaces the good backup with it.
+        SaveGenerations(5, 5);
+        EXPECT_EQ(Read(file + ".damaged-1"), damaged);
+        EXPECT_EQ(LoadCoins(), 5);
+        fs::remove(file);
+        EXPECT_EQ(LoadCoins(), 1);
+    }
+}
+
+TEST_F(PreferenceStoreTest, UnreadableFileWithoutBackupStartsFromDefaults) {
+    fs::create_directory(file); // cannot be read as a file at all
+    LogCapture log;
+    PreferenceStore s(file);
+    EXPECT_FALSE(s.Load());
+    EXPECT_EQ(s.GetInt("TotalCoins"), 0);
+    EXPECT_EQ(log.Errors(), 2); // the file, and the start from defaults
+    EXPECT_NE(log.lines()[0].text.find(file), std::string::npos);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.json.damaged-1"}));
+    s.SetInt("TotalCoins", 3);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(LoadCoins(), 3);
+}
+
+TEST_F(PreferenceStoreTest, TracesWritesAndFlushesAndSavesAtSceneLoads) {
+    std::vector<std::string> events;
+    int sink = Trace::AddSink([&](std::string_view type, const TraceFields& f) {
+        std::string line(type);
+        for (auto& [k, v] : f) {
+            line += " " + k + "=";
+            std::visit(
+                [&](auto&& x) {
+                    using X = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<X, std::string>)
+                        line += x;
+                    else if constexpr (std::is_same_v<X, std::monostate>)
+                        line += "null";
+                    else
+                        line += std::to_string(x);
+                },
+                v);
+        }
+        events.push_back(line);
+    });
+    World world;
+    world.SetSceneLoader([](World&, Scene&, int) { return true; }, 1);
+    {
+        PreferenceStore s(file);
+        s.AttachTo(world);
+        PlayerPrefs::Bind(&s);
+        PlayerPrefs::SetInt("CurrentLevel", 1);
+        PlayerPrefs::SetFloat("MoveSpeed_value", 0.5f);
+        world.LoadSceneNow(0); // saves the pending writes
+        world.LoadSceneNow(0); // nothing pending: no save
+        PlayerPrefs::Bind(nullptr);
+    }
+    world.LoadSceneNow(0); // detached with the store's end
+    Trace::RemoveSink(sink);
+    EXPECT_EQ(events, (std::vector<std::string>{"pref_set key=CurrentLevel int=1",
+                                                "pref_set key=MoveSpeed_value float=0.500000",
+                                                "pref_flush reason=scene_load ok=1"}));
+    EXPECT_EQ(LoadCoins(), -1);
+    PreferenceStore s(file);
+    s.Load();
+    EXPECT_EQ(s.GetInt("CurrentLevel"), 1);
+}
+
+TEST(DataFilesTest, WritesAndReadsWholeFilesAndPrettyJson) {
+    char tmpl[] = "/tmp/decoy-data-XXXXXX";
+    std::string dir = std::string(mkdtemp(tmpl)) + "/nested/decoy";
+    std::string error;
+    ASSERT_TRUE(DataFiles::EnsureDirectory(dir, error)) << error;
+    const std::string path = dir + "/playerData.json";
+    EXPECT_FALSE(DataFiles::ReadText(path)); // missing is not an error
+    nlohmann::ordered_json data = {{"moveSpeed", {{"minValue", 3.5}, {"maxValue", 7}}}};
+    ASSERT_TRUE(DataFiles::WriteJson(path, data)); // keys in the order given
+    EXPECT_EQ(*DataFiles::ReadText(path),
+              "{\n    \"moveSpeed\": {\n        \"minValue\": 3.5,\n        \"maxValue\": 7\n    }\n}");
+    EXPECT_EQ((*DataFiles::ReadJson(path))["moveSpeed"]["maxValue"], 7);
+    fs::remove_all(fs::path(dir).parent_path().parent_path());
+
+    setenv("XDG_DATA_HOME", "/x/data", 1);
+    EXPECT_EQ(DataFiles::DefaultDirectory(), "/x/data/decoy");
+    unsetenv("XDG_DATA_HOME");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(DataFiles::DefaultDirectory(), "/home/p/.local/share/decoy");
+    setenv("HOME", home.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class Counter : public Behaviour {
+public:
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterUiTypes();
+        TypeRegistry::instance().Add<Counter>("Counter").Method("Hit", &Counter::Hit);
+        world.screenSize = {1000, 2000};
+        counter = world.CreateObject("counter")->AddComponent<Counter>();
+    }
+
+    // A canvas with one child widget, laid out as a scene load would.
+    GameObject* Widget(Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 anchored) {
+        World::Build build(world);
+        GameObject* canvas = world.CreateObject("canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* go = world.CreateObject("widget", canvas);
+        auto* r = go->AddComponent<RectTransform>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->pivot = pivot;
+        r->sizeDelta = size;
+        // Authored as a scene file would: the field, applied when the canvas wakes.
+        struct Set final : FieldVisitor {
+            Vector2 p;
+            void Visit(std::string_view n, Vector2& v) override {
+                if (n == "anchoredPosition") v = p;
+            }
+            void Visit(std::string_view, bool&) override {}
+            void Visit(std::string_view, int&) override {}
+            void Visit(std::string_view, float&) override {}
+            void Visit(std::string_view, std::string&) override {}
+            void Visit(std::string_view, Vector3&) override {}
+            void Visit(std::string_view, Quaternion&) override {}
+            void Visit(std::string_view, Color&) override {}
+            void Visit(std::string_view, Curve&) override {}
+            void Visit(std::string_view, RefBase&) override {}
+            void Visit(std::string_view, AssetRefBase&) override {}
+            void Visit(std::string_view, CallbackList&) override {}
+            void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
+            void VisitList(std::string_view, ListAccess&) override {}
+            void VisitRecord(std::string_view, RecordAccess&) override {}
+        } set;
+        set.p = anchored;
+        r->VisitFields(set);
+        return go;
+    }
+
+    World world;
+    Counter* counter = nullptr;
+};
+
+TEST_F(UiTest, RectTransformMapsAnchorsToScreenPixels) {
+    // Bottom-right corner anchor, pivot at the widget's own corner, 20 px in from both edges.
+    GameObject* go = Widget({1, 0}, {1, 0}, {200, 100}, {-20, 20});
+    auto* r = go->GetComponent<RectTransform>();
+    ScreenRect s = r->screenRect();
+    EXPECT_FLOAT_EQ(s.x, 780);
+    EXPECT_FLOAT_EQ(s.y, 20);
+    EXPECT_FLOAT_EQ(s.width, 200);
+    EXPECT_FLOAT_EQ(s.height, 100);
+    EXPECT_FLOAT_EQ(go->transform().position().x, 980);
+    EXPECT_FLOAT_EQ(r->anchoredPosition().x, -20);
+    // Code may place a widget by its position in screen pixels.
+    go->transform().SetPosition({500, 1000, 0});
+    EXPECT_FLOAT_EQ(r->screenRect().x, 300);
+    EXPECT_FLOAT_EQ(r->anchoredPosition().x, -500); // from the bottom-right anchor
+    EXPECT_FLOAT_EQ(r->anchoredPosition().y, 1000);
+}
+
+TEST_F(UiTest, RunTimeListenersGoButSceneBoundCallsStay) {
+    GameObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    auto* b = go->AddComponent<Button>();
+    b->onClick.calls.push_back({Ref<GameObject>(&counter->gameObject()), "Counter", "Hit", {}});
+    int a = 0, c = 0;
+    int tagA = 0, tagC = 0;
+    b->onClick.AddListener(this, &tagA, [&] { ++a; });
+    b->onClick.AddListener(this, &tagC, [&] { ++c; });
+
+    world.input().QueueClick(go);
+    world.Step();
+    EXPECT_EQ(counter->hits, 1);
+    EXPECT_EQ(a + c, 2);
+
+    b->onClick.RemoveListener(this, &tagA);
+    world.input().QueueClick(go);
+    world.Step();
+    EXPECT_EQ(counter->hits, 2);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(c, 2);
+
+    b->onClick.RemoveAllListeners();
+    world.input().QueueClick(go);
+    world.Step();
+    EXPECT_EQ(counter->hits, 3); // the bound call survives both removals
+    EXPECT_EQ(c, 2);
+}
+
+TEST_F(UiTest, OnlyInteractableActiveButtonsTakeClicks) {
+    GameObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    auto* b = go->AddComponent<Button>();
+    b->onClick.calls.push_back({Ref<GameObject>(&counter->gameObject()), "Counter", "Hit", {}});
+    struct Case {
+        bool interactable, active, enabled;
+        int hits;
+    } cases[] = {
+        {true, true, true, 1}, {false, true, true, 0}, {true, false, true, 0}, {true, true, false, 0}};
+    for (const Case& k : cases) {
+        counter->hits = 0;
+        b->interactable = k.interactable;
+        go->SetActive(k.active);
+        b->SetEnabled(k.enabled);
+        world.input().QueueClick(go);
+        world.Step();
+        EXPECT_EQ(counter->hits, k.hits) << k.interactable << k.active << k.enabled;
+        go->SetActive(true);
+        b->SetEnabled(true);
+    }
+}
+
+TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
+    GameObject* go = Widget({0, 0}, {0, 0}, {100, 100}, {10, 10});
+    auto* b = go->AddComponent<Button>();
+    int clicks = 0;
+    b->onClick.AddListener(this, nullptr, [&] { ++clicks; });
+    world.Step();
+    struct Case {
+        Vector2 pointer;
+        bool interactable;
+        int clicks;
+        bool consumed;
+    } cases[] = {{{50, 50}, true, 1, true},
+                 {{10, 110}, true, 1, true},
+                 {{120, 50}, true, 0, false},
+                 {{50, 50}, false, 0, true}};
+    for (const Case& k : cases) {
+        clicks = 0;
+        b->interactable = k.interactable;
+        Input& in = world.input();
+        in.pointerPosition = k.pointer;
+        in.primaryDown = in.primaryPressed = true;
+        bool consumed = false;
+        struct Probe : System {
+            explicit Probe(World&) {}
+            bool* out = nullptr;
+            void Input(World& w) override {
+                if (out) *out = w.input().pointerConsumed;
+            }
+        };
+        world.system<Probe>().out = &consumed;
+        world.Step();
+        EXPECT_EQ(clicks, k.clicks) << k.pointer.x << "," << k.pointer.y;
+        EXPECT_EQ(consumed, k.consumed) << k.pointer.x << "," << k.pointer.y;
+    }
+}
+
+TEST_F(UiTest, ClickOnAnObjectWithoutAButtonIsReported) {
+    GameObject* go = world.CreateObject("plain");
+    world.system<UiSystem>();
+    LogCapture log;
+    world.input().QueueClick(go);
+    world.Step();
+    EXPECT_TRUE(log.Contains("click on 'plain': the object has no button"));
+}
+
+TEST_F(UiTest, JoystickFollowsOverrideDragAndKeyboardWithinUnitLength) {
+    GameObject* go = Widget({0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200});
+    auto* j = go->AddComponent<Joystick>();
+    Input& in = world.input();
+
+    in.joystickOverride = Vector2{3, 4};
+    EXPECT_FLOAT_EQ(j->Direction().magnitude(), 1);
+    EXPECT_FLOAT_EQ(j->Horizontal(), 0.6f);
+    in.joystickOverride.reset();
+
+    in.pointerPosition = {200, 200};
+    in.primaryDown = in.primaryPressed = true;
+    world.Step();
+    in.pointerPosition = {250, 200}; // half a radius to the right
+    world.Step();
+    EXPECT_FLOAT_EQ(j->Horizontal(), 0.5f);
+    EXPECT_FLOAT_EQ(j->Vertical(), 0);
+    in.pointerPosition = {200, 500}; // far above: a full push
+    world.Step();
+    EXPECT_FLOAT_EQ(j->Vertical(), 1);
+    in.keyboardDirection = {1, 0};
+    EXPECT_NEAR(j->Direction().magnitude(), 1, 1e-6);
+    in.keyboardDirection = {};
+    in.primaryPressed = false;
+    world.Step();
+    EXPECT_EQ(j->Direction(), Vector2{});
+
+    // A drag that begins outside the stick does not steer it.
+    in.pointerPosition = {800, 1500};
+    in.primaryDown = in.primaryPressed = true;
+    world.Step();
+    in.pointerPosition = {850, 1500};
+    world.Step();
+    EXPECT_EQ(j->Direction(), Vector2{});
+
+    in.joystickOverride = Vector2{1, 0};
+    j->SetEnabled(false);
+    EXPECT_EQ(j->Direction(), Vector2{});
+}
+
+TEST(Widgets, SliderAndFillStayWithinTheirBounds) {
+    World world;
+    auto* go = world.CreateObject("bar");
+    auto* s = go->AddComponent<Slider>();
+    s->SetMaxValue(100);
+    s->SetValue(140);
+    EXPECT_FLOAT_EQ(s->value(), 100);
+    s->SetMaxValue(50);
+    EXPECT_FLOAT_EQ(s->value(), 50);
+    s->SetValue(-3);
+    EXPECT_FLOAT_EQ(s->value(), 0);
+    auto* img = go->AddComponent<Image>();
+    img->SetFillAmount(1.5f);
+    EXPECT_FLOAT_EQ(img->fillAmount(), 1);
+}
+
+// Camera projections as the on-screen guides use them.
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.screenSize = {1080, 1920};
+        cam = world.CreateObject("cam")->AddComponent<Camera>();
+        cam->fieldOfView = 60;
+    }
+    World world;
+    Camera* cam = nullptr;
+};
+
+TEST_F(CameraTest, PointOnTheScreenEdgeProjectsToViewportOneAndToTheScreenCorner) {
+    const float z = 10;
+    const float halfH = z * std::tan(30 * math::Deg2Rad);
+    const float halfW = halfH * 1080.0f / 1920.0f;
+    struct Case {
+        Vector3 world;
+        Vector3 viewport;
+        Vector2 screen;
+    } cases[] = {
+        {{0, 0, z}, {0.5f, 0.5f, z}, {540, 960}},
+        {{halfW, halfH, z}, {1, 1, z}, {1080, 1920}},
+        {{-halfW, 0, z}, {0, 0.5f, z}, {0, 960}},
+        {{0, -halfH, z}, {0.5f, 0, z}, {540, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector3 v = cam->WorldToViewportPoint(c.world);
+        EXPECT_NEAR(v.x, c.viewport.x, 1e-5f);
+        EXPECT_NEAR(v.y, c.viewport.y, 1e-5f);
+        EXPECT_FLOAT_EQ(v.z, c.viewport.z);
+        Vector3 s = cam->ViewportToScreenPoint(v);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-2f);
+        // The edge counts as on screen: inclusive bounds hold exactly at the edge.
+        EXPECT_TRUE(v.x >= -1e-6f && v.x <= 1 + 1e-6f && v.y >= -1e-6f && v.y <= 1 + 1e-6f);
+    }
+}
+
+TEST_F(CameraTest, ProjectionFollowsTheCameraAndMarksPointsBehind) {
+    cam->transform().SetPosition({5, 2, 0});
+    cam->transform().SetRotation(Quaternion::Euler(0, 90, 0)); // looking along +X
+    Vector3 ahead = cam->WorldToViewportPoint({15, 2, 0});
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.z, 10, 1e-4f);
+    EXPECT_LT(cam->WorldToViewportPoint({0, 2, 0}).z, 0);
+    // The near-clip point the guides use projects to the given screen point.
+    Vector3 s = cam->ViewportToScreenPoint({0.5f + 0.5f, 0.5f, cam->nearClipPlane + 0.01f});
+    EXPECT_FLOAT_EQ(s.x, 1080);
+    EXPECT_FLOAT_EQ(s.y, 960);
+    EXPECT_FLOAT_EQ(s.z, 0.31f);
+    // A ray through a viewport point comes back to that point.
+    Ray r = cam->ViewportPointToRay({0.25f, 0.75f});
+    Vector3 back = cam->WorldToViewportPoint(r.GetPoint(7));
+    EXPECT_NEAR(back.x, 0.25f, 1e-4f);
+    EXPECT_NEAR(back.y, 0.75f, 1e-4f);
+}
+
+} // namespace
