@@ -42,7 +42,6 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     } else {
         world_->ReconcileComponent(*raw);
     }
-    // cppcheck-suppress returnDanglingLifetime ; raw points into components_, not at c
     return raw;
 }
 

@@ -17,7 +17,7 @@ public:
     Object(const Object&) : Object() {}
     // Assignment keeps each side's identity, so there is nothing to copy or guard.
     // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
-    Object& operator=(const Object&) { return *this; } // cppcheck-suppress operatorEqVarError
+    Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 
     std::uint64_t instanceId() const { return id_; }

@@ -20,7 +20,6 @@ TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     types_.push_back(std::move(info));
     byName_[raw->name] = raw;
     byType_[raw->type] = raw;
-    // cppcheck-suppress returnReference ; *raw is owned by types_ now
     return *raw;
 }
 
