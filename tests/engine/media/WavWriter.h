@@ -56,7 +56,8 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
 
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 
