@@ -1,4 +1,6 @@
 #include "app/runner/Registration.h"
+#include "engine/animation/AnimationTypes.h"
+#include "engine/animation/AnimatorJson.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioMixerGroup.h"
@@ -8,6 +10,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene_io/AssetLoaders.h"
 #include "engine/services/ServicesTypes.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/progress/PlayerConfig.h"
 
@@ -28,12 +32,44 @@ void RegisterFileAsset(const char* typeName, const std::string& folder, const st
         });
 }
 
+// Clips and controllers are JSON files under animations/; a controller names its clips.
+std::shared_ptr<engine::Asset> LoadAnimationJson(const std::string& root, const std::string& name,
+                                                 bool controller, std::string& error) {
+    const std::string path = root + "/animations/" + name + ".json";
+    auto j = engine::DataFiles::ReadJson(path);
+    if (!j) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    try {
+        if (!controller) return engine::AnimationClipFromJson(*j, name);
+        auto resolve = [&root](std::string_view clip) {
+            std::string clipError;
+            auto asset = LoadAnimationJson(root, std::string(clip), false, clipError);
+            if (!asset) throw engine::AnimationDataError(clipError);
+            return std::static_pointer_cast<engine::AnimationClip>(asset);
+        };
+        return engine::AnimatorControllerFromJson(*j, engine::ClipResolver(resolve), name);
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return nullptr;
+    }
+}
+
 void RegisterAssets() {
+    engine::AssetLoaders::Register(typeid(engine::AnimationClip), "AnimationClip",
+                                   [](const std::string& root, const std::string& name, std::string& error) {
+                                       return LoadAnimationJson(root, name, false, error);
+                                   });
+    engine::AssetLoaders::Register(typeid(engine::AnimatorController), "AnimatorController",
+                                   [](const std::string& root, const std::string& name, std::string& error) {
+                                       return LoadAnimationJson(root, name, true, error);
+                                   });
     RegisterFileAsset<engine::AudioClip>("AudioClip", "sounds", ".wav", engine::LoadAudioClip);
     RegisterFileAsset<engine::AudioMixerGroup>("AudioMixerGroup", "mixers", ".json",
                                                engine::LoadAudioMixerGroup);
     RegisterFileAsset<engine::VideoClip>("VideoClip", "videos", ".json", engine::LoadVideoClip);
-    engine::AssetLoaders::RegisterData<PlayerConfig>("PlayerConfig", "configs");
+    engine::AssetLoaders::RegisterData<PlayerConfig>("PlayerConfig", "data");
 }
 
 } // namespace
@@ -42,6 +78,8 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterNavigationTypes();
+    engine::RegisterAnimationTypes();
+    engine::RegisterUiTypes();
     engine::RegisterMediaTypes();
     engine::RegisterServicesTypes();
     RegisterGameTypes();

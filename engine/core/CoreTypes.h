@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the core's own component types (Camera) with the type registry.
+// Registers the core's own component types (Camera, MeshRenderer) with the type registry.
 void RegisterCoreTypes();
 
 } // namespace engine

@@ -14,7 +14,8 @@ World::World()
 }
 
 World::~World() {
-    for (auto& s : systems_) s->WorldClosing(*this);
+    for (auto& s : systems_)
+        s->WorldClosing(*this);
     // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
     for (Scene* s : {scene_.get(), persistent_.get()}) {
         while (!s->roots_.empty())
@@ -422,6 +423,7 @@ bool World::DoLoadScene(int buildIndex) {
     destroyQueue_.clear();
     for (auto& s : systems_)
         s->SceneUnloaded(*this);
+    sceneUnloaded.Raise(buildIndex);
     scene_ = std::make_unique<Scene>("", buildIndex);
     bool ok;
     {

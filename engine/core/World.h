@@ -85,8 +85,9 @@ public:
     Scene& activeScene() { return *scene_; }
     const Scene& activeScene() const { return *scene_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
-    Event<int> sceneLoading; // before the old scene goes; the build index to load
-    Event<int> sceneLoaded;  // after the new scene is awake
+    Event<int> sceneLoading;  // before the old scene goes; the build index to load
+    Event<int> sceneUnloaded; // the old scene is gone (its behaviours said goodbye), the new one not built
+    Event<int> sceneLoaded;   // after the new scene is awake
 
     // --- frame
     void SetFrameTime(float dt) { fixedFrameTime_ = dt; }

@@ -11,8 +11,9 @@ namespace engine {
 
 class Rigidbody;
 
-// A collision shape on a scene object. Solid colliders without a body are static: they follow
-// their object's transform but are not simulated. A trigger reports the colliders inside it.
+// A collision shape on a scene object; switched off with SetEnabled. Solid colliders without a
+// body are static: they follow their object's transform but are not simulated. A trigger
+// reports the colliders inside it.
 //
 // `walkable` marks a static floor for the navigation mesh; every other static solid collider
 // is an obstacle to it.

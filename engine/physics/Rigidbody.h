@@ -7,8 +7,10 @@ class btRigidBody;
 
 namespace engine {
 
-// A simulated body for the colliders on its object. Dynamic bodies never turn from contacts and
-// never sleep; the game drives them by velocity. Kinematic bodies follow their transform.
+// A simulated body for the solid colliders on its own object (it needs at least one); colliders
+// on child objects follow their transforms. Dynamic bodies never turn from contacts, never sleep
+// and slide without friction: the game drives them by velocity. Kinematic bodies follow their
+// transform; setting their velocity does not move them.
 class Rigidbody : public Component {
 public:
     float mass = 1;

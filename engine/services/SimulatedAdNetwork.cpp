@@ -168,6 +168,10 @@ void SimulatedAdNetwork::LoadFullScreen(AdFormat format, const std::string& unit
 void SimulatedAdNetwork::Show(FullScreenAd& ad, std::function<void(const Reward&)> onReward) {
     const FormatSimulation& sim = settings_.simulation(ad.format_);
     std::optional<AdError> error;
+    if (showing_ && showingAd_.expired()) {
+        // The showing ad was released without being destroyed: its screen is gone with it.
+        showing_.reset();
+    }
     if (!ad.CanShowAd()) {
         error = AdError{4, "simulated", "The ad has already been shown or was destroyed."};
     } else if (showing_) {

@@ -249,11 +249,12 @@ bool PreferenceStore::SaveFor(std::string_view reason) {
 void PreferenceStore::AttachTo(World& world) {
     Detach();
     world_ = &world;
-    world.sceneLoading.Subscribe(this, this, [this](int) { SaveIfChanged("scene_load"); });
+    // After the old scene went, so what its behaviours wrote on leaving is in the save.
+    world.sceneUnloaded.Subscribe(this, this, [this](int) { SaveIfChanged("scene_load"); });
 }
 
 void PreferenceStore::Detach() {
-    if (world_) world_->sceneLoading.Unsubscribe(this, this);
+    if (world_) world_->sceneUnloaded.Unsubscribe(this, this);
     world_ = nullptr;
 }
 

@@ -1,5 +1,8 @@
 #include "game/flow/Register.h"
 #include "game/flow/EventManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteScreen.h"
+#include "game/flow/LevelFailedScreen.h"
 #include "game/flow/UIManager.h"
 #include "game/progress/StorageManager.h"
 
@@ -8,5 +11,16 @@ void RegisterFlowTypes() {
     // The hub wakes before every other behaviour of a scene: the level flow reads it at creation.
     r.Add<EventManager>("EventManager").Order(-1000);
     r.Add<UIManager>("UIManager").Order(-1000);
+    r.Add<GameManager>("GameManager")
+        .Method("StartGame", &GameManager::StartGame)
+        .Method("TapToPlay", &GameManager::TapToPlay)
+        .Method("LevelStart", &GameManager::LevelStart)
+        .Method("LevelComplete", &GameManager::LevelComplete)
+        .Method("LevelFailed", &GameManager::LevelFailed)
+        .Method("NextButton", &GameManager::NextButton)
+        .Method("RestartGame", &GameManager::RestartGame)
+        .Method("LoadScene", &GameManager::LoadScene);
+    r.Add<LevelCompleteScreen>("LevelCompleteScreen");
+    r.Add<LevelFailedScreen>("LevelFailedScreen");
     r.Add<StorageManager>("StorageManager");
 }

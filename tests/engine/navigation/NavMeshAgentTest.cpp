@@ -80,6 +80,15 @@ TEST_F(NavMeshAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
     world.StepSeconds(5);
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {-7, 0, -3}), 0.1f);
     EXPECT_LT(agent->remainingDistance(), 0.1f);
+
+    // Switched off (a dead guard) it leaves the crowd and stays put; back on, it walks again.
+    agent->SetEnabled(false);
+    EXPECT_FALSE(agent->SetDestination({-5, 0, 3}));
+    world.StepSeconds(1);
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), {-7, 0, -3}), 0.1f);
+    agent->SetEnabled(true);
+    world.StepSeconds(4);
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), {-5, 0, 3}), 0.1f);
 }
 
 struct Broken {

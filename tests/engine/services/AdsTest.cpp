@@ -165,6 +165,25 @@ TEST_F(AdsTest, RewardedAdClosedBeforeItsRewardPaysNothing) {
     EXPECT_FALSE(MobileAds::network().showing());
 }
 
+TEST_F(AdsTest, AnAdReleasedWhileShowingDoesNotBlockTheNextShow) {
+    Configure(Settings());
+    std::shared_ptr<RewardedAd> ad;
+    RewardedAd::Load(kRewarded, {}, [&](auto a, const AdError*) { ad = a; });
+    world.StepFrames(2);
+    ad->Show([](const Reward&) {});
+    world.StepFrames(2);
+    ad.reset(); // its scene went away mid-ad, without destroying it
+    RewardedAd::Load(kRewarded, {}, [&](auto a, const AdError*) { ad = a; });
+    world.StepFrames(2);
+    ASSERT_TRUE(ad);
+    int failed = 0;
+    ad->fullScreenFailed.Subscribe(this, &failed, [&](const AdError&) { ++failed; });
+    ad->Show([this](const Reward& r) { rewards.push_back(r); });
+    world.StepFrames(10);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(rewards.size(), 1u);
+}
+
 TEST_F(AdsTest, ShowFailuresAreReportedAsEvents) {
     AdSettings s = Settings();
     s.interstitial.showError = "The ad could not be presented.";

@@ -1,0 +1,12 @@
+#include "engine/core/MeshRenderer.h"
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+void MeshRenderer::VisitFields(FieldVisitor& v) {
+    v.Field("mesh", mesh);
+    v.Field("color", color);
+}
+
+} // namespace engine

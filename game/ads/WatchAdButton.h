@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+
+class AdmobAdsScript;
+
+// A button that shows a rewarded ad and pays coins for every reward earned.
+class WatchAdButton : public engine::Button {
+public:
+    static constexpr int RewardCoins = 100;
+
+    // A press asks for an ad instead of running the bound click callbacks.
+    void OnPointerClick() override;
+    void GiveReward();
+    void RewardAdFailed();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    engine::Ref<AdmobAdsScript> admobAdsScript;
+};

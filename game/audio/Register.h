@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the sound classes for scene files.
+void RegisterAudioTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the combat behaviours for scene files.
+void RegisterCombatTypes();

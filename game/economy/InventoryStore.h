@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+// The store screen's behaviour; it has nothing to do yet.
+class InventoryStore : public engine::Behaviour {
+protected:
+    void Start() override {}
+    void Update() override {}
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the economy's behaviours for scene files.
+void RegisterEconomyTypes();

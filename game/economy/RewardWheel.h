@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/economy/ArrowAngleReward.h"
+
+#include <vector>
+
+// A half circle of coin values under a swinging arrow; the claim button stops the arrow and
+// pays the segment under it, once per showing.
+class RewardWheel : public engine::Behaviour {
+public:
+    // Lays out the segments' angles and value labels from the sample label (editor tool).
+    void DefineRewardSegments();
+    void SpinWheel();
+    void StopWheel();
+    int GetReward();
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Ref<engine::GameObject> ArrowAnim;
+    std::vector<ArrowAngleReward> m_Rewards;
+    engine::Ref<engine::Text> sample_RewardValueText;
+    float m_RewardValueTextOffset = 0;
+    engine::Ref<engine::Button> m_claimRewardButton;
+    bool rewardClaimed = false;
+    std::vector<engine::Ref<engine::GameObject>> allRewardValueTexts;
+};

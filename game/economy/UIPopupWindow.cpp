@@ -1,0 +1,38 @@
+#include "game/economy/UIPopupWindow.h"
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+
+void UIPopupWindow::Awake() {
+    rectTransform = GetComponent<engine::RectTransform>();
+}
+
+// A show or hide replaces one still running: a hide finishing late would close a pop-up that
+// was shown again meanwhile.
+void UIPopupWindow::Show() {
+    engine::Tweens::Kill(transform(), false);
+    if (isAnimate) {
+        transform().SetLocalScale(engine::Vector3::zero());
+        engine::Tweens::Scale(transform(), engine::Vector3::one(), animationDuration);
+    } else {
+        transform().SetLocalScale(engine::Vector3::one());
+    }
+    gameObject().SetActive(true);
+}
+
+void UIPopupWindow::Hide() {
+    engine::Tweens::Kill(transform(), false);
+    if (!isAnimate) {
+        gameObject().SetActive(false);
+        return;
+    }
+    engine::Ref<engine::GameObject> go(&gameObject());
+    engine::Tweens::Scale(transform(), engine::Vector3::zero(), animationDuration).OnComplete([go] {
+        if (go) go->SetActive(false);
+    });
+}
+
+void UIPopupWindow::VisitFields(engine::FieldVisitor& v) {
+    v.Field("animationDuration", animationDuration);
+    v.Field("isAnimate", isAnimate);
+}

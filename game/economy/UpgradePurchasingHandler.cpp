@@ -1,0 +1,133 @@
+#include "game/economy/UpgradePurchasingHandler.h"
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/EventManager.h"
+#include "game/level/TransformExtensions.h"
+
+namespace {
+
+// Identifies the click listener this entry adds to its buy button.
+char kBuyTag;
+
+template <class T> T* DeepChildComponent(engine::GameObject& go, std::string_view name) {
+    engine::Transform* t = TransformExtensions::FindDeepChild(go.transform(), name);
+    return t ? t->gameObject().GetComponent<T>() : nullptr;
+}
+
+} // namespace
+
+void UpgradePurchasingHandler::OnEnable() {
+    if (PurchaseButton) PurchaseButton->onClick.AddListener(this, &kBuyTag, [this] { Purchase(); });
+    if (MaxUpgradeAttemptsCount < 1)
+        engine::Log::Error("UpgradePurchasingHandler on '" + gameObject().name() +
+                           "': MaxUpgradeAttemptsCount must be at least 1, is " +
+                           std::to_string(MaxUpgradeAttemptsCount) + "; using 1");
+    skill.emplace(itemType, std::max(1, MaxUpgradeAttemptsCount));
+    RefreshUpgradeDetails(false);
+    // An entry with no phase left has just closed itself: it must not listen to coin changes.
+    if (!isActiveAndEnabled()) return;
+    PurchaseableItem::OnEnable();
+}
+
+Skill& UpgradePurchasingHandler::CurrentSkill() {
+    if (!skill) skill.emplace(itemType, std::max(1, MaxUpgradeAttemptsCount));
+    return *skill;
+}
+
+void UpgradePurchasingHandler::OnDisable() {
+    if (PurchaseButton) PurchaseButton->onClick.RemoveAllListeners();
+    PurchaseableItem::OnDisable();
+}
+
+void UpgradePurchasingHandler::OnPurchase() {
+    CurrentSkill().UpdateSkill();
+    RefreshUpgradeDetails(true);
+    engine::Log::Info("skill level : " + std::to_string(CurrentSkill().level()) + "/" +
+                      std::to_string(CurrentSkill().MaxAllowedUpgradeAttemptsCount) +
+                      " value : " + engine::text::FromFloat(CurrentSkill().valueRange().Value()));
+}
+
+void UpgradePurchasingHandler::OnPurchaseButtonClicked() {
+    Purchase();
+}
+
+void UpgradePurchasingHandler::RefreshUpgradeDetails(bool isAnimate) {
+    if (PurchaseButton) PurchaseButton->interactable = false;
+    if (UpgradeNameText) UpgradeNameText->text = upgradeName;
+    std::string levelText = "Level " + std::to_string(CurrentSkill().level());
+    if (CurrentSkillLevelText) CurrentSkillLevelText->text = levelText;
+    if (UpgradablevalueText) UpgradablevalueText->text = levelText;
+    if (FillCircle) FillCircleWithValue(isAnimate);
+}
+
+void UpgradePurchasingHandler::FillCircleWithValue(bool isAnimate) {
+    float target = static_cast<float>(CurrentSkill().level()) /
+                   static_cast<float>(CurrentSkill().MaxAllowedUpgradeAttemptsCount);
+    if (!isAnimate) {
+        FillCircle->SetFillAmount(target);
+        UpgradePhaseEvaluation();
+        return;
+    }
+    engine::Tweens::Complete(*FillCircle);
+    // The fill finishes and is evaluated even if the entry is hidden meanwhile.
+    engine::Ref<UpgradePurchasingHandler> self(this);
+    engine::Tweens::FillAmount(*FillCircle, target, 0.5f).OnComplete([self] {
+        if (self) self->UpgradePhaseEvaluation();
+    });
+}
+
+void UpgradePurchasingHandler::UpgradePhaseEvaluation() {
+    if (UpgradeAvailability()) {
+        if (PurchaseButton) PurchaseButton->interactable = true;
+    } else {
+        int phase = CurrentSkill().currentUpgradePhase();
+        EventManager::OnUpgradePhaseCompleted.Raise(itemType, phase);
+        if (phase < maxUpgradePhaseCount) {
+            EnableNextUpgradePhase();
+        } else {
+            CloseUpgradePhase();
+        }
+    }
+    OnUpgradePhaseEvaluated(CurrentSkill().currentUpgradePhase());
+}
+
+void UpgradePurchasingHandler::EnableNextUpgradePhase() {
+    CurrentSkill().UnlockNextUpgradePhase();
+    EventManager::OnNextPhaseUpgradeEnabled.Raise(itemType, CurrentSkill().currentUpgradePhase());
+    RefreshUpgradeDetails(false);
+}
+
+void UpgradePurchasingHandler::CloseUpgradePhase() {
+    EventManager::OnUpgradePhaseClosed.Raise(this);
+    gameObject().SetActive(false);
+}
+
+bool UpgradePurchasingHandler::UpgradeAvailability() {
+    return CurrentSkill().CanUpgrade();
+}
+
+void UpgradePurchasingHandler::OnUpgradePhaseEvaluated(int) {}
+
+void UpgradePurchasingHandler::SetRefs() {
+    engine::GameObject& go = gameObject();
+    PurchaseButton = DeepChildComponent<engine::Button>(go, "PurchaseButton");
+    costText = DeepChildComponent<engine::Text>(go, "CostText");
+    UpgradeNameText = DeepChildComponent<engine::Text>(go, "UpgradeName");
+    UpgradablevalueText = DeepChildComponent<engine::Text>(go, "UpgradablevalueText");
+    FillCircle = DeepChildComponent<engine::Image>(go, "FillCircle");
+    CurrentSkillLevelText = DeepChildComponent<engine::Text>(go, "CurrentSkillLevelText");
+}
+
+void UpgradePurchasingHandler::VisitFields(engine::FieldVisitor& v) {
+    PurchaseableItem::VisitFields(v);
+    v.Field("PurchaseButton", PurchaseButton);
+    v.Field("MaxUpgradeAttemptsCount", MaxUpgradeAttemptsCount);
+    v.Field("UpgradablevalueText", UpgradablevalueText);
+    v.Field("CurrentSkillLevelText", CurrentSkillLevelText);
+    v.Field("UpgradeNameText", UpgradeNameText);
+    v.Field("FillCircle", FillCircle);
+    v.Field("upgradeName", upgradeName);
+}

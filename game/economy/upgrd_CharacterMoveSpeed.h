@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/economy/UpgradePurchasingHandler.h"
+
+class upgrd_CharacterMoveSpeed : public UpgradePurchasingHandler {
+protected:
+    void OnEnable() override {
+        itemType = upgrd_MoveSpeed;
+        maxUpgradePhaseCount = 0;
+        UpgradePurchasingHandler::OnEnable();
+    }
+};

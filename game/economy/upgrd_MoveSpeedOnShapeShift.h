@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/economy/UpgradePurchasingHandler.h"
+
+class upgrd_MoveSpeedOnShapeShift : public UpgradePurchasingHandler {
+protected:
+    void OnEnable() override {
+        // Sells the same stored skill as upgrd_CharacterMoveSpeed: the type stays upgrd_MoveSpeed.
+        maxUpgradePhaseCount = 0;
+        UpgradePurchasingHandler::OnEnable();
+    }
+};

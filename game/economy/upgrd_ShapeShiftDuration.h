@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/economy/UpgradePurchasingHandler.h"
+
+class upgrd_ShapeShiftDuration : public UpgradePurchasingHandler {
+protected:
+    void OnEnable() override {
+        itemType = upgrd_ShapeshiftDuration;
+        maxUpgradePhaseCount = 0;
+        UpgradePurchasingHandler::OnEnable();
+    }
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/economy/UpgradePurchasingHandler.h"
+
+// The weapon-power entry: four phases, each showing its own weapon object on the panel.
+class upgrd_WeaponPower : public UpgradePurchasingHandler {
+public:
+    engine::Ref<engine::GameObject> FirstWeapon;
+    engine::Ref<engine::GameObject> SecondWeapon;
+    engine::Ref<engine::GameObject> ThirdWeapon;
+    engine::Ref<engine::GameObject> FourthWeapon;
+
+    void OnUpgradePhaseEvaluated(int upgradePhase) override;
+    // Shows the weapon object of the phase and hides the others; none outside 0 to 3.
+    void SetUpWeapon(int upgradePhase);
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+};

@@ -1,0 +1,140 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/services/Analytics.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/Managers.h"
+
+namespace {
+constexpr const char* kCurrentLevelKey = "CurrentLevel";
+constexpr float kNextSceneDelay = 1.5f;
+
+void LogLevelEvent(const char* name, int level) { engine::analytics::Analytics::LogEvent(name, "Level", level); }
+} // namespace
+
+int GameManager::GetCurrentLevel() const { return engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0); }
+
+void GameManager::SaveLevel() { engine::PlayerPrefs::SetInt(kCurrentLevelKey, GetCurrentLevel() + 1); }
+
+int GameManager::GetLoopedLevelInt() const {
+    int n = GetCurrentLevel();
+    int c = static_cast<int>(levels.size());
+    if (n < c) return n;
+    return c > 0 ? n % c : 0;
+}
+
+void GameManager::SetLevelText() {
+    if (levelText) levelText->text = "Level " + std::to_string(GetCurrentLevel());
+}
+
+void GameManager::Show(const engine::Ref<engine::GameObject>& panel, bool on) {
+    if (panel) panel->SetActive(on);
+}
+
+void GameManager::Awake() {
+    engine::Log::Info(std::string("event manager") +
+                      engine::text::FromBool(Managers::EventManager && Managers::EventManager->IsActive));
+    instance = this;
+    if (playerConfig) playerConfig->LoadPlayerConfig();
+}
+
+void GameManager::Start() {
+    Show(startPanel, true);
+    Show(inGamePanel, false);
+    Show(levelCompletePanel, false);
+    Show(levelFailedPanel, false);
+    SetLevelText();
+    for (auto& level : levels)
+        if (level) level->SetActive(false);
+    if (!levels.empty()) {
+        auto& selected = levels[GetLoopedLevelInt()];
+        if (selected) selected->SetActive(true);
+    }
+    waitForScreeDelay = engine::WaitForSeconds(ScreenAppearDelay);
+    gameEnded = false;
+    if (TapToStartButton) TapToStartButton->onClick.AddListener(this, nullptr, [this] { StartGame(); });
+}
+
+void GameManager::OnDisable() {
+    if (playerConfig) playerConfig->SavePlayerConfig();
+    if (TapToStartButton) TapToStartButton->onClick.RemoveAllListeners();
+    StopAllCoroutines();
+}
+
+void GameManager::StartGame() { LevelStart(); }
+
+void GameManager::TapToPlay() { LevelStart(); }
+
+void GameManager::LevelStart() {
+    if (GameStart) return;
+    GameStart = true;
+    Show(startPanel, false);
+    Show(inGamePanel, true);
+    Show(levelCompletePanel, false);
+    Show(levelFailedPanel, false);
+    gameEnded = false;
+    if (!EventManager::OnGameStarted.empty()) EventManager::OnGameStarted.Raise();
+    LogLevelEvent("Level_Start", GetCurrentLevel());
+}
+
+void GameManager::LevelComplete() {
+    if (gameEnded) return;
+    gameEnded = true;
+    if (!OnLevelComplete.empty()) OnLevelComplete.Raise();
+    StartCoroutine(OpenLevelCompleteScreen());
+    LogLevelEvent("Level_Complete", GetCurrentLevel());
+}
+
+void GameManager::LevelFailed() {
+    if (gameEnded) return;
+    gameEnded = true;
+    if (!OnLevelFailed.empty()) OnLevelFailed.Raise();
+    StartCoroutine(OpenLevelFailedScreen());
+    LogLevelEvent("Level_Failed", GetCurrentLevel());
+}
+
+engine::Routine GameManager::OpenLevelCompleteScreen() {
+    co_await waitForScreeDelay;
+    Show(startPanel, false);
+    Show(inGamePanel, false);
+    Show(levelCompletePanel, true);
+    Show(levelFailedPanel, false);
+}
+
+engine::Routine GameManager::OpenLevelFailedScreen() {
+    co_await waitForScreeDelay;
+    Show(startPanel, false);
+    Show(inGamePanel, false);
+    Show(levelCompletePanel, false);
+    Show(levelFailedPanel, true);
+}
+
+void GameManager::NextButton() {
+    if (nextPressed) return;
+    nextPressed = true;
+    SaveLevel();
+    StartCoroutine(LoadNextScene());
+}
+
+engine::Routine GameManager::LoadNextScene() {
+    co_await engine::WaitForSeconds(kNextSceneDelay);
+    LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+}
+
+void GameManager::RestartGame() { LoadScene(engine::SceneManager::ActiveSceneBuildIndex()); }
+
+void GameManager::LoadScene(int index) { engine::SceneManager::LoadScene(index); }
+
+void GameManager::VisitFields(engine::FieldVisitor& v) {
+    v.Field("startPanel", startPanel);
+    v.Field("inGamePanel", inGamePanel);
+    v.Field("levelCompletePanel", levelCompletePanel);
+    v.Field("levelFailedPanel", levelFailedPanel);
+    v.Field("levels", levels);
+    v.Field("levelText", levelText);
+    v.Field("ScreenAppearDelay", ScreenAppearDelay);
+    v.Field("TapToStartButton", TapToStartButton);
+    v.Field("playerConfig", playerConfig);
+}

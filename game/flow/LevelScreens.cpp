@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteScreen.h"
+#include "game/flow/LevelFailedScreen.h"
+
+void LevelCompleteScreen::Start() {
+    if (!nextButton) return;
+    nextButton->onClick.AddListener(this, nullptr, [] {
+        if (GameManager::instance) GameManager::instance->NextButton();
+    });
+}
+
+void LevelFailedScreen::Start() {
+    if (!retryButton) return;
+    retryButton->onClick.AddListener(this, nullptr, [] {
+        if (GameManager::instance) GameManager::instance->RestartGame();
+    });
+}

@@ -1,0 +1,39 @@
+#include "game/level/Coin.h"
+
+#include "engine/media/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "game/audio/SoundManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/flow/Managers.h"
+#include "game/level/LevelLayers.h"
+
+using namespace engine;
+
+void Coin::Start() {
+    if (ExcludeFromTotalCoins) return;
+    EventManager* hub = Managers::EventManager.get();
+    if (hub && !hub->OnMoneySpawned.empty()) hub->OnMoneySpawned.Raise(this);
+}
+
+void Coin::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().layer() != LevelLayers::Player) return;
+    CurrencyManager::AddCoins(pointValue);
+    EventManager* hub = Managers::EventManager.get();
+    if (hub && !hub->OnMoneyCollected.empty()) hub->OnMoneyCollected.Raise(this);
+    if (collectParticleEffect) {
+        GameObject* effect =
+            Instantiate(*collectParticleEffect, transform().position(), Quaternion::identity());
+        if (auto* particles = effect->GetComponent<ParticleSystem>()) {
+            particles->Play();
+            Destroy(effect, particles->main.duration);
+        }
+    }
+    Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::CashCollectSound, 1);
+    Destroy(&gameObject());
+}
+
+void Coin::VisitFields(FieldVisitor& v) {
+    v.Field("collectParticleEffect", collectParticleEffect);
+    v.Field("ExcludeFromTotalCoins", ExcludeFromTotalCoins);
+    v.Field("pointValue", pointValue);
+}

@@ -1,0 +1,33 @@
+#include "game/level/Door.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "game/audio/SoundManager.h"
+#include "game/level/Key.h"
+#include "game/level/LevelLayers.h"
+#include "game/player/ShapeShifter.h"
+
+#include <typeinfo>
+
+void Door::OnTriggerEnter(engine::Collider& other) {
+    if (isOpen || other.gameObject().layer() != LevelLayers::Player) return;
+    auto* player = other.gameObject().GetComponent<ShapeShifter>();
+    if (!player || player->IsCaptured) return;
+    Collectable* key = nullptr;
+    for (Collectable* c : player->Collectables()) {
+        // Exactly a key: a subclass of Key does not open doors.
+        if (c && typeid(*c) == typeid(Key)) {
+            key = c;
+            break;
+        }
+    }
+    if (!key) return;
+    player->RemoveFromCollections(key);
+    if (m_Animator) m_Animator->Play("Open", -1, 0);
+    isOpen = true;
+    Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::DoorUnlockSound, 1);
+}
+
+void Door::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_Animator", m_Animator);
+}

@@ -1,0 +1,211 @@
+#include "game/level/Enemy.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/Managers.h"
+#include "game/level/Alarm.h"
+#include "game/level/LevelLayers.h"
+#include "game/player/ShapeShifter.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+// The capture slider lies flat, facing the floor.
+const Quaternion kFacingDown = Quaternion::LookRotation(Vector3::down());
+} // namespace
+
+Enemy::Enemy()
+    : MoveValue(Animator::StringToHash("MoveValue")), IsMoving(Animator::StringToHash("IsMoving")) {}
+
+void Enemy::Awake() {
+    // The agent is the guard's required companion.
+    if (!navMeshAgent) navMeshAgent = GetComponent<NavMeshAgent>();
+    if (!navMeshAgent) navMeshAgent = gameObject().AddComponent<NavMeshAgent>();
+}
+
+void Enemy::OnEnable() {
+    ShapeShifter::SubscribeOnPlayerCaptured(this, &Enemy::OnPlayerCaptured);
+    Alarm::SubscribeOnAlarmTriggered(this, &Enemy::FindPlayerAutomatically);
+    if (EventManager* hub = Managers::EventManager.get())
+        hub->OnPlayerReachedFinalDoor.Subscribe(this, &Enemy::onPlayerReachedFinalDoor);
+}
+
+void Enemy::OnDisable() {
+    StopAllCoroutines();
+    ShapeShifter::UnsubscribeOnPlayerCaptured(this, &Enemy::OnPlayerCaptured);
+    Alarm::UnsubscribeOnAlarmTriggered(this, &Enemy::FindPlayerAutomatically);
+    if (EventManager* hub = Managers::EventManager.get())
+        hub->OnPlayerReachedFinalDoor.Unsubscribe(this, &Enemy::onPlayerReachedFinalDoor);
+}
+
+void Enemy::Start() {
+    Health::Start();
+    SetSliderShown(false);
+    alarm = FindObjectOfType<Alarm>();
+}
+
+void Enemy::Update() {
+    if (IsDead) return;
+    if (!PlayerTarget) {
+        Patrolling();
+    } else if (alarm && !alarm->isDisabled()) {
+        ChasePlayer();
+    } else if (DistanceToTarget() < maxChasingDistance) {
+        ChasePlayer();
+    } else {
+        Patrolling();
+        PlayerTarget->isBeingChased = false;
+        PlayerTarget = nullptr;
+    }
+    if (m_Animator && navMeshAgent) m_Animator->SetBool(IsMoving, !navMeshAgent->isStopped());
+}
+
+void Enemy::Patrolling() {
+    NavMeshAgent* agent = navMeshAgent.get();
+    if (agent && !agent->isStopped()) agent->SetStopped(true);
+    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(Waypoints.size()) ||
+        !Waypoints[currentWaypoint])
+        return;
+    if (Vector3::Distance(transform().position(), Waypoints[currentWaypoint]->transform().position()) <
+        minDistance) {
+        if (++currentWaypoint >= static_cast<int>(Waypoints.size())) currentWaypoint = 0;
+        // The next entry may be missing too: stand still then.
+        if (!Waypoints[currentWaypoint]) return;
+    }
+    if (VisionCone && !VisionCone->activeSelf()) VisionCone->SetActive(true);
+    if (agent) {
+        if (agent->isStopped()) agent->SetStopped(false);
+        agent->SetDestination(Waypoints[currentWaypoint]->transform().position());
+        agent->speed = PatrollingSpeed;
+    }
+    if (m_Animator) m_Animator->SetFloat(MoveValue, 0);
+}
+
+void Enemy::ChasePlayer() {
+    ShapeShifter* target = PlayerTarget.get();
+    if (!target) return;
+    target->isBeingChased = true;
+    if (VisionCone && VisionCone->activeSelf()) VisionCone->SetActive(false);
+
+    Vector3 own = transform().position();
+    Vector3 to = target->transform().position();
+    Quaternion wanted = Quaternion::LookRotation(Vector3(to.x - own.x, 0, to.z - own.z), Vector3::up());
+    transform().SetRotation(
+        Quaternion::Slerp(transform().rotation(), wanted, std::min(Time::deltaTime() * 8, 1.0f)));
+
+    NavMeshAgent* agent = navMeshAgent.get();
+    if (Vector3::Distance(to, own) < minDistance) {
+        if (!capturedPlayer) StartCoroutine(CapturePlayer());
+        if (agent) agent->SetStopped(true);
+        return;
+    }
+    if (agent) {
+        if (agent->isStopped()) agent->SetStopped(false);
+        agent->SetDestination(to);
+        agent->speed = ChaseSpeed;
+    }
+    if (m_Animator) m_Animator->SetFloat(MoveValue, 1);
+}
+
+float Enemy::DistanceToTarget() const {
+    return Vector3::Distance(PlayerTarget->transform().position(), transform().position());
+}
+
+void Enemy::SetSliderShown(bool shown) {
+    if (!CaptureSlider) return;
+    GameObject& go = CaptureSlider->gameObject();
+    if (go.activeSelf() != shown) go.SetActive(shown);
+}
+
+// Started on every frame the player is close, so one guard may run many at once; each pass is a handful of
+// float operations and no allocation.
+Routine Enemy::CapturePlayer() {
+    float countdown = WaitBeforeCapture;
+    SetSliderShown(true);
+    if (CaptureSlider) CaptureSlider->SetFillAmount(0);
+    while (countdown > 0) {
+        countdown -= Time::deltaTime();
+        if (CaptureSlider) {
+            CaptureSlider->SetFillAmount((WaitBeforeCapture - countdown) / WaitBeforeCapture);
+            CaptureSlider->transform().SetRotation(kFacingDown);
+        }
+        if (IsDead || !PlayerTarget || DistanceToTarget() > minDistance || capturedPlayer) {
+            SetSliderShown(false);
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+    if (!IsDead && PlayerTarget) PlayerTarget->Capture([this] { playLockAnimation(); });
+    SetSliderShown(false);
+    Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::CoughtSound, 1);
+}
+
+void Enemy::playLockAnimation() {
+    if (m_Animator) m_Animator->Play("Closing", 0, 0.25f);
+    capturedPlayer = true;
+    // The capturing guard must not hear its own capture: it keeps its target.
+    ShapeShifter::UnsubscribeOnPlayerCaptured(this, &Enemy::OnPlayerCaptured);
+}
+
+void Enemy::OnPlayerCaptured() {
+    UnfollowPlayer();
+}
+
+void Enemy::onPlayerReachedFinalDoor() {
+    UnfollowPlayer();
+}
+
+void Enemy::UnfollowPlayer() {
+    if (PlayerTarget) PlayerTarget->isBeingChased = false;
+    PlayerTarget = nullptr;
+    if (navMeshAgent) navMeshAgent->SetStopped(false);
+    SetSliderShown(false);
+}
+
+void Enemy::FindPlayerAutomatically() {
+    if (!PlayerTarget) PlayerTarget = FindObjectOfType<ShapeShifter>();
+}
+
+void Enemy::OnTriggerStay(Collider& other) {
+    GameObject& go = other.gameObject();
+    if (go.layer() != LevelLayers::Player) return;
+    auto* player = go.GetComponent<ShapeShifter>();
+    if (player && !player->isShapeShifted && !player->IsCaptured) PlayerTarget = player;
+}
+
+void Enemy::OnDamageTaken(int, std::optional<Vector3>) {
+    if (IsDead) return;
+    if (m_Animator) m_Animator->Play("Hit Reaction", 1, 0.15f);
+    FindPlayerAutomatically();
+}
+
+void Enemy::OnHealthOver() {
+    if (IsDead) return;
+    IsDead = true;
+    if (navMeshAgent) navMeshAgent->SetEnabled(false);
+    if (m_Animator) m_Animator->Play("Fall back Death", 0, 0.25f);
+    if (PlayerTarget) PlayerTarget->isBeingChased = false;
+    if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);
+    if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+}
+
+void Enemy::VisitFields(FieldVisitor& v) {
+    Health::VisitFields(v);
+    v.Field("Waypoints", Waypoints);
+    v.Field("minDistance", minDistance);
+    v.Field("maxChasingDistance", maxChasingDistance);
+    v.Field("navMeshAgent", navMeshAgent);
+    v.Field("m_Animator", m_Animator);
+    v.Field("PatrollingSpeed", PatrollingSpeed);
+    v.Field("ChaseSpeed", ChaseSpeed);
+    v.Field("WaitBeforeCapture", WaitBeforeCapture);
+    v.Field("VisionCone", VisionCone);
+    v.Field("CaptureSlider", CaptureSlider);
+}

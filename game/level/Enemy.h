@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/ui/Image.h"
+#include "game/combat/Health.h"
+#include "game/level/Alarm.h"
+#include "game/player/ShapeShifter.h"
+
+#include <optional>
+#include <vector>
+
+// A guard: walks its waypoints, notices the undisguised player, chases it and, once close, counts down a
+// capture. The alarm and hits send it after the player wherever it is.
+class Enemy : public Health {
+public:
+    Enemy();
+
+    std::vector<engine::Ref<engine::GameObject>> Waypoints;
+    float minDistance = 0.2f;
+    float maxChasingDistance = 10;
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;
+    engine::Ref<engine::Animator> m_Animator;
+    float PatrollingSpeed = 2;
+    float ChaseSpeed = 6;
+    float WaitBeforeCapture = 5;
+    engine::Ref<engine::GameObject> VisionCone;
+    engine::Ref<engine::Image> CaptureSlider;
+    int currentWaypoint = 0;
+    engine::Ref<ShapeShifter> PlayerTarget;
+    int MoveValue;
+    int IsMoving;
+    bool IsDead = false;
+    bool capturedPlayer = false;
+    engine::Ref<Alarm> alarm;
+
+    void Patrolling();
+    void ChasePlayer();
+    engine::Routine CapturePlayer();
+    void playLockAnimation();
+    void OnPlayerCaptured();
+    void onPlayerReachedFinalDoor();
+    void UnfollowPlayer();
+    void FindPlayerAutomatically();
+
+    void OnDamageTaken(int damageTaken, std::optional<engine::Vector3> attackingPosition) override;
+    void OnHealthOver() override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SetSliderShown(bool shown);
+    float DistanceToTarget() const;
+};

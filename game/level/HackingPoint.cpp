@@ -1,0 +1,117 @@
+#include "game/level/HackingPoint.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/Managers.h"
+#include "game/level/HackingPointControler.h"
+#include "game/level/LevelLayers.h"
+#include "game/level/ScreenGuide.h"
+
+#include <string>
+
+using namespace engine;
+
+void HackingPoint::Start() {
+    ResetLocationIndicator();
+    if (!LocationIndicatorObject) return;
+    if (GameObject* canvas = world().Find("LocationGuide"))
+        LocationIndicatorObject->transform().SetParent(&canvas->transform(), true);
+}
+
+void HackingPoint::OnEnable() {
+    if (EventManager* hub = Managers::EventManager.get())
+        hub->OnAllPointsHacked.Subscribe(this, &HackingPoint::onAllPointsHacked);
+    HackingPointControler::Add(this);
+}
+
+void HackingPoint::OnDisable() {
+    if (EventManager* hub = Managers::EventManager.get())
+        hub->OnAllPointsHacked.Unsubscribe(this, &HackingPoint::onAllPointsHacked);
+    StopAllCoroutines();
+    HackingPointControler::ResetHackingController();
+}
+
+void HackingPoint::Update() {
+    if (!allPointsHacked) GuideToTargetLocation(transform().position());
+}
+
+void HackingPoint::GuideToTargetLocation(const Vector3& targetLocation) {
+    if (LocationArrow) LocationArrow->SetEnabled(false);
+    Camera* camera = Camera::main();
+    if (!camera || !LocationIndicatorObject) return;
+    Transform* arrow = LocationArrow ? &LocationArrow->transform() : nullptr;
+    bool onScreen = PlaceScreenGuide(*camera, targetLocation + LocationOffset,
+                                     LocationIndicatorObject->transform(), arrow, xScreenOffset);
+    if (!onScreen && LocationArrow) LocationArrow->SetEnabled(true);
+}
+
+void HackingPoint::ShowTimer(bool shown) {
+    if (UnhackedIndicator) UnhackedIndicator->SetActive(!shown);
+    if (TimerText) TimerText->gameObject().SetActive(shown);
+}
+
+void HackingPoint::ResetLocationIndicator() {
+    ShowTimer(false);
+    if (LocationArrow) LocationArrow->SetEnabled(false);
+}
+
+void HackingPoint::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().layer() == LevelLayers::Player) Hack();
+}
+
+void HackingPoint::Hack() {
+    if (isHacked) return;
+    isHacked = true;
+    Timer = TimerResetDuration;
+    ShowTimer(true);
+    EventManager* hub = Managers::EventManager.get();
+    if (hub && !hub->OnHackingPointHacked.empty()) hub->OnHackingPointHacked.Raise(this);
+    StartCoroutine(TimerCoroutine());
+    HackingPointControler::RefreshHackingController();
+    Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::ControllPannelSound, 1);
+}
+
+Routine HackingPoint::TimerCoroutine() {
+    for (;;) {
+        if (Timer <= 0) {
+            if (!allPointsHacked) Unhack();
+            co_return;
+        }
+        UpdateTimerText();
+        co_await wait;
+        --Timer;
+        if (allPointsHacked) co_return;
+    }
+}
+
+void HackingPoint::Unhack() {
+    if (!isHacked) return;
+    isHacked = false;
+    // Only the countdown calls this, and it ends right after.
+    Timer = 0;
+    ShowTimer(false);
+    EventManager* hub = Managers::EventManager.get();
+    if (hub && !hub->OnHackingPointUnhacked.empty()) hub->OnHackingPointUnhacked.Raise(this);
+}
+
+void HackingPoint::UpdateTimerText() {
+    if (TimerText) TimerText->text = std::to_string(Timer);
+}
+
+void HackingPoint::onAllPointsHacked() {
+    allPointsHacked = true;
+    ShowTimer(false);
+    if (LocationIndicatorObject) LocationIndicatorObject->SetActive(false);
+}
+
+void HackingPoint::VisitFields(FieldVisitor& v) {
+    v.Field("TimerResetDuration", TimerResetDuration);
+    v.Field("TimerText", TimerText);
+    v.Field("UnhackedIndicator", UnhackedIndicator);
+    v.Field("LocationIndicatorObject", LocationIndicatorObject);
+    v.Field("LocationArrow", LocationArrow);
+    v.Field("LocationOffset", LocationOffset);
+    v.Field("xScreenOffset", xScreenOffset);
+}

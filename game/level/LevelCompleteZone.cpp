@@ -1,0 +1,80 @@
+#include "game/level/LevelCompleteZone.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Managers.h"
+#include "game/level/Alarm.h"
+#include "game/level/LevelLayers.h"
+#include "game/player/ShapeShifter.h"
+
+using namespace engine;
+
+namespace {
+bool GameHasEnded() {
+    GameManager* flow = GameManager::instance.get();
+    return flow && flow->GameEnded();
+}
+} // namespace
+
+void LevelCompleteZone::Start() {
+    wait = WaitForSeconds(1);
+    isAllMoneyCollected = false;
+    alarm = FindObjectOfType<Alarm>();
+    player = FindObjectOfType<ShapeShifter>();
+}
+
+void LevelCompleteZone::OnEnable() {
+    if (EventManager* hub = Managers::EventManager.get())
+        hub->OnAllPointsHacked.Subscribe(this, &LevelCompleteZone::OnAllMoneyCollected);
+}
+
+void LevelCompleteZone::OnDisable() {
+    if (EventManager* hub = Managers::EventManager.get())
+        hub->OnAllPointsHacked.Unsubscribe(this, &LevelCompleteZone::OnAllMoneyCollected);
+    StopAllCoroutines();
+}
+
+bool LevelCompleteZone::isPlayerBeingChased() const {
+    return player && player->isBeingChased;
+}
+
+bool LevelCompleteZone::isAlarmDisabled() const {
+    return !alarm || alarm->isDisabled();
+}
+
+void LevelCompleteZone::OnAllMoneyCollected() {
+    if (isAllMoneyCollected) return;
+    isAllMoneyCollected = true;
+    StartCoroutine(StartUpdatingDoorState());
+}
+
+Routine LevelCompleteZone::StartUpdatingDoorState() {
+    while (isAllMoneyCollected && !GameHasEnded()) {
+        UpdateDoorState();
+        co_await wait;
+    }
+}
+
+void LevelCompleteZone::UpdateDoorState() {
+    if (isAllMoneyCollected && (!alarm || alarm->isDisabled())) {
+        SetDoorOpen(true);
+        return;
+    }
+    SetDoorOpen(false);
+    EventManager* hub = Managers::EventManager.get();
+    if (hub && !hub->OnFinalDoorClosed.empty()) hub->OnFinalDoorClosed.Raise();
+}
+
+void LevelCompleteZone::SetDoorOpen(bool isOpen) {
+    if (isOpen == isDoorOpen) return;
+    if (m_DoorAnimator) m_DoorAnimator->Play(isOpen ? "Open" : "Close", -1, 0);
+    isDoorOpen = isOpen;
+}
+
+void LevelCompleteZone::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().layer() != LevelLayers::Player) return;
+    EventManager* hub = Managers::EventManager.get();
+    if (hub && !hub->OnPlayerReachedFinalDoor.empty()) hub->OnPlayerReachedFinalDoor.Raise();
+    if (GameManager* flow = GameManager::instance.get()) flow->LevelComplete();
+}

@@ -1,0 +1,54 @@
+#include "game/level/Register.h"
+
+#include "game/level/Alarm.h"
+#include "game/level/AlarmDisableTimer.h"
+#include "game/level/CCTVCam.h"
+#include "game/level/Coin.h"
+#include "game/level/Collectable.h"
+#include "game/level/DisableMesh.h"
+#include "game/level/Door.h"
+#include "game/level/Enemy.h"
+#include "game/level/EnemyAttachment.h"
+#include "game/level/FaceArrowScript.h"
+#include "game/level/FaceCamera.h"
+#include "game/level/HackingPoint.h"
+#include "game/level/HandCanvas.h"
+#include "game/level/Key.h"
+#include "game/level/Laser.h"
+#include "game/level/LevelCompleteZone.h"
+#include "game/level/MoneyCollection.h"
+#include "game/level/PresureTrigger.h"
+
+void RegisterLevelTypes() {
+    auto& r = engine::TypeRegistry::instance();
+    r.Add<Enemy>("Enemy")
+        .Method("UnfollowPlayer", &Enemy::UnfollowPlayer)
+        .Method("FindPlayerAutomatically", &Enemy::FindPlayerAutomatically);
+    r.Add<Alarm>("Alarm")
+        .Method("DisableAlarm", &Alarm::DisableAlarm)
+        .Method("EnableAlarm", &Alarm::EnableAlarm)
+        .Method("TurnOffAlarm", &Alarm::TurnOffAlarm)
+        .Method("onAlarmTriggered", &Alarm::onAlarmTriggered);
+    r.Add<AlarmDisableTimer>("AlarmDisableTimer")
+        .Method("ResetTimer", &AlarmDisableTimer::ResetTimer)
+        .Method("UpdateTimer", &AlarmDisableTimer::UpdateTimer);
+    r.Add<CCTVCam>("CCTVCam");
+    r.Add<Laser>("Laser");
+    r.Add<Coin>("Coin");
+    // The collection must hear every coin's start announcement.
+    r.Add<MoneyCollection>("MoneyCollection").Order(-100);
+    r.Add<Collectable>("Collectable");
+    r.Add<Key>("Key");
+    r.Add<Door>("Door");
+    r.Add<HackingPoint>("HackingPoint")
+        .Method("Hack", &HackingPoint::Hack)
+        .Method("Unhack", &HackingPoint::Unhack);
+    r.Add<LevelCompleteZone>("LevelCompleteZone");
+    r.Add<PresureTrigger>("PresureTrigger");
+    r.Add<FaceCamera>("FaceCamera");
+    r.Add<FaceArrowScript>("FaceArrowScript");
+    r.Add<HandCanvas>("HandCanvas");
+    r.Add<DisableMesh>("DisableMesh");
+    r.Add<EnemyAttachment>("EnemyAttachment")
+        .Method("OnEnemyHealthOver", &EnemyAttachment::OnEnemyHealthOver);
+}

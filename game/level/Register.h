@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the level's behaviours for scene files.
+void RegisterLevelTypes();

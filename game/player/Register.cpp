@@ -1,0 +1,33 @@
+#include "game/player/Register.h"
+
+#include "game/player/AnimationEvents.h"
+#include "game/player/CloneableObject.h"
+#include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/ShapeShifter.h"
+
+void RegisterPlayerTypes() {
+    auto& types = engine::TypeRegistry::instance();
+    types.Add<PlayerController>("PlayerController")
+        .Method("StopMovement", &PlayerController::StopMovement)
+        .Method("Heal", &PlayerController::Heal)
+        .Method("InstantRecoverFullHealth", &PlayerController::InstantRecoverFullHealth)
+        .Method("OnHealingStopped", &PlayerController::OnHealingStopped);
+    types.Add<ShapeShifter>("ShapeShifter")
+        .Method("PlayAttackAnimation", &ShapeShifter::PlayAttackAnimation)
+        .Method("EnterAttackMode", &ShapeShifter::EnterAttackMode)
+        .Method("ExitAttackMode", &ShapeShifter::ExitAttackMode)
+        .Method("CarryObject", &ShapeShifter::CarryObject)
+        .Method("StopCarryingObject", &ShapeShifter::StopCarryingObject);
+    types.Add<CloneableObject>("CloneableObject")
+        .Method("HighlightObject", &CloneableObject::HighlightObject)
+        .Method("DisableHighlight", &CloneableObject::DisableHighlight)
+        .Method("Addrigidbody", &CloneableObject::Addrigidbody);
+    types.Add<PlayerAnimationController>("PlayerAnimationController")
+        .Method("animEventAttack", &PlayerAnimationController::animEventAttack)
+        .Method("EmmitWeaponTrail", &PlayerAnimationController::EmmitWeaponTrail)
+        .Method("StopWeaponTrail", &PlayerAnimationController::StopWeaponTrail)
+        .Method("playAttackAnimation", &PlayerAnimationController::playAttackAnimation);
+    types.Add<AnimationEvents>("AnimationEvents")
+        .Method("AttackEventTrigger", &AnimationEvents::AttackEventTrigger);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the player's behaviours for scene files.
+void RegisterPlayerTypes();

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "game/player/PlayerController.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class Collider;
+}
+class Collectable;
+class IWeapon;
+
+// The player's state in the level: disguise, capture, chase, zones, carried prop and keys.
+// While the character stands in a transformation zone the props light up; tapping one turns the
+// character into a copy of it for the configured duration.
+class ShapeShifter : public engine::Behaviour {
+public:
+    enum eWeaponType { melee = 0, Throwing = 1, Gun = 2 };
+
+    bool isShapeShifted = false;
+    bool isInTransformationZone = false;
+    engine::Ref<engine::GameObject> ShapeShiftParent;
+    engine::Ref<engine::GameObject> CharacterBody;
+    engine::Ref<engine::Image> ShapeShiftTimerImage;
+    engine::Ref<engine::GameObject> Prison;
+    engine::Ref<PlayerController> playerController;
+    engine::Ref<engine::Animator> m_Animator;
+    // A weapon component (an IWeapon); replaced at every weapon-type detection.
+    engine::Ref<engine::Component> m_Weapon;
+    bool IsCaptured = false;
+    bool LockTimerImageRotation = true;
+    eWeaponType currentWeaponType = melee;
+    bool isBeingChased = false;
+    engine::Ref<engine::GameObject> m_ObjectCarryingPosition;
+    engine::Ref<engine::GameObject> carriedObject;
+    engine::Ref<engine::GameObject> Carriable;
+    float carriableDetectionDistance = 0.65f;
+    float CastCarriableRange = 0.25f;
+    float CarryingObhectsOriginalYpos = 0;
+    bool isDoorUnlocked = false;
+
+    // Read anew at every use: an upgrade changes it at once.
+    float ShapeShiftDuration() const;
+
+    void Capture(std::function<void()> playLockAnimation);
+    void Collect(Collectable* collectable);
+    void RemoveFromCollections(Collectable* collectable);
+    const std::vector<Collectable*>& Collectables() const { return m_Collectables; }
+
+    void PlayAttackAnimation();
+    void EnterAttackMode();
+    void ExitAttackMode();
+    IWeapon* weapon() const;
+
+    // Handlers of the props' and the level flow's events.
+    void onCloneableObjectClicked(engine::GameObject* obj);
+    void onCarriableObjectClicked(engine::GameObject* obj);
+    void onLevelComplete();
+
+    // Carrying props.
+    void LookForObjectToCarry();
+    void CarryObject();
+    void StopCarryingObject();
+
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    // A tap on the character puts down what it carries.
+    void OnMouseDown() override;
+
+    template <class T> static void SubscribeOnEnteredTransformationZone(T* o, void (T::*m)()) {
+        OnEnteredTransformationZone.Subscribe(o, m);
+    }
+    template <class T> static void UnsubscribeOnEnteredTransformationZone(T* o, void (T::*m)()) {
+        OnEnteredTransformationZone.Unsubscribe(o, m);
+    }
+    template <class T> static void SubscribeOnExitedTransformationZone(T* o, void (T::*m)()) {
+        OnExitedTransformationZone.Subscribe(o, m);
+    }
+    template <class T> static void UnsubscribeOnExitedTransformationZone(T* o, void (T::*m)()) {
+        OnExitedTransformationZone.Unsubscribe(o, m);
+    }
+    template <class T> static void SubscribeOnShapeShifted(T* o, void (T::*m)()) {
+        OnShapeShifted.Subscribe(o, m);
+    }
+    template <class T> static void UnsubscribeOnShapeShifted(T* o, void (T::*m)()) {
+        OnShapeShifted.Unsubscribe(o, m);
+    }
+    template <class T> static void SubscribeOnShapeShiftEnd(T* o, void (T::*m)()) {
+        OnShapeShiftEnd.Subscribe(o, m);
+    }
+    template <class T> static void UnsubscribeOnShapeShiftEnd(T* o, void (T::*m)()) {
+        OnShapeShiftEnd.Unsubscribe(o, m);
+    }
+    template <class T> static void SubscribeOnPlayerCaptured(T* o, void (T::*m)()) {
+        OnPlayerCaptured.Subscribe(o, m);
+    }
+    template <class T> static void UnsubscribeOnPlayerCaptured(T* o, void (T::*m)()) {
+        OnPlayerCaptured.Unsubscribe(o, m);
+    }
+    template <class T> static void SubscribeOnFoundCarryingObject(T* o, void (T::*m)()) {
+        OnFoundCarryingObject.Subscribe(o, m);
+    }
+    template <class T> static void UnsubscribeOnFoundCarryingObject(T* o, void (T::*m)()) {
+        OnFoundCarryingObject.Unsubscribe(o, m);
+    }
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void EnableShapeshiftParent(bool value);
+    engine::Routine ShapeShift(engine::GameObject* obj);
+    void GetCurrentWeaponType();
+    void SetAttackPose(bool value);
+
+    // Held collectables stay in the scene, switched off, as long as the player does.
+    std::vector<Collectable*> m_Collectables;
+
+    static inline engine::Event<> OnEnteredTransformationZone;
+    static inline engine::Event<> OnExitedTransformationZone;
+    static inline engine::Event<> OnShapeShifted;
+    static inline engine::Event<> OnShapeShiftEnd;
+    static inline engine::Event<> OnPlayerCaptured;
+    static inline engine::Event<> OnFoundCarryingObject;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the tutorial's behaviours for scene files.
+void RegisterTutorialTypes();

@@ -1,0 +1,16 @@
+#include "game/tutorial/TutorialLevelEnd.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/eLayers.h"
+
+void TutorialLevelEnd::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().layer() == eLayers::Player)
+        EventManager::OnPlayerReachedTutorialLevelEnd.Raise(TriggerSceneReload);
+}
+
+void TutorialLevelEnd::VisitFields(engine::FieldVisitor& v) {
+    v.Field("TriggerSceneReload", TriggerSceneReload);
+}

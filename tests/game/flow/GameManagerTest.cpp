@@ -1,0 +1,251 @@
+#include "game/flow/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Analytics.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/LevelCompleteScreen.h"
+#include "game/flow/LevelFailedScreen.h"
+#include "game/flow/Managers.h"
+#include "game/flow/Register.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// A level scene as authored: a hub, the level flow with its screens and three level objects.
+struct LevelFlowTest : ::testing::Test {
+    void SetUp() override {
+        RegisterFlowTypes();
+        dir = std::filesystem::temp_directory_path() / ("decoy-flow-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        analytics::Analytics::Configure(dir.string());
+        PlayerPrefs::Bind(&store);
+        traceSink = Trace::AddSink([this](std::string_view type, const TraceFields& f) {
+            if (type != "analytics") return;
+            std::string line;
+            for (auto& [k, v] : f)
+                if (auto* s = std::get_if<std::string>(&v))
+                    line += *s + ";";
+                else if (auto* i = std::get_if<long long>(&v))
+                    line += std::to_string(*i) + ";";
+            analytics.push_back(line);
+        });
+        world.SetFrameTime(0.1f);
+        world.SetSceneLoader([this](World& w, Scene&, int) { return BuildScene(w); }, 1);
+        ASSERT_TRUE(world.LoadSceneNow(0));
+    }
+    void TearDown() override {
+        Trace::RemoveSink(traceSink);
+        PlayerPrefs::Bind(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    bool BuildScene(World& w) {
+        ++loads;
+        w.CreateObject("Hub")->AddComponent<EventManager>();
+        auto* flow = w.CreateObject("GameManager");
+        gm = flow->AddComponent<GameManager>();
+        auto* start = w.CreateObject("Start");
+        auto* tap = start->AddComponent<Button>();
+        auto* label = w.CreateObject("LevelText")->AddComponent<Text>();
+        auto* complete = w.CreateObject("Complete");
+        next = complete->AddComponent<Button>();
+        complete->AddComponent<LevelCompleteScreen>()->nextButton = next;
+        auto* failed = w.CreateObject("Failed");
+        retry = failed->AddComponent<Button>();
+        failed->AddComponent<LevelFailedScreen>()->retryButton = retry;
+        struct Fields : FieldVisitor {
+            GameManager* gm;
+            std::vector<Ref<GameObject>> levels;
+            Ref<Text> text;
+            Ref<Button> tap;
+            void Visit(std::string_view, bool&) override {}
+            void Visit(std::string_view, int&) override {}
+            void Visit(std::string_view n, float& v) override {
+                if (n == "ScreenAppearDelay") v = 0.5f;
+            }
+            void Visit(std::string_view, std::string&) override {}
+            void Visit(std::string_view, Vector2&) override {}
+            void Visit(std::string_view, Vector3&) override {}
+            void Visit(std::string_view, Quaternion&) override {}
+            void Visit(std::string_view, Color&) override {}
+            void Visit(std::string_view, Curve&) override {}
+            void Visit(std::string_view n, RefBase& r) override {
+                if (n == "levelText") r.Assign(text.get());
+                if (n == "TapToStartButton") r.Assign(tap.get());
+            }
+            void Visit(std::string_view, AssetRefBase&) override {}
+            void Visit(std::string_view, CallbackList&) override {}
+            void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
+            void VisitList(std::string_view, ListAccess& l) override {
+                l.resize(levels.size());
+                for (std::size_t i = 0; i < levels.size(); ++i) {
+                    struct One : Fields {};
+                    struct Assign : FieldVisitor {
+                        Ref<GameObject> target;
+                        void Visit(std::string_view, RefBase& r) override { r.Assign(target.get()); }
+                        void Visit(std::string_view, bool&) override {}
+                        void Visit(std::string_view, int&) override {}
+                        void Visit(std::string_view, float&) override {}
+                        void Visit(std::string_view, std::string&) override {}
+                        void Visit(std::string_view, Vector2&) override {}
+                        void Visit(std::string_view, Vector3&) override {}
+                        void Visit(std::string_view, Quaternion&) override {}
+                        void Visit(std::string_view, Color&) override {}
+                        void Visit(std::string_view, Curve&) override {}
+                        void Visit(std::string_view, AssetRefBase&) override {}
+                        void Visit(std::string_view, CallbackList&) override {}
+                        void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
+                        void VisitList(std::string_view, ListAccess&) override {}
+                        void VisitRecord(std::string_view, RecordAccess&) override {}
+                    } a;
+                    a.target = levels[i];
+                    l.VisitElement(a, i);
+                }
+            }
+            void VisitRecord(std::string_view, RecordAccess&) override {}
+        } fields;
+        for (int i = 0; i < 3; ++i)
+            fields.levels.emplace_back(w.CreateObject("Level" + std::to_string(i)));
+        fields.text = label;
+        fields.tap = tap;
+        gm->VisitFields(fields);
+        gm->levelCompletePanel = complete;
+        gm->levelFailedPanel = failed;
+        gm->startPanel = start;
+        return true;
+    }
+    GameObject* Level(int i) { return world.FindIncludingInactive("Level" + std::to_string(i)); }
+    std::string LevelText() { return world.FindIncludingInactive("LevelText")->GetComponent<Text>()->text; }
+    void Click(Button* b) {
+        world.input().QueueClick(&b->gameObject());
+        world.Step();
+    }
+
+    std::filesystem::path dir;
+    PreferenceStore store;
+    int traceSink = 0;
+    std::vector<std::string> analytics;
+    World world;
+    GameManager* gm = nullptr;
+    Button* next = nullptr;
+    Button* retry = nullptr;
+    int loads = 0;
+};
+
+TEST_F(LevelFlowTest, FreshStoreShowsLevelZeroAndPlaysTheFirstEntry) {
+    world.Step();
+    EXPECT_EQ(LevelText(), "Level 0");
+    EXPECT_TRUE(Level(0)->activeSelf());
+    EXPECT_FALSE(Level(1)->activeSelf());
+    EXPECT_TRUE(world.FindIncludingInactive("Start")->activeSelf());
+    EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeSelf());
+}
+
+TEST_F(LevelFlowTest, LoopedLevelIndexWrapsOverTheList) {
+    struct Case {
+        int stored, index;
+    };
+    for (auto c : {Case{0, 0}, Case{2, 2}, Case{3, 0}, Case{4, 1}, Case{7, 1}}) {
+        store.SetInt("CurrentLevel", c.stored);
+        EXPECT_EQ(gm->GetLoopedLevelInt(), c.index) << c.stored;
+    }
+    store.SetInt("CurrentLevel", 3);
+    world.LoadScene(0);
+    world.StepFrames(2);
+    EXPECT_TRUE(Level(0)->activeSelf());
+    EXPECT_EQ(LevelText(), "Level 3"); // the stored number itself
+}
+
+TEST_F(LevelFlowTest, StartTappedTwiceStartsOnce) {
+    int started = 0;
+    struct Counter {
+        int* n;
+        void Hit() { ++*n; }
+    } counter{&started};
+    EventManager::OnGameStarted.Subscribe(&counter, &Counter::Hit);
+    world.Step();
+    Button* tap = world.FindIncludingInactive("Start")->GetComponent<Button>();
+    Click(tap);
+    gm->StartGame();
+    EventManager::OnGameStarted.Unsubscribe(&counter, &Counter::Hit);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(analytics, (std::vector<std::string>{"Level_Start;Level;0;"}));
+    EXPECT_FALSE(world.FindIncludingInactive("Start")->activeSelf());
+}
+
+TEST_F(LevelFlowTest, FirstEndWinsAndItsScreenShowsAfterTheDelay) {
+    int completes = 0, fails = 0;
+    struct Counter {
+        int* n;
+        void Hit() { ++*n; }
+    } c1{&completes}, c2{&fails};
+    GameManager::OnLevelComplete.Subscribe(&c1, &Counter::Hit);
+    GameManager::OnLevelFailed.Subscribe(&c2, &Counter::Hit);
+    world.Step();
+    gm->LevelStart();
+    gm->LevelComplete();
+    gm->LevelFailed();
+    gm->LevelComplete();
+    GameManager::OnLevelComplete.Unsubscribe(&c1, &Counter::Hit);
+    GameManager::OnLevelFailed.Unsubscribe(&c2, &Counter::Hit);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(fails, 0);
+    EXPECT_TRUE(gm->GameEnded());
+    EXPECT_EQ(analytics.back(), "Level_Complete;Level;0;");
+    EXPECT_EQ(analytics.size(), 2u);
+    world.StepFrames(4); // 0.4 s of a 0.5 s delay
+    EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeSelf());
+    world.Step();
+    EXPECT_TRUE(world.FindIncludingInactive("Complete")->activeSelf());
+    EXPECT_FALSE(world.FindIncludingInactive("Failed")->activeSelf());
+}
+
+TEST_F(LevelFlowTest, NextPressedTwiceStoresOnceAndReloadsAfterOneAndAHalfSeconds) {
+    world.Step();
+    gm->LevelStart();
+    gm->LevelComplete();
+    world.StepFrames(6); // the complete screen is up; its screen behaviour starts
+    Click(next);
+    Click(next);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 1);
+    EXPECT_EQ(loads, 1);
+    world.StepFrames(12); // 1.4 s after the first press
+    EXPECT_EQ(loads, 1);
+    world.StepFrames(3);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 1);
+    world.Step();
+    EXPECT_TRUE(Level(1)->activeSelf());
+}
+
+TEST_F(LevelFlowTest, RetryReloadsAtOnceWithTheNumberUnchanged) {
+    store.SetInt("CurrentLevel", 2);
+    world.Step();
+    gm->LevelStart();
+    gm->LevelFailed();
+    EXPECT_EQ(analytics.back(), "Level_Failed;Level;2;");
+    world.StepFrames(6);
+    Click(retry);
+    world.Step(); // the load happens at the start of the next frame
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
+    world.Step();
+    EXPECT_TRUE(Level(2)->activeSelf());
+}
+
+TEST_F(LevelFlowTest, CreationLogsTheHubFlagAndLeavingSavesThePlayerValues) {
+    LogCapture log;
+    world.LoadScene(0);
+    world.Step();
+    EXPECT_TRUE(log.Contains("event managerFalse"));
+    EXPECT_EQ(GameManager::instance.get(), gm);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "PlayerFixture.h"
+
+#include "game/level/Door.h"
+#include "game/level/Key.h"
+
+using namespace engine;
+
+namespace {
+
+struct SpecialKey : Key {};
+
+using DoorTest = PlayerFixture;
+
+TEST_F(DoorTest, DoorUsesOneOfTwoKeys) {
+    ShapeShifter* player = MakePlayer();
+    auto* door = world.CreateObject("Door")->AddComponent<Door>();
+    Key* k1 = world.CreateObject("Key1")->AddComponent<Key>();
+    Key* k2 = world.CreateObject("Key2")->AddComponent<Key>();
+    SpecialKey* odd = world.CreateObject("Odd")->AddComponent<SpecialKey>();
+    world.Step();
+
+    door->OnTriggerEnter(*playerCollider); // no key yet: stays shut
+    EXPECT_FALSE(door->isOpen);
+    odd->OnTriggerEnter(*playerCollider);
+    door->OnTriggerEnter(*playerCollider); // a kind of key that is not exactly a key
+    EXPECT_FALSE(door->isOpen);
+
+    k1->OnTriggerEnter(*playerCollider);
+    k2->OnTriggerEnter(*playerCollider);
+    EXPECT_FALSE(k1->gameObject().activeSelf());
+    ASSERT_EQ(player->Collectables().size(), 3u);
+
+    player->IsCaptured = true;
+    door->OnTriggerEnter(*playerCollider);
+    EXPECT_FALSE(door->isOpen);
+    player->IsCaptured = false;
+    door->OnTriggerEnter(*playerCollider);
+    EXPECT_TRUE(door->isOpen);
+    EXPECT_TRUE(player->isDoorUnlocked);
+    EXPECT_EQ(player->Collectables(), (std::vector<Collectable*>{odd, k2}));
+    door->OnTriggerEnter(*playerCollider); // open for good: no second key used
+    EXPECT_EQ(player->Collectables().size(), 2u);
+}
+
+} // namespace

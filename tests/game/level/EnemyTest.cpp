@@ -1,0 +1,224 @@
+#include "PlayerFixture.h"
+
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/Image.h"
+#include "game/level/Alarm.h"
+#include "game/level/Enemy.h"
+
+using namespace engine;
+
+namespace {
+
+struct EnemyTest : PlayerFixture {
+    ShapeShifter* player = nullptr;
+
+    void SetUp() override { player = MakePlayer({100, 0, 0}); }
+
+    Enemy* Guard(const std::string& name, Vector3 at = {}) {
+        GameObject* go = world.CreateObject(name);
+        go->SetLayer(LevelLayers::Enemy);
+        go->transform().SetPosition(at);
+        GameObject* cone = world.CreateObject(name + "Cone", go);
+        Image* slider = world.CreateObject(name + "Slider", go)->AddComponent<Image>();
+        auto* e = go->AddComponent<Enemy>();
+        e->MaxHealth = 3;
+        e->VisionCone = cone;
+        e->CaptureSlider = slider;
+        e->minDistance = 0.25f;
+        e->WaitBeforeCapture = 0.5f;
+        return e;
+    }
+    GameObject* Waypoint(Vector3 at) {
+        GameObject* w = world.CreateObject("Waypoint");
+        w->transform().SetPosition(at);
+        return w;
+    }
+    void PutPlayer(Vector3 at) { player->transform().SetPosition(at); }
+    void Notice(Enemy* e) { e->OnTriggerStay(*playerCollider); }
+    bool SliderShown(Enemy* e) { return e->CaptureSlider->gameObject().activeSelf(); }
+};
+
+TEST_F(EnemyTest, WaypointsWrapAndASingleOneIsStoodOn) {
+    Enemy* e = Guard("G");
+    GameObject* a = Waypoint({0, 0, 0});
+    GameObject* b = Waypoint({5, 0, 0});
+    e->Waypoints = {a, b};
+    world.Step();
+    EXPECT_EQ(e->currentWaypoint, 1); // standing on the first: on to the second
+    EXPECT_FALSE(e->navMeshAgent->isStopped());
+    EXPECT_EQ(e->navMeshAgent->destination(), b->transform().position());
+    EXPECT_EQ(e->navMeshAgent->speed, e->PatrollingSpeed);
+    e->transform().SetPosition({5, 0, 0.1f});
+    world.Step();
+    EXPECT_EQ(e->currentWaypoint, 0); // wrapped
+
+    Enemy* single = Guard("S", {2, 0, 0});
+    single->Waypoints = {Waypoint({2, 0, 3})};
+    world.Step();
+    EXPECT_EQ(single->currentWaypoint, 0);
+    single->transform().SetPosition({2, 0, 3});
+    world.StepFrames(3);
+    EXPECT_EQ(single->currentWaypoint, 0);
+    EXPECT_EQ(single->navMeshAgent->destination(), Vector3(2, 0, 3));
+}
+
+TEST_F(EnemyTest, WithoutWaypointsAGuardStandsWithItsAgentStopped) {
+    Enemy* e = Guard("G");
+    e->Waypoints = {nullptr};
+    world.StepFrames(2);
+    EXPECT_TRUE(e->navMeshAgent->isStopped());
+    e->Waypoints.clear();
+    world.Step();
+    EXPECT_TRUE(e->navMeshAgent->isStopped());
+}
+
+TEST_F(EnemyTest, ChaseEndsAtExactlyTheMaximumDistanceButNeverWithTheAlarmOn) {
+    struct Case {
+        float distance;
+        bool alarmOn;
+        bool chasing;
+    };
+    const Case cases[] = {{9.5f, false, true}, {10, false, false}, {10, true, true}, {60, true, true}};
+    auto* alarm = world.CreateObject("Alarm")->AddComponent<Alarm>();
+    for (const Case& c : cases) {
+        Enemy* e = Guard("G");
+        world.Step();
+        alarm->TurnOffAlarm();
+        if (c.alarmOn) alarm->onAlarmTriggered();
+        PutPlayer({0, 0, c.distance});
+        Notice(e);
+        world.Step();
+        EXPECT_EQ(e->PlayerTarget.get() != nullptr, c.chasing) << c.distance << " " << c.alarmOn;
+        EXPECT_EQ(player->isBeingChased, c.chasing) << c.distance << " " << c.alarmOn;
+        EXPECT_EQ(e->VisionCone->activeSelf(), !c.chasing);
+        Destroy(&e->gameObject());
+        world.Step();
+        player->isBeingChased = false;
+    }
+}
+
+TEST_F(EnemyTest, DisguisedOrCapturedPlayerIsNotNoticedButAHitFindsTheDisguise) {
+    Enemy* e = Guard("G");
+    world.Step();
+    PutPlayer({0, 0, 3});
+    player->isShapeShifted = true;
+    Notice(e);
+    EXPECT_FALSE(e->PlayerTarget);
+    player->isShapeShifted = false;
+    player->IsCaptured = true;
+    Notice(e);
+    EXPECT_FALSE(e->PlayerTarget);
+    player->IsCaptured = false;
+    BoxCollider* decoy = Body("Decoy", 0, {0, 0, 3});
+    decoy->gameObject().AddComponent<ShapeShifter>();
+    e->OnTriggerStay(*decoy);
+    EXPECT_FALSE(e->PlayerTarget);
+
+    player->isShapeShifted = true;
+    e->TakeDamage(1);
+    EXPECT_EQ(e->PlayerTarget.get(), player);
+}
+
+TEST_F(EnemyTest, ExactlyMinDistanceStartsNoCountdownButLetsOneRun) {
+    Enemy* e = Guard("G");
+    world.Step();
+    PutPlayer({0, 0, 0.1f});
+    Notice(e);
+    world.Step();
+    EXPECT_EQ(world.routines().running(), 1u);
+    EXPECT_TRUE(SliderShown(e));
+    EXPECT_TRUE(e->navMeshAgent->isStopped());
+
+    PutPlayer({0, 0, 0.25f}); // exactly minDistance
+    world.Step();
+    EXPECT_EQ(world.routines().running(), 1u);
+    EXPECT_FALSE(e->navMeshAgent->isStopped());
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(player->IsCaptured);
+    EXPECT_TRUE(e->capturedPlayer);
+    EXPECT_FALSE(SliderShown(e));
+    EXPECT_EQ(e->PlayerTarget.get(), player);
+}
+
+TEST_F(EnemyTest, SteppingAwayEndsEveryCountdownWithoutACapture) {
+    Enemy* e = Guard("G");
+    world.Step();
+    PutPlayer({0, 0, 0.1f});
+    Notice(e);
+    world.StepFrames(10);
+    EXPECT_EQ(world.routines().running(), 10u);
+    EXPECT_GT(e->CaptureSlider->fillAmount(), 0);
+    PutPlayer({0, 0, 0.3f});
+    world.Step();
+    EXPECT_EQ(world.routines().running(), 0u);
+    EXPECT_FALSE(SliderShown(e));
+    world.StepSeconds(1);
+    EXPECT_FALSE(player->IsCaptured);
+}
+
+TEST_F(EnemyTest, FirstCountdownCapturesAndTheOtherGuardLetsGo) {
+    Enemy* first = Guard("First", {0, 0, -0.1f});
+    Enemy* second = Guard("Second", {0, 0, 0.1f});
+    second->Waypoints = {Waypoint({0, 0, 0.1f})};
+    world.Step();
+    PutPlayer({0, 0, 0});
+    Notice(first);
+    world.StepFrames(5);
+    Notice(second);
+    world.StepSeconds(0.5f);
+
+    EXPECT_TRUE(player->IsCaptured);
+    EXPECT_TRUE(first->capturedPlayer);
+    EXPECT_EQ(first->PlayerTarget.get(), player);
+    EXPECT_FALSE(second->capturedPlayer);
+    EXPECT_FALSE(second->PlayerTarget);
+    EXPECT_FALSE(SliderShown(second));
+    world.StepSeconds(1);
+    EXPECT_TRUE(second->VisionCone->activeSelf()); // patrolling again
+    EXPECT_EQ(world.routines().running(), 0u);
+}
+
+TEST_F(EnemyTest, FinalDoorMakesEveryGuardLetGo) {
+    Enemy* a = Guard("A");
+    Enemy* b = Guard("B", {1, 0, 0});
+    world.Step();
+    PutPlayer({0, 0, 0.1f});
+    Notice(a);
+    Notice(b);
+    world.StepFrames(3);
+    hub->OnPlayerReachedFinalDoor.Raise();
+    EXPECT_FALSE(a->PlayerTarget);
+    EXPECT_FALSE(b->PlayerTarget);
+    EXPECT_FALSE(SliderShown(a));
+    EXPECT_FALSE(player->isBeingChased);
+    world.StepSeconds(1);
+    EXPECT_FALSE(player->IsCaptured);
+}
+
+TEST_F(EnemyTest, AlarmSendsGuardsAfterThePlayerAndDeathIsFinal) {
+    auto* alarm = world.CreateObject("Alarm")->AddComponent<Alarm>();
+    Enemy* e = Guard("G");
+    auto* capsule = e->gameObject().AddComponent<CapsuleCollider>();
+    world.Step();
+    PutPlayer({0, 0, 40});
+    alarm->onAlarmTriggered();
+    world.Step();
+    EXPECT_EQ(e->PlayerTarget.get(), player);
+    EXPECT_TRUE(player->isBeingChased);
+
+    e->TakeDamage(5);
+    EXPECT_TRUE(e->IsDead);
+    EXPECT_FALSE(player->isBeingChased);
+    EXPECT_EQ(e->PlayerTarget.get(), player);
+    EXPECT_FALSE(e->navMeshAgent->enabled());
+    EXPECT_FALSE(capsule->enabled());
+    bool cone = e->VisionCone->activeSelf();
+    e->TakeDamage(5);
+    PutPlayer({0, 0, 0.1f});
+    world.StepSeconds(1);
+    EXPECT_EQ(e->VisionCone->activeSelf(), cone);
+    EXPECT_FALSE(player->IsCaptured);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/Managers.h"
+#include "game/level/HackingPointControler.h"
+#include "game/level/LevelLayers.h"
+
+#include <gtest/gtest.h>
+
+// A world with a hub, and bodies with colliders that the tests hand to contact handlers directly.
+struct LevelFixture : ::testing::Test {
+    engine::World world;
+    EventManager* hub = nullptr;
+
+    LevelFixture() {
+        world.MakeCurrent();
+        world.SetFrameTime(1.0f / 60.0f);
+        hub = world.CreateObject("Hub")->AddComponent<EventManager>();
+        HackingPointControler::ResetHackingController();
+    }
+    ~LevelFixture() override { HackingPointControler::ResetHackingController(); }
+
+    engine::BoxCollider* Body(const std::string& name, int layer, engine::Vector3 at = {}) {
+        engine::GameObject* go = world.CreateObject(name);
+        go->SetLayer(layer);
+        go->transform().SetPosition(at);
+        return go->AddComponent<engine::BoxCollider>();
+    }
+};

@@ -1,0 +1,111 @@
+#include "app/runner/Runner.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/economy/Register.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixture = DECOY_SOURCE_DIR "/tests/scenes/economy";
+
+// Writes what the player would see into the log, where the trace can show it.
+class EconomyProbe : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Text>> texts;
+    std::vector<engine::Ref<engine::GameObject>> objects;
+
+    void Report() {
+        for (auto& t : texts) {
+            if (!t) continue;
+            engine::GameObject* parent = t->gameObject().parent();
+            std::string where = (parent ? parent->name() + "/" : "") + t->gameObject().name();
+            engine::Log::Info("probe " + where + " '" + t->text + "'");
+        }
+        std::string shown = "probe shown";
+        for (auto& o : objects)
+            if (o && o->activeInHierarchy()) shown += " " + o->name();
+        engine::Log::Info(shown);
+    }
+    void VisitFields(engine::FieldVisitor& v) override {
+        v.Field("texts", texts);
+        v.Field("objects", objects);
+    }
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The upgrade panel of a fresh installation with a seed: two of three entries show, a scripted
+// purchase spends coins, the stored keys and the coin counter follow, the level start closes it.
+TEST(UpgradePanelRun, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
+    RegisterEconomyTypes();
+    engine::TypeRegistry::instance()
+        .Add<EconomyProbe>("EconomyProbe")
+        .Method("Report", &EconomyProbe::Report);
+    char tmpl[] = "/tmp/decoy-economy-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    app::RunOptions o;
+    o.headless = true;
+    o.dataDir = dir + "/data";
+    o.buildList = kFixture + "/build.json";
+    o.scene = 0;
+    o.seed = 7;
+    o.frames = 60;
+    o.input = kFixture + "/input.json";
+    o.trace = dir + "/run.trace";
+    ASSERT_EQ(app::RunHeadless(o), 0);
+    std::string trace = ReadAll(o.trace);
+    fs::remove_all(dir);
+
+    auto info = [](int frame, const char* time, const std::string& text) {
+        return std::string(R"({"frame":)") + std::to_string(frame) + R"(,"time":)" + time +
+               R"(,"type":"log","level":"info","text":")" + text + "\"}";
+    };
+    const char* t5 = "0.083333336";
+    const std::vector<std::string> expected = {
+        // Seed 7 draws the move-speed and weapon-power entries; weapon power shows its first weapon.
+        info(3, "0.050000004", "probe CoinPanel/Coins '0'"),
+        info(3, "0.050000004", "probe Move Speed/CostText '10'"),
+        info(3, "0.050000004", "probe shown Upgrade Panel Move Speed Weapon Power knife"),
+        // The click on the first shown buy button pays 10 of the 100 coins and stores the upgrade.
+        std::string(R"({"frame":5,"time":)") + t5 + R"(,"type":"pref_set","key":"TotalCoins","int":90})",
+        std::string(R"({"frame":5,"time":)") + t5 +
+            R"(,"type":"pref_set","key":"upgrd_MoveSpeed_Cost","int":15})",
+        std::string(R"({"frame":5,"time":)") + t5 + R"(,"type":"pref_flush","reason":"call","ok":true})",
+        std::string(R"({"frame":5,"time":)") + t5 + R"(,"type":"pref_set","key":"upgrd_MoveSpeed","int":1})",
+        std::string(R"({"frame":5,"time":)") + t5 +
+            R"(,"type":"pref_set","key":"MoveSpeed_value","float":3.6})",
+        info(5, t5, "skill level : 1/5 value : 3.6"),
+        info(5, t5, "upgrd_MoveSpeed purchased!"),
+        // After the fill: the counter and the entry show the new state.
+        info(40, "0.6666667", "probe CoinPanel/Coins '90'"),
+        info(40, "0.6666667", "probe Move Speed/CostText '15'"),
+        info(40, "0.6666667", "probe Move Speed/CurrentSkillLevelText 'Level 1'"),
+        info(40, "0.6666667", "probe Weapon Power/CostText '10'"),
+        info(40, "0.6666667", "probe shown Upgrade Panel Move Speed Weapon Power knife"),
+        // Starting the level closes the panel.
+        info(46, "0.7666667", "probe shown"),
+        R"("type":"prefs","ints":{"TotalCoins":90,"upgrd_MoveSpeed":1,"upgrd_MoveSpeed_Cost":15},)",
+    };
+    std::size_t at = 0;
+    for (auto& line : expected) {
+        auto found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << trace;
+        at = found;
+    }
+    // The second click came while the fill ran and the button was off: one purchase only.
+    EXPECT_EQ(trace.find("purchased!", trace.find("purchased!") + 1), std::string::npos);
+}
+
+} // namespace
