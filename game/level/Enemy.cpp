@@ -55,9 +55,7 @@ void Enemy::Update() {
     if (IsDead) return;
     if (!PlayerTarget) {
         Patrolling();
-    } else if (alarm && !alarm->isDisabled()) {
-        ChasePlayer();
-    } else if (DistanceToTarget() < maxChasingDistance) {
+    } else if ((alarm && !alarm->isDisabled()) || DistanceToTarget() < maxChasingDistance) {
         ChasePlayer();
     } else {
         Patrolling();
