@@ -37,8 +37,9 @@ struct Scene {
         const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
         const float gap = side / perRow;
         for (int i = 0; i < n; ++i) {
-            const float x = -side / 2 + (i % perRow + 0.5f) * gap;
-            const float z = -side / 2 + (i / perRow + 0.5f) * gap;
+            const int row = i / perRow, column = i % perRow;
+            const float x = -side / 2 + (column + 0.5f) * gap;
+            const float z = -side / 2 + (row + 0.5f) * gap;
             GameObject* zone = world.CreateObject("zone");
             zone->SetLayer(Layers::NameToLayer("TransformationZone"));
             zone->transform().SetPosition({x + gap / 2, 1, z});

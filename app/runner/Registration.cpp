@@ -21,7 +21,7 @@ namespace {
 
 // An asset kept in a file of its own under the assets folder: <root>/<folder>/<name><ext>.
 template <class T, class F>
-void RegisterFileAsset(const char* typeName, std::string folder, std::string ext, F load) {
+void RegisterFileAsset(const char* typeName, const std::string& folder, const std::string& ext, F load) {
     engine::AssetLoaders::Register(
         typeid(T), typeName,
         [folder, ext, load](const std::string& root, const std::string& name, std::string& error) {

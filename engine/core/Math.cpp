@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Vector3.h"
 
+#include <array>
 #include <cfenv>
 #include <charconv>
 
@@ -32,9 +33,9 @@ float MoveTowards(float current, float target, float maxDelta) {
 namespace text {
 
 std::string FromFloat(float value) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    std::array<char, 64> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return {buf.data(), res.ptr};
 }
 
 } // namespace text

@@ -15,6 +15,8 @@ public:
     Object() : life_(std::make_shared<detail::Life>()), id_(nextId_++) {}
     // A copy is a new object: it gets its own identity.
     Object(const Object&) : Object() {}
+    // Assignment keeps each side's identity, so there is nothing to copy or guard.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 

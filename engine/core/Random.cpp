@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <array>
 #include <cstdio>
 
 namespace engine {
@@ -29,15 +30,15 @@ float Random::Range(float min, float max) {
 }
 
 std::string Random::NewGuid() {
-    unsigned v[4];
+    std::array<unsigned, 4> v{};
     for (auto& x : v)
         x = static_cast<unsigned>(generator()());
     v[1] = (v[1] & 0xFFFF0FFFu) | 0x00004000u; // version 4
     v[2] = (v[2] & 0x3FFFFFFFu) | 0x80000000u; // variant
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%04x%08x", v[0], v[1] >> 16, v[1] & 0xFFFFu,
+    std::array<char, 40> buf{};
+    std::snprintf(buf.data(), buf.size(), "%08x-%04x-%04x-%04x-%04x%08x", v[0], v[1] >> 16, v[1] & 0xFFFFu,
                   v[2] >> 16, v[2] & 0xFFFFu, v[3]);
-    return buf;
+    return buf.data();
 }
 
 } // namespace engine

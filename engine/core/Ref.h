@@ -41,7 +41,8 @@ public:
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { Set(o.get()); }
     Ref(const Ref& o) : RefBase() { Set(o.get()); }
-    Ref& operator=(const Ref& o) {
+    // Reads the source before it writes, so self-assignment is a no-op.
+    Ref& operator=(const Ref& o) { // NOLINT(bugprone-unhandled-self-assignment)
         Set(o.get());
         return *this;
     }

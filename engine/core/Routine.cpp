@@ -3,6 +3,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <new>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 16;
 struct FramePool {
-    std::vector<void*> free[kClasses];
+    std::array<std::vector<void*>, kClasses> free;
     ~FramePool() {
         for (auto& list : free)
             for (void* p : list)

@@ -132,7 +132,7 @@ void World::Destroy(Object* target, float delay) {
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(target)) go->pendingDestroy_ = true;
-    destroyQueue_.push_back(Ref<Object>(target));
+    destroyQueue_.emplace_back(target);
 }
 
 void World::DestroyImmediate(Object* target) {

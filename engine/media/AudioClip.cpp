@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace engine {
 
@@ -15,7 +16,8 @@ AudioClip::AudioClip(std::string clipName, int frequency_, int channels_, std::v
 
 float AudioClip::length() const {
     if (frequency <= 0 || channels <= 0) return 0;
-    return static_cast<float>(static_cast<double>(samples.size() / channels) / frequency);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    return static_cast<float>(static_cast<double>(frames) / frequency);
 }
 
 namespace {
@@ -26,8 +28,10 @@ std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
 std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
-bool Tag(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
-    return b[at] == tag[0] && b[at + 1] == tag[1] && b[at + 2] == tag[2] && b[at + 3] == tag[3];
+bool Tag(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag) {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (b[at + i] != static_cast<unsigned char>(tag[i])) return false;
+    return true;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -19,7 +20,7 @@ void OnChannelFinished(int channel) {
 }
 
 int MixVolume(float v) {
-    return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
 } // namespace

@@ -247,7 +247,8 @@ struct NavMesh::Impl {
         const Vector3 target = a.meshTarget_;
         float d = 0;
         for (int i = 0; i < ag->ncorners; ++i) {
-            const Vector3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]};
+            const float* v = &ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3];
+            const Vector3 c{v[0], v[1], v[2]};
             d += Vector3::Distance(from, c);
             from = c;
         }

@@ -841,6 +841,7 @@ void PhysicsWorld::Remove(Collider& c) {
     std::erase_if(m.touching, [&](const Pair& p) { return p.Has(&c); });
     m.Invalidate(c.gameObject());
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> refs;
+    refs.reserve(gone.size());
     for (const Pair& p : gone)
         refs.emplace_back(p.a, p.b);
     for (auto& [a, b] : refs)

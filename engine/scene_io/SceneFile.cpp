@@ -61,7 +61,9 @@ bool SafeName(const std::string& n) {
 }
 
 // One file being read: its ids and object paths, and the component fields still to set.
-struct Scope {
+// json's destructor moves nested values into a vector as it frees them; clang-tidy takes
+// that allocation for a throw out of the implicit destructor.
+struct Scope { // NOLINT(bugprone-exception-escape)
     std::string file;
     json doc;
     std::map<std::string, GameObject*, std::less<>> ids;
@@ -193,13 +195,13 @@ Color ReadColor(const Scope& s, const json& j, const std::string& object, const 
         if (!ok) Loader::Fail(s, object, key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", " + Got(j));
         for (std::size_t i = 0; i * 2 + 1 < t.size(); ++i)
             v[i] = std::stoul(t.substr(1 + i * 2, 2), nullptr, 16);
-        return Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
+        return {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < j.size(); ++i)
             c[i] = ReadNumber(s, j[i], object, key + "[" + std::to_string(i) + "]");
-        return Color(c[0], c[1], c[2], c[3]);
+        return {c[0], c[1], c[2], c[3]};
     }
     if (j.is_object()) {
         Color c;

@@ -35,7 +35,7 @@ struct TweenState {
 class Tween {
 public:
     Tween() = default;
-    explicit Tween(std::shared_ptr<TweenState> s) : s_(std::move(s)) {}
+    explicit Tween(const std::shared_ptr<TweenState>& s) : s_(s) {}
 
     Tween& SetEase(Ease e);
     // count -1 loops without end.

@@ -62,8 +62,9 @@ void TweenSystem::AfterRoutines(World&, float dt) {
 }
 
 Tween TweenSystem::Add(std::shared_ptr<TweenState> s) {
-    tweens_.push_back(s);
-    return Tween(std::move(s));
+    Tween handle(s);
+    tweens_.push_back(std::move(s));
+    return handle;
 }
 
 template <class F> int TweenSystem::ForTarget(const Object* target, F&& f) {

@@ -115,7 +115,7 @@ void AdmobAdsScript::LoadInterstitialAd() {
     // With this controller as the owner, a result that arrives after the scene has gone is dropped.
     InterstitialAd::Load(
         interId, Request(),
-        [this](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
+        [this](const std::shared_ptr<InterstitialAd>& ad, const AdError* error) {
             if (!ad || error) {
                 Log::Info("Interstitial ad failed to load" + Text(error));
                 return;
@@ -149,7 +149,7 @@ void AdmobAdsScript::LoadRewardedAd() {
     }
     RewardedAd::Load(
         rewardedId, Request(),
-        [this](std::shared_ptr<RewardedAd> ad, const AdError* error) {
+        [this](const std::shared_ptr<RewardedAd>& ad, const AdError* error) {
             if (!ad || error) {
                 Log::Info("Rewarded failed to load" + Text(error));
                 return;

@@ -55,9 +55,7 @@ void Enemy::Update() {
     if (IsDead) return;
     if (!PlayerTarget) {
         Patrolling();
-    } else if (alarm && !alarm->isDisabled()) {
-        ChasePlayer();
-    } else if (DistanceTo(*PlayerTarget) < maxChasingDistance) {
+    } else if ((alarm && !alarm->isDisabled()) || DistanceTo(*PlayerTarget) < maxChasingDistance) {
         ChasePlayer();
     } else {
         Patrolling();

@@ -141,7 +141,7 @@ void ShapeShifter::Update() {
     LookForObjectToCarry();
 }
 
-void ShapeShifter::Capture(std::function<void()> playLockAnimation) {
+void ShapeShifter::Capture(const std::function<void()>& playLockAnimation) {
     GameManager* flow = GameManager::instance.get();
     if ((flow && flow->GameEnded()) || IsCaptured) return;
     IsCaptured = true;

@@ -46,7 +46,7 @@ public:
     // Read anew at every use: an upgrade changes it at once.
     float ShapeShiftDuration() const;
 
-    void Capture(std::function<void()> playLockAnimation);
+    void Capture(const std::function<void()>& playLockAnimation);
     void Collect(Collectable* collectable);
     void RemoveFromCollections(Collectable* collectable);
     const std::vector<Collectable*>& Collectables() const { return m_Collectables; }

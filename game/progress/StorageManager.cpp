@@ -97,7 +97,7 @@ nlohmann::ordered_json RangeToJson(const MinMaxValue& r) {
 }
 
 MinMaxValue RangeFromJson(const nlohmann::json& j) {
-    return MinMaxValue(j.at("minValue").get<float>(), j.at("maxValue").get<float>());
+    return {j.at("minValue").get<float>(), j.at("maxValue").get<float>()};
 }
 
 } // namespace

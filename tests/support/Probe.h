@@ -60,7 +60,7 @@ public:
 
     void Poke() { ++pokes; }
     void Add(int n) { pokes += n; }
-    void Say(std::string text) { Log::Info(gameObject().name() + " says " + text); }
+    void Say(const std::string& text) { Log::Info(gameObject().name() + " says " + text); }
 
     void VisitFields(FieldVisitor& v) override {
         v.Field("flag", flag);

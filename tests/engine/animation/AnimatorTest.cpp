@@ -19,7 +19,7 @@ void Note(std::string s) {
 class Receiver : public Behaviour {
 public:
     void Strike() { Note("Strike"); }
-    void Say(std::string what) { Note("Say " + what); }
+    void Say(const std::string& what) { Note("Say " + what); }
 };
 
 class EnterExit : public StateMachineBehaviour {
@@ -50,7 +50,7 @@ protected:
         auto* go = world.CreateObject("model");
         go->AddComponent<Receiver>();
         auto* a = go->AddComponent<Animator>();
-        a->controller = c;
+        a->controller = std::move(c);
         return a;
     }
 

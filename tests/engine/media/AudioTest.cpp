@@ -25,7 +25,7 @@ protected:
         world.SetFrameTime(0.1f);
         source = world.CreateObject("SoundManager")->AddComponent<AudioSource>();
         traceSink = Trace::AddSink([this](std::string_view type, const TraceFields& f) {
-            if (type.starts_with("sound")) traced.push_back({std::string(type), f});
+            if (type.starts_with("sound")) traced.emplace_back(std::string(type), f);
         });
     }
     void TearDown() override { Trace::RemoveSink(traceSink); }

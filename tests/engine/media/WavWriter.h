@@ -60,7 +60,7 @@ inline std::string WriteFile(const std::string& name, const std::vector<std::uin
     auto dir = std::filesystem::temp_directory_path() / ("decoy-media-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto path = dir / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 

@@ -48,6 +48,8 @@ TEST_F(AdsControllerTest, StartsTheServiceAndKeepsABannerWithTheSettingsIdentifi
     EXPECT_EQ(
         Lines(log, {"Ads", "Loading", "Banner"}),
         (std::vector<std::string>{"Loading banner Ad !!", "Ads Initialised !!",
+                                  // one message split over two lines
+                                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                   "Banner view loaded an ad with response : Response ID: sim-1, "
                                   "Adapter: simulated",
                                   "Banner view recorded an impression.", "Banner view paid 1500 EUR."}));

@@ -20,7 +20,7 @@ TEST(FirebaseInitTest, StartsTheServiceAfterTheCheckWhateverItsStatus) {
         std::vector<std::string> seen;
         int sink = Trace::AddSink([&](std::string_view type, const TraceFields& f) {
             if (type == "analytics_check") seen.push_back("check " + std::get<std::string>(f[0].second));
-            if (type == "analytics_app") seen.push_back("app");
+            if (type == "analytics_app") seen.emplace_back("app");
         });
         world.CreateObject("Analytics")->AddComponent<FirebaseInit>();
         EXPECT_EQ(seen.size(), 1u) << "the check starts at creation";

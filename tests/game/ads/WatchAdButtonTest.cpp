@@ -18,6 +18,7 @@ protected:
         Load(1, 1);
         world.StepFrames(3);
         std::vector<WatchAdButton*> out;
+        out.reserve(count);
         for (int i = 0; i < count; ++i)
             out.push_back(world.Find("WatchAd" + std::to_string(i))->GetComponent<WatchAdButton>());
         return out;

@@ -22,7 +22,7 @@ std::shared_ptr<AudioClip> Clip(const std::string& name) {
     return std::make_shared<AudioClip>(name, 8000, 1, std::vector<std::int16_t>(800, 0));
 }
 
-SoundList Entry(std::string name, float volume, std::vector<std::string> clips,
+SoundList Entry(std::string name, float volume, const std::vector<std::string>& clips,
                 std::shared_ptr<AudioMixerGroup> mixer = nullptr) {
     SoundList e;
     e.name = std::move(name);
@@ -175,13 +175,13 @@ TEST_F(SoundTest, StateSoundsPlayWhenTheirStateIsEnteredAndLeft) {
     c->AddLayer("Base");
     c->AddState(0, "Idle");
     AnimatorState& open = c->AddState(0, "Open");
-    open.behaviours.push_back([] {
+    open.behaviours.emplace_back([] {
         auto b = std::make_unique<PlaySoundEnter>();
         b->sound = SoundType::DoorUnlockSound;
         b->volume = 0.5f;
         return std::unique_ptr<StateMachineBehaviour>(std::move(b));
     });
-    open.behaviours.push_back([] {
+    open.behaviours.emplace_back([] {
         auto b = std::make_unique<PlaySoundExit>();
         b->sound = SoundType::SwitchSound;
         return std::unique_ptr<StateMachineBehaviour>(std::move(b));

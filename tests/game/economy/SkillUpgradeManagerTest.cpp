@@ -36,10 +36,12 @@ struct PanelTest : EconomyTest {
         engine::Random::Seed(seed);
         engine::Random::value();
         std::vector<std::pair<std::string, int>> guids;
+        guids.reserve(count);
         for (int i = 0; i < count; ++i)
             guids.emplace_back(engine::Random::NewGuid(), i);
         std::stable_sort(guids.begin(), guids.end());
         std::vector<int> order;
+        order.reserve(guids.size());
         for (auto& g : guids)
             order.push_back(g.second);
         return order;

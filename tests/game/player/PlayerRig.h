@@ -37,11 +37,11 @@ using namespace engine;
 // Counts the shape-shifter's and the props' events; leaves them when it goes.
 struct Listener {
     std::vector<std::string> heard;
-    void Entered() { heard.push_back("entered"); }
-    void Exited() { heard.push_back("exited"); }
-    void Shifted() { heard.push_back("shifted"); }
-    void Ended() { heard.push_back("ended"); }
-    void Captured() { heard.push_back("captured"); }
+    void Entered() { heard.emplace_back("entered"); }
+    void Exited() { heard.emplace_back("exited"); }
+    void Shifted() { heard.emplace_back("shifted"); }
+    void Ended() { heard.emplace_back("ended"); }
+    void Captured() { heard.emplace_back("captured"); }
     int Count(const std::string& what) const {
         return static_cast<int>(std::count(heard.begin(), heard.end(), what));
     }

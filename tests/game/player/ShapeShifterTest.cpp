@@ -174,7 +174,7 @@ TEST_F(ShapeShifterTest, TheCapturingGuardRunsItsCallbackBeforeTheOthersHearTheC
     std::vector<std::string> log;
     Guard catcher(&log, "catcher"), other(&log, "other");
     shifter->Capture([&] {
-        log.push_back("lock");
+        log.emplace_back("lock");
         ShapeShifter::OnPlayerCaptured.Unsubscribe(&catcher, &Guard::OnPlayerCaptured);
     });
     EXPECT_EQ(log, (std::vector<std::string>{"lock", "other lets go"}));
@@ -185,7 +185,7 @@ TEST_F(ShapeShifterTest, TheCapturingGuardRunsItsCallbackBeforeTheOthersHearTheC
     world.Step();
     EXPECT_EQ(State(), "Fail");
 
-    shifter->Capture([&] { log.push_back("lock again"); }); // a second capture does nothing
+    shifter->Capture([&] { log.emplace_back("lock again"); }); // a second capture does nothing
     EXPECT_EQ(log.size(), 2u);
     EXPECT_EQ(events.Count("captured"), 1);
 }

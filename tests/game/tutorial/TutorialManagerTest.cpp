@@ -178,7 +178,7 @@ TEST_F(TutorialTest, LevelWithoutRequirementsSucceedsOnFirstArrivalAndTheNextOne
 
 TEST_F(TutorialTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
     using Setup = std::function<void(World&, ShapeShifter*)>;
-    auto plates = [](std::vector<std::pair<bool, bool>> pressedActive) {
+    auto plates = [](const std::vector<std::pair<bool, bool>>& pressedActive) {
         return [pressedActive](World& w, ShapeShifter*) {
             for (auto [pressed, active] : pressedActive) {
                 auto* plate = w.CreateObject("Plate")->AddComponent<PresureTrigger>();
