@@ -204,7 +204,8 @@ void BM_FrameWithProjectilesInFlight(benchmark::State& state) {
     Range range(n, 1e6f);
     Transform& muzzle = range.gun->transform();
     for (int i = 0; i < n; ++i) {
-        muzzle.SetPosition({static_cast<float>(i % 20) - 10, 1 + static_cast<float>(i / 20) * 0.5f, 0});
+        const int row = i / 20; // rows of 20 shots
+        muzzle.SetPosition({static_cast<float>(i % 20) - 10, 1 + static_cast<float>(row) * 0.5f, 0});
         range.gun->Attack();
     }
     range.world.StepFrames(5);

@@ -62,6 +62,7 @@ struct LevelFlowTest : ::testing::Test {
         retry = failed->AddComponent<Button>();
         failed->AddComponent<LevelFailedScreen>()->retryButton = retry;
         std::vector<Object*> levels;
+        levels.reserve(3);
         for (int i = 0; i < 3; ++i) levels.push_back(w.CreateObject("Level" + std::to_string(i)));
         support::TrySetField(*gm, "levels", levels);
         support::TrySetField(*gm, "levelText", label);

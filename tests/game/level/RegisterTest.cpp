@@ -34,7 +34,8 @@ TEST(LevelTypes, EveryBehaviourIsMadeByItsNameAndTheAlarmCanBeBound) {
         ASSERT_NE(info, nullptr) << name;
         auto made = info->create();
         EXPECT_TRUE(info->isInstance(*made)) << name;
-        EXPECT_EQ(TypeRegistry::instance().Find(typeid(*made)), info) << name;
+        const Component& component = *made;
+        EXPECT_EQ(TypeRegistry::instance().Find(typeid(component)), info) << name;
     }
 
     World world;
