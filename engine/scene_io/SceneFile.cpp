@@ -70,7 +70,7 @@ struct Scope { // NOLINT(bugprone-exception-escape)
     std::map<std::string, GameObject*, std::less<>> paths; // null: more than one object has the path
     struct Pending {
         Component* component;
-        const json* spec;
+        const json* desc;
         std::string object;
         std::string type;
     };
@@ -102,7 +102,7 @@ public:
 
 private:
     Scope& Parse(std::string_view text, const std::string& file);
-    GameObject* CreateTree(Scope& s, const json& spec, GameObject* parent, const std::string& parentPath,
+    GameObject* CreateTree(Scope& s, const json& desc, GameObject* parent, const std::string& parentPath,
                            int depth);
     void ReadTransform(Scope& s, const json& j, Transform& t, const std::string& object);
     void ApplyFields(Scope& s);
@@ -573,21 +573,21 @@ void Loader::ReadTransform(Scope& s, const json& j, Transform& t, const std::str
     }
 }
 
-GameObject* Loader::CreateTree(Scope& s, const json& spec, GameObject* parent, const std::string& parentPath,
+GameObject* Loader::CreateTree(Scope& s, const json& desc, GameObject* parent, const std::string& parentPath,
                                int depth) {
     const std::string at = parentPath.empty() ? "" : parentPath + "/";
-    if (!spec.is_object()) Fail(s, parentPath, "", "expected an object for a child, " + Got(spec));
+    if (!desc.is_object()) Fail(s, parentPath, "", "expected an object for a child, " + Got(desc));
     if (depth > kMaxDepth)
         Fail(s, parentPath, "children", "objects nest deeper than " + std::to_string(kMaxDepth));
     std::string name = "GameObject";
-    if (auto it = spec.find("name"); it != spec.end()) {
+    if (auto it = desc.find("name"); it != desc.end()) {
         if (!it->is_string()) Fail(s, at + "?", "name", "expected a text, " + Got(*it));
         name = it->get<std::string>();
     }
     const std::string path = at + name;
     static const std::set<std::string> keys = {"name",      "id",         "layer",   "active",
                                                "transform", "components", "children"};
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    for (auto it = desc.begin(); it != desc.end(); ++it)
         if (!keys.count(it.key())) Fail(s, path, it.key(), "an object has no such key");
 
     GameObject* go;
@@ -600,13 +600,13 @@ GameObject* Loader::CreateTree(Scope& s, const json& spec, GameObject* parent, c
     auto [p, fresh] = s.paths.emplace(path, go);
     if (!fresh) p->second = nullptr;
 
-    if (auto it = spec.find("id"); it != spec.end()) {
+    if (auto it = desc.find("id"); it != desc.end()) {
         if (!it->is_string() && !it->is_number_integer())
             Fail(s, path, "id", "expected a text or a number, " + Got(*it));
         std::string id = it->is_string() ? it->get<std::string>() : it->dump();
         if (!s.ids.emplace(id, go).second) Fail(s, path, "id", "duplicate id \"" + id + "\"");
     }
-    if (auto it = spec.find("layer"); it != spec.end()) {
+    if (auto it = desc.find("layer"); it != desc.end()) {
         int layer = -1;
         if (it->is_string())
             layer = Layers::NameToLayer(it->get_ref<const std::string&>());
@@ -617,12 +617,12 @@ GameObject* Loader::CreateTree(Scope& s, const json& spec, GameObject* parent, c
         if (layer < 0 || layer >= Layers::Count) Fail(s, path, "layer", "no such layer, " + Got(*it));
         go->SetLayer(layer);
     }
-    if (auto it = spec.find("active"); it != spec.end()) {
+    if (auto it = desc.find("active"); it != desc.end()) {
         if (!it->is_boolean()) Fail(s, path, "active", "expected true or false, " + Got(*it));
         go->SetActive(it->get<bool>());
     }
-    if (auto it = spec.find("transform"); it != spec.end()) ReadTransform(s, *it, go->transform(), path);
-    if (auto it = spec.find("components"); it != spec.end()) {
+    if (auto it = desc.find("transform"); it != desc.end()) ReadTransform(s, *it, go->transform(), path);
+    if (auto it = desc.find("components"); it != desc.end()) {
         if (!it->is_array()) Fail(s, path, "components", "expected a list, " + Got(*it));
         for (std::size_t i = 0; i < it->size(); ++i) {
             const json& c = (*it)[i];
@@ -640,7 +640,7 @@ GameObject* Loader::CreateTree(Scope& s, const json& spec, GameObject* parent, c
             s.pending.push_back({comp, &c, path, type});
         }
     }
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) Fail(s, path, "children", "expected a list, " + Got(*it));
         const bool wasTemplate = creatingTemplate_;
         for (auto& child : *it)
@@ -654,7 +654,7 @@ void Loader::ApplyFields(Scope& s) {
     // By index: a field naming a template file can add that file's own pending fields elsewhere.
     for (std::size_t i = 0; i < s.pending.size(); ++i) {
         Scope::Pending p = s.pending[i];
-        FieldReader reader(*this, s, p.object, p.type + ".", *p.spec, {"type", "enabled"});
+        FieldReader reader(*this, s, p.object, p.type + ".", *p.desc, {"type", "enabled"});
         p.component->VisitFields(reader);
         reader.Finish(p.type);
     }

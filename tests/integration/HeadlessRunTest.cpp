@@ -126,7 +126,7 @@ TEST_F(HeadlessRunTest, ScriptedRunGivesTheSameTraceTwice) {
         << last;
 
     ASSERT_EQ(app::RunHeadless(Options("c", 8)), 0);
-    EXPECT_NE(trace, Read(dir + "/c.trace")) << "the seed changes the random rolls";
+    EXPECT_NE(trace, Read(dir + "/c.trace")) << "another seed changes the random rolls";
 }
 
 TEST_F(HeadlessRunTest, WritesSurviveACleanExitAndCarryIntoTheNextRun) {

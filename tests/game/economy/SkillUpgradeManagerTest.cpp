@@ -79,7 +79,7 @@ TEST_F(PanelTest, ThreeOpenEntriesShowExactlyTwoDrawnAtRandom) {
         EXPECT_FALSE(Obj(ids[order[2]])->activeSelf());
         hidden.insert(ids[order[2]]);
     }
-    EXPECT_GT(hidden.size(), 1u) << "the draw varies with the seed";
+    EXPECT_GT(hidden.size(), 1u) << "the draw varies with the random seed";
 }
 
 TEST_F(PanelTest, TwoOpenEntriesAreBothShown) {
