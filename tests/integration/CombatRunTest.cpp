@@ -3,12 +3,10 @@
 // weapon's sound), the guard's hit reactions and death (its animator states' sounds) and the cap
 // the guard drops (the copy's sound on waking).
 #include "engine/core/Engine.h"
-#include "game/level/Register.h"
 #include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 
 using namespace engine;
 
@@ -21,8 +19,6 @@ struct Line {
 
 class CombatRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterLevelTypes(); }
-
     std::vector<Line> Run(int scene) {
         support::FixtureRun run = support::RunFixture("combat", scene, 420);
         EXPECT_EQ(run.exitCode, 0);

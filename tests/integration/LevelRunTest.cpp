@@ -8,7 +8,6 @@
 #include "game/level/HackingPoint.h"
 #include "game/level/LevelCompleteZone.h"
 #include "game/level/PresureTrigger.h"
-#include "game/level/Register.h"
 #include "game/player/ShapeShifter.h"
 #include "support/FixtureRun.h"
 
@@ -64,10 +63,7 @@ struct Line {
 
 class LevelRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterLevelTypes();
-        TypeRegistry::instance().Add<LevelWatcher>("LevelWatcher");
-    }
+    void SetUp() override { TypeRegistry::instance().Add<LevelWatcher>("LevelWatcher"); }
 
     void Run(const std::string& input, int frames) {
         support::FixtureRun run = support::RunFixture("level", 0, frames, input, 5);

@@ -1,15 +1,11 @@
 // The player walks into a transformation zone, taps a prop, stays disguised for the configured
 // duration while walking on: the fixture scene under tests/scenes/player, run headless.
 #include "engine/core/Engine.h"
-#include "game/audio/Register.h"
-#include "game/combat/Register.h"
-#include "game/player/Register.h"
 #include "game/player/ShapeShifter.h"
 #include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 
 using namespace engine;
 
@@ -52,12 +48,7 @@ struct Line {
 
 class PlayerDisguiseRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterPlayerTypes();
-        RegisterCombatTypes();
-        RegisterAudioTypes();
-        TypeRegistry::instance().Add<DisguiseWatcher>("DisguiseWatcher");
-    }
+    void SetUp() override { TypeRegistry::instance().Add<DisguiseWatcher>("DisguiseWatcher"); }
 
     std::vector<Line> Run() {
         support::FixtureRun run = support::RunFixture("player", 0, 260, "input.json", 3);

@@ -1,7 +1,3 @@
-#include "game/ads/Register.h"
-#include "game/audio/Register.h"
-#include "game/player/Register.h"
-#include "game/tutorial/Register.h"
 #include "support/FixtureRun.h"
 
 #include <nlohmann/json.hpp>
@@ -16,13 +12,6 @@ namespace {
 
 class TutorialRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterAudioTypes();
-        RegisterPlayerTypes();
-        RegisterAdsTypes();
-        RegisterTutorialTypes();
-    }
-
     // Runs the fixture build from the tutorial scene and returns the trace lines.
     std::vector<json> Run(int frames) {
         support::FixtureRun run = support::RunFixture("tutorial", 0, frames);

@@ -1,10 +1,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/economy/Register.h"
 #include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -35,7 +33,6 @@ public:
 // The upgrade panel of a fresh installation with a seed: two of three entries show, a scripted
 // purchase spends coins, the stored keys and the coin counter follow, the level start closes it.
 TEST(UpgradePanelRun, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
-    RegisterEconomyTypes();
     engine::TypeRegistry::instance()
         .Add<EconomyProbe>("EconomyProbe")
         .Method("Report", &EconomyProbe::Report);
