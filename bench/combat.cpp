@@ -23,12 +23,14 @@
 #include <new>
 #include <string>
 
-// Counts every heap allocation; the replaced pair uses malloc and free, which the compiler
-// cannot see when it inlines the benchmark registrations.
+// The replaced new/delete pair uses malloc and free, which the compiler cannot see when it
+// inlines the benchmark registrations.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
+
+using support::gAllocations;
 
 namespace {
-std::atomic<long> gAllocations{0};
 std::atomic<long> gBulletAllocations{0};
 } // namespace
 
@@ -47,18 +49,6 @@ const bool gBulletHooked = [] {
     return true;
 }();
 } // namespace
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 

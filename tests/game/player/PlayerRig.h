@@ -24,6 +24,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/Register.h"
 #include "game/player/ShapeShifter.h"
+#include "support/FieldSetter.h"
 
 #include <gtest/gtest.h>
 
@@ -190,32 +191,7 @@ protected:
 
 // Points a component's reference field at obj, the way the scene loader does.
 inline void AssignRef(Component& c, std::string_view field, Object* obj) {
-    struct Setter : FieldVisitor {
-        std::string_view field;
-        Object* obj;
-        bool done = false;
-        void Visit(std::string_view name, RefBase& r) override {
-            if (name == field) done = r.Assign(obj);
-        }
-        void Visit(std::string_view, bool&) override {}
-        void Visit(std::string_view, int&) override {}
-        void Visit(std::string_view, float&) override {}
-        void Visit(std::string_view, std::string&) override {}
-        void Visit(std::string_view, Vector2&) override {}
-        void Visit(std::string_view, Vector3&) override {}
-        void Visit(std::string_view, Quaternion&) override {}
-        void Visit(std::string_view, Color&) override {}
-        void Visit(std::string_view, Curve&) override {}
-        void Visit(std::string_view, AssetRefBase&) override {}
-        void Visit(std::string_view, CallbackList&) override {}
-        void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
-        void VisitList(std::string_view, ListAccess&) override {}
-        void VisitRecord(std::string_view, RecordAccess&) override {}
-    } setter;
-    setter.field = field;
-    setter.obj = obj;
-    c.VisitFields(setter);
-    EXPECT_TRUE(setter.done) << field;
+    EXPECT_TRUE(support::TrySetField(c, field, obj)) << field;
 }
 
 inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
