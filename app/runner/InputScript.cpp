@@ -1,7 +1,7 @@
 #include "app/runner/InputScript.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ std::string ReadName(const json& j, const std::string& key) {
     return j.get<std::string>();
 }
 
-engine::GameObject* FindByName(engine::World& world, const std::string& name) {
+engine::SceneObject* FindByName(engine::World& world, const std::string& name) {
     if (auto* go = world.Find(name)) return go;
     return world.FindIncludingInactive(name);
 }
@@ -182,7 +182,7 @@ void InputScript::ApplyDue(engine::World& world) {
 
 void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
     auto& input = world.input();
-    engine::GameObject* go = nullptr;
+    engine::SceneObject* go = nullptr;
     if (!e.object.empty()) {
         go = FindByName(world, e.object);
         if (!go) {

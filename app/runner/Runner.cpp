@@ -9,8 +9,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/MobileAds.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 
 #include <fstream>
 #include <iostream>
@@ -25,13 +25,13 @@ namespace {
 // Destroys every object, so behaviours get their deactivation (and may write preferences)
 // before the store's last save.
 void TearDown(engine::World& world) {
-    std::vector<engine::Ref<engine::GameObject>> roots;
-    world.ForEachObject(true, [&](engine::GameObject& go) {
+    std::vector<engine::Ref<engine::SceneObject>> roots;
+    world.ForEachObject(true, [&](engine::SceneObject& go) {
         if (!go.parent()) roots.emplace_back(&go);
         return true;
     });
     for (auto& r : roots)
-        world.DestroyImmediate(r.get());
+        world.DestroyAtOnce(r.get());
 }
 
 } // namespace
@@ -88,7 +88,7 @@ int RunHeadless(const RunOptions& options) {
     engine::PreferenceStore store(dataDir + "/prefs.json");
     store.Load();
     store.AttachTo(world);
-    engine::PlayerPrefs::Bind(&store);
+    engine::Preferences::Bind(&store);
 
     world.system<ScriptedInput>().script = &input;
     build->Install(world);
@@ -101,7 +101,7 @@ int RunHeadless(const RunOptions& options) {
     TearDown(world);
     if (!store.SaveIfChanged("exit")) ok = false;
     if (trace) trace->DumpPreferences(store);
-    engine::PlayerPrefs::Bind(nullptr);
+    engine::Preferences::Bind(nullptr);
     return ok && input.failures() == 0 ? 0 : 1;
 }
 

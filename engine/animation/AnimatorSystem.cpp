@@ -17,7 +17,7 @@ void AnimatorSystem::Animate(World&, float dt) {
     // Events may enable or disable animators: step the ones enabled when the step began.
     auto batch = animators_;
     for (auto& r : batch)
-        if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
+        if (Animator* a = r.get(); a && a->isLive()) a->Advance(dt);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <memory>
 #include <string>
@@ -19,14 +19,14 @@ public:
     // Set by the scene loader, usually from the file name.
     void SetName(std::string name) { name_ = std::move(name); }
     int buildIndex() const { return buildIndex_; }
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
 private:
     friend class World;
     friend class Transform;
     std::string name_;
     int buildIndex_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 
 } // namespace engine

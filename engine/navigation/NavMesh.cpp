@@ -1,10 +1,10 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/Collider.h"
 
@@ -67,7 +67,7 @@ struct Geometry {
     std::vector<std::array<Vector3, 3>> floors; // walkable triangles, for exact heights
 
     void AddBox(const Collider& c) {
-        const Transform& t = c.gameObject().transform();
+        const Transform& t = c.sceneObject().transform();
         const Vector3 h = c.boundsSize() * 0.5f;
         const int base = static_cast<int>(verts.size() / 3);
         std::array<Vector3, 8> corners;
@@ -110,7 +110,7 @@ struct NavMesh::Impl {
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
     Owned<dtCrowd, dtFreeCrowd> crowd;
     dtQueryFilter filter;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavigationAgent*> agents;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
     std::string problem;    // why there is no mesh; told once, when an agent needs it
@@ -141,7 +141,7 @@ struct NavMesh::Impl {
     }
 
     void Clear() {
-        for (NavMeshAgent* a : agents)
+        for (NavigationAgent* a : agents)
             a->slot_ = -1;
         crowd.reset();
         query.reset();
@@ -149,7 +149,7 @@ struct NavMesh::Impl {
         floors.clear();
     }
 
-    dtCrowdAgentParams Params(NavMeshAgent& a) const {
+    dtCrowdAgentParams Params(NavigationAgent& a) const {
         dtCrowdAgentParams p{};
         p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
         p.height = std::max(a.height, 0.01f);
@@ -176,13 +176,13 @@ struct NavMesh::Impl {
         return ref != 0; // success with no polygon means nothing was near
     }
 
-    void Join(NavMeshAgent& a) {
+    void Join(NavigationAgent& a) {
         if (!crowd && !problem.empty() && !told) {
             Log::Error(problem);
             told = true;
         }
         if (!crowd || a.slot_ >= 0) return;
-        const Vector3 p = a.gameObject().transform().position();
+        const Vector3 p = a.sceneObject().transform().position();
         dtPolyRef ref;
         float at[3];
         int slot = -1;
@@ -196,7 +196,7 @@ struct NavMesh::Impl {
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
                            " is not on the navigation mesh; it stays where it is");
             a.reportedOffMesh_ = true;
             return;
@@ -206,12 +206,12 @@ struct NavMesh::Impl {
         if (a.hasDestination_ && !a.stopped_) Move(a);
     }
 
-    void Leave(NavMeshAgent& a) {
+    void Leave(NavigationAgent& a) {
         if (crowd && a.slot_ >= 0) crowd->removeAgent(a.slot_);
         a.slot_ = -1;
     }
 
-    bool Move(NavMeshAgent& a) {
+    bool Move(NavigationAgent& a) {
         if (a.slot_ < 0) return false;
         dtPolyRef ref;
         float at[3];
@@ -228,7 +228,7 @@ struct NavMesh::Impl {
         return a.stopped_ || crowd->requestMoveTarget(a.slot_, ref, at);
     }
 
-    void Halt(NavMeshAgent& a) {
+    void Halt(NavigationAgent& a) {
         if (a.slot_ < 0) return;
         crowd->resetMoveTarget(a.slot_);
         dtCrowdAgent* ag = crowd->getEditableAgent(a.slot_);
@@ -237,9 +237,9 @@ struct NavMesh::Impl {
         dtVset(ag->nvel, 0, 0, 0);
     }
 
-    float Remaining(const NavMeshAgent& a) const {
+    float Remaining(const NavigationAgent& a) const {
         if (!a.hasDestination_) return 0;
-        if (a.slot_ < 0) return Vector3::Distance(a.gameObject().transform().position(), a.destination_);
+        if (a.slot_ < 0) return Vector3::Distance(a.sceneObject().transform().position(), a.destination_);
         const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
         Vector3 from{ag->npos[0], ag->npos[1], ag->npos[2]};
         const bool moving = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -266,8 +266,8 @@ bool NavMesh::Impl::BuildMesh() {
     problem.clear();
     told = false;
     Geometry geo;
-    world.ForEachObject(false, [&](GameObject& go) {
-        if (go.GetComponentInParent<NavMeshAgent>(true)) return true;
+    world.ForEachObject(false, [&](SceneObject& go) {
+        if (go.GetComponentInParent<NavigationAgent>(true)) return true;
         for (Collider* c : go.GetComponents<Collider>())
             if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) geo.AddBox(*c);
         return true;
@@ -370,7 +370,7 @@ bool NavMesh::Impl::BuildMesh() {
     }
     filter.setIncludeFlags(kWalkFlag);
     floors = std::move(geo.floors);
-    for (NavMeshAgent* a : agents)
+    for (NavigationAgent* a : agents)
         Join(*a);
     return true;
 }
@@ -405,7 +405,7 @@ bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDis
 void NavMesh::Update(World&, float dt) {
     Impl& m = *impl_;
     if (!m.crowd) return;
-    for (NavMeshAgent* a : m.agents) {
+    for (NavigationAgent* a : m.agents) {
         if (a->slot_ < 0) continue;
         if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
             a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
@@ -414,10 +414,10 @@ void NavMesh::Update(World&, float dt) {
         }
     }
     m.crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : m.agents) {
+    for (NavigationAgent* a : m.agents) {
         if (a->slot_ < 0) continue;
         const dtCrowdAgent* ag = m.crowd->getAgent(a->slot_);
-        Transform& t = a->gameObject().transform();
+        Transform& t = a->sceneObject().transform();
         t.SetPosition({ag->npos[0], m.FloorHeight(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]});
         const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
         if (a->updateRotation && flat.sqrMagnitude() > 1e-4f)
@@ -433,7 +433,7 @@ void NavMesh::Update(World&, float dt) {
     }
 }
 
-void NavMesh::Add(NavMeshAgent& agent) {
+void NavMesh::Add(NavigationAgent& agent) {
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
         impl_->agents.push_back(&agent);
     // Made after the scene was built: build on first need.
@@ -441,37 +441,37 @@ void NavMesh::Add(NavMeshAgent& agent) {
     impl_->Join(agent);
 }
 
-void NavMesh::Remove(NavMeshAgent& agent) {
+void NavMesh::Remove(NavigationAgent& agent) {
     impl_->Leave(agent);
     std::erase(impl_->agents, &agent);
 }
 
-bool NavMesh::RequestMove(NavMeshAgent& agent) {
+bool NavMesh::RequestMove(NavigationAgent& agent) {
     return impl_->Move(agent);
 }
-void NavMesh::Halt(NavMeshAgent& agent) {
+void NavMesh::Halt(NavigationAgent& agent) {
     impl_->Halt(agent);
 }
-float NavMesh::RemainingDistance(const NavMeshAgent& agent) const {
+float NavMesh::RemainingDistance(const NavigationAgent& agent) const {
     return impl_->Remaining(agent);
 }
 
-Vector3 NavMesh::Velocity(const NavMeshAgent& agent) const {
+Vector3 NavMesh::Velocity(const NavigationAgent& agent) const {
     if (!impl_->crowd || agent.slot_ < 0) return {};
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
     return {ag->vel[0], ag->vel[1], ag->vel[2]};
 }
 
-// ---------------------------------------------------------------- NavMeshAgent
+// ---------------------------------------------------------------- NavigationAgent
 
-bool NavMeshAgent::SetDestination(const Vector3& target) {
+bool NavigationAgent::GoTo(const Vector3& target) {
     destination_ = target;
     hasDestination_ = true;
     if (slot_ < 0) return false;
     return world().system<NavMesh>().RequestMove(*this);
 }
 
-void NavMeshAgent::SetStopped(bool stopped) {
+void NavigationAgent::SetStopped(bool stopped) {
     if (stopped == stopped_) return;
     stopped_ = stopped;
     NavMesh* mesh = world().findSystem<NavMesh>();
@@ -483,20 +483,20 @@ void NavMeshAgent::SetStopped(bool stopped) {
     }
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavigationAgent::distanceLeft() const {
     NavMesh* mesh = world().findSystem<NavMesh>();
     return mesh ? mesh->RemainingDistance(*this) : 0;
 }
 
-Vector3 NavMeshAgent::velocity() const {
+Vector3 NavigationAgent::velocity() const {
     NavMesh* mesh = world().findSystem<NavMesh>();
     return mesh ? mesh->Velocity(*this) : Vector3{};
 }
 
-bool NavMeshAgent::Warp(const Vector3& position) {
+bool NavigationAgent::PlaceAt(const Vector3& position) {
     // The crowd owns the position: leave it and join again at the new place.
-    gameObject().transform().SetPosition(position);
-    if (!isActiveAndEnabled()) return false;
+    sceneObject().transform().SetPosition(position);
+    if (!isLive()) return false;
     NavMesh& mesh = world().system<NavMesh>();
     mesh.Remove(*this);
     reportedOffMesh_ = false;
@@ -504,7 +504,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     return slot_ >= 0;
 }
 
-void NavMeshAgent::VisitFields(FieldVisitor& v) {
+void NavigationAgent::VisitFields(FieldVisitor& v) {
     v.Field("speed", speed);
     v.Field("acceleration", acceleration);
     v.Field("angularSpeed", angularSpeed);
@@ -514,16 +514,16 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
     v.Field("updateRotation", updateRotation);
 }
 
-void NavMeshAgent::EngineEnable() {
+void NavigationAgent::EngineEnable() {
     world().system<NavMesh>().Add(*this);
 }
 
-void NavMeshAgent::EngineDisable() {
+void NavigationAgent::EngineDisable() {
     if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->Remove(*this);
 }
 
 void RegisterNavigationTypes() {
-    TypeRegistry::instance().Add<NavMeshAgent>("NavMeshAgent");
+    TypeRegistry::instance().Add<NavigationAgent>("NavigationAgent");
 }
 
 } // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class NavMeshAgent;
+class NavigationAgent;
 
 // The navigation mesh of the loaded scene, built with Recast when the scene is built, and the
 // crowd that moves its agents after the frame handlers.
@@ -33,13 +33,13 @@ public:
     // The nearest point of the mesh within maxDistance of position.
     bool SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const;
 
-    // For NavMeshAgent.
-    void Add(NavMeshAgent& agent);
-    void Remove(NavMeshAgent& agent);
-    bool RequestMove(NavMeshAgent& agent);
-    void Halt(NavMeshAgent& agent);
-    float RemainingDistance(const NavMeshAgent& agent) const;
-    Vector3 Velocity(const NavMeshAgent& agent) const;
+    // For NavigationAgent.
+    void Add(NavigationAgent& agent);
+    void Remove(NavigationAgent& agent);
+    bool RequestMove(NavigationAgent& agent);
+    void Halt(NavigationAgent& agent);
+    float RemainingDistance(const NavigationAgent& agent) const;
+    Vector3 Velocity(const NavigationAgent& agent) const;
 
 private:
     struct Impl;

@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/services/Analytics.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EventManager.h"
@@ -11,12 +11,18 @@ namespace {
 constexpr const char* kCurrentLevelKey = "CurrentLevel";
 constexpr float kNextSceneDelay = 1.5f;
 
-void LogLevelEvent(const char* name, int level) { engine::analytics::Analytics::LogEvent(name, "Level", level); }
+void LogLevelEvent(const char* name, int level) {
+    engine::analytics::Analytics::LogEvent(name, "Level", level);
+}
 } // namespace
 
-int GameManager::GetCurrentLevel() const { return engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0); }
+int GameManager::GetCurrentLevel() const {
+    return engine::Preferences::GetInt(kCurrentLevelKey, 0);
+}
 
-void GameManager::SaveLevel() { engine::PlayerPrefs::SetInt(kCurrentLevelKey, GetCurrentLevel() + 1); }
+void GameManager::SaveLevel() {
+    engine::Preferences::SetInt(kCurrentLevelKey, GetCurrentLevel() + 1);
+}
 
 int GameManager::GetLoopedLevelInt() const {
     int n = GetCurrentLevel();
@@ -29,18 +35,18 @@ void GameManager::SetLevelText() {
     if (levelText) levelText->text = "Level " + std::to_string(GetCurrentLevel());
 }
 
-void GameManager::Show(const engine::Ref<engine::GameObject>& panel, bool on) {
+void GameManager::Show(const engine::Ref<engine::SceneObject>& panel, bool on) {
     if (panel) panel->SetActive(on);
 }
 
-void GameManager::Awake() {
+void GameManager::OnCreate() {
     engine::Log::Info(std::string("event manager") +
                       engine::text::FromBool(Managers::EventManager && Managers::EventManager->IsActive));
     instance = this;
     if (playerConfig) playerConfig->LoadPlayerConfig();
 }
 
-void GameManager::Start() {
+void GameManager::OnStart() {
     Show(startPanel, true);
     Show(inGamePanel, false);
     Show(levelCompletePanel, false);
@@ -52,20 +58,24 @@ void GameManager::Start() {
         auto& selected = levels[GetLoopedLevelInt()];
         if (selected) selected->SetActive(true);
     }
-    waitForScreeDelay = engine::WaitForSeconds(ScreenAppearDelay);
+    waitForScreeDelay = engine::WaitSeconds(ScreenAppearDelay);
     gameEnded = false;
     if (TapToStartButton) TapToStartButton->onClick.AddListener(this, nullptr, [this] { StartGame(); });
 }
 
-void GameManager::OnDisable() {
+void GameManager::OnDeactivate() {
     if (playerConfig) playerConfig->SavePlayerConfig();
     if (TapToStartButton) TapToStartButton->onClick.RemoveAllListeners();
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
-void GameManager::StartGame() { LevelStart(); }
+void GameManager::StartGame() {
+    LevelStart();
+}
 
-void GameManager::TapToPlay() { LevelStart(); }
+void GameManager::TapToPlay() {
+    LevelStart();
+}
 
 void GameManager::LevelStart() {
     if (GameStart) return;
@@ -83,7 +93,7 @@ void GameManager::LevelComplete() {
     if (gameEnded) return;
     gameEnded = true;
     if (!OnLevelComplete.empty()) OnLevelComplete.Raise();
-    StartCoroutine(OpenLevelCompleteScreen());
+    StartRoutine(OpenLevelCompleteScreen());
     LogLevelEvent("Level_Complete", GetCurrentLevel());
 }
 
@@ -91,7 +101,7 @@ void GameManager::LevelFailed() {
     if (gameEnded) return;
     gameEnded = true;
     if (!OnLevelFailed.empty()) OnLevelFailed.Raise();
-    StartCoroutine(OpenLevelFailedScreen());
+    StartRoutine(OpenLevelFailedScreen());
     LogLevelEvent("Level_Failed", GetCurrentLevel());
 }
 
@@ -115,17 +125,21 @@ void GameManager::NextButton() {
     if (nextPressed) return;
     nextPressed = true;
     SaveLevel();
-    StartCoroutine(LoadNextScene());
+    StartRoutine(LoadNextScene());
 }
 
 engine::Routine GameManager::LoadNextScene() {
-    co_await engine::WaitForSeconds(kNextSceneDelay);
-    LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+    co_await engine::WaitSeconds(kNextSceneDelay);
+    LoadScene(engine::Scenes::ActiveBuildIndex());
 }
 
-void GameManager::RestartGame() { LoadScene(engine::SceneManager::ActiveSceneBuildIndex()); }
+void GameManager::RestartGame() {
+    LoadScene(engine::Scenes::ActiveBuildIndex());
+}
 
-void GameManager::LoadScene(int index) { engine::SceneManager::LoadScene(index); }
+void GameManager::LoadScene(int index) {
+    engine::Scenes::Load(index);
+}
 
 void GameManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("startPanel", startPanel);

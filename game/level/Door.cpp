@@ -3,15 +3,15 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/SoundManager.h"
-#include "game/level/Key.h"
 #include "game/flow/eLayers.h"
+#include "game/level/Key.h"
 #include "game/player/ShapeShifter.h"
 
 #include <typeinfo>
 
-void Door::OnTriggerEnter(engine::Collider& other) {
-    if (isOpen || other.gameObject().layer() != eLayers::Player) return;
-    auto* player = other.gameObject().GetComponent<ShapeShifter>();
+void Door::OnZoneEnter(engine::Collider& other) {
+    if (isOpen || other.sceneObject().layer() != eLayers::Player) return;
+    auto* player = other.sceneObject().GetComponent<ShapeShifter>();
     if (!player || player->IsCaptured) return;
     Collectable* key = nullptr;
     for (Collectable* c : player->Collectables()) {

@@ -5,35 +5,35 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/Managers.h"
-#include "game/level/HackingPointControler.h"
 #include "game/flow/eLayers.h"
+#include "game/level/HackingPointControler.h"
 #include "game/level/ScreenGuide.h"
 
 #include <string>
 
 using namespace engine;
 
-void HackingPoint::Start() {
+void HackingPoint::OnStart() {
     ResetLocationIndicator();
     if (!LocationIndicatorObject) return;
-    if (GameObject* canvas = world().Find("LocationGuide"))
+    if (SceneObject* canvas = world().Find("LocationGuide"))
         LocationIndicatorObject->transform().SetParent(&canvas->transform(), true);
 }
 
-void HackingPoint::OnEnable() {
+void HackingPoint::OnActivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Subscribe(this, &HackingPoint::onAllPointsHacked);
     HackingPointControler::Add(this);
 }
 
-void HackingPoint::OnDisable() {
+void HackingPoint::OnDeactivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Unsubscribe(this, &HackingPoint::onAllPointsHacked);
-    StopAllCoroutines();
+    StopAllRoutines();
     HackingPointControler::ResetHackingController();
 }
 
-void HackingPoint::Update() {
+void HackingPoint::OnFrameStep() {
     if (!allPointsHacked) GuideToTargetLocation(transform().position());
 }
 
@@ -49,7 +49,7 @@ void HackingPoint::GuideToTargetLocation(const Vector3& targetLocation) {
 
 void HackingPoint::ShowTimer(bool shown) {
     if (UnhackedIndicator) UnhackedIndicator->SetActive(!shown);
-    if (TimerText) TimerText->gameObject().SetActive(shown);
+    if (TimerText) TimerText->sceneObject().SetActive(shown);
 }
 
 void HackingPoint::ResetLocationIndicator() {
@@ -57,8 +57,8 @@ void HackingPoint::ResetLocationIndicator() {
     if (LocationArrow) LocationArrow->SetEnabled(false);
 }
 
-void HackingPoint::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() == eLayers::Player) Hack();
+void HackingPoint::OnZoneEnter(Collider& other) {
+    if (other.sceneObject().layer() == eLayers::Player) Hack();
 }
 
 void HackingPoint::Hack() {
@@ -68,7 +68,7 @@ void HackingPoint::Hack() {
     ShowTimer(true);
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnHackingPointHacked.empty()) hub->OnHackingPointHacked.Raise(this);
-    StartCoroutine(TimerCoroutine());
+    StartRoutine(TimerCoroutine());
     HackingPointControler::RefreshHackingController();
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::ControllPannelSound, 1);
 }

@@ -1,8 +1,8 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,22 @@ public:
     bool watchInput = false;
 
     void Award(int n) {
-        PlayerPrefs::SetInt("TotalCoins", PlayerPrefs::GetInt("TotalCoins") + n);
-        PlayerPrefs::SetFloat("Luck", Random::value());
-        PlayerPrefs::Save();
+        Preferences::SetInt("TotalCoins", Preferences::GetInt("TotalCoins") + n);
+        Preferences::SetFloat("Luck", Random::value());
+        Preferences::Save();
     }
-    void Reload() { SceneManager::LoadScene(SceneManager::ActiveSceneBuildIndex()); }
-    void OnMouseDown() override {
-        PlayerPrefs::SetInt("Taps", PlayerPrefs::GetInt("Taps") + 1);
-        Trace::Emit("sound", {{"clip", std::string("pickup")}, {"object", gameObject().name()}});
+    void Reload() { Scenes::Load(Scenes::ActiveBuildIndex()); }
+    void OnTapped() override {
+        Preferences::SetInt("Taps", Preferences::GetInt("Taps") + 1);
+        Trace::Emit("sound", {{"clip", std::string("pickup")}, {"object", sceneObject().name()}});
     }
     void VisitFields(FieldVisitor& v) override { v.Field("watchInput", watchInput); }
 
 protected:
-    void Start() override { Log::Info(gameObject().name() + " rolls " + text::FromFloat(Random::value())); }
-    void Update() override {
+    void OnStart() override {
+        Log::Info(sceneObject().name() + " rolls " + text::FromFloat(Random::value()));
+    }
+    void OnFrameStep() override {
         if (!watchInput) return;
         auto& in = world().input();
         if (in.joystickOverride != joystick_) {

@@ -23,27 +23,27 @@ namespace {
 // Writes every change of the level's state to the log, so the trace shows each step.
 class LevelWatcher : public Behaviour {
 protected:
-    void LateUpdate() override {
-        if (auto* alarm = FindObjectOfType<Alarm>()) {
+    void OnLateStep() override {
+        if (auto* alarm = FindFirst<Alarm>()) {
             Note("alarm", alarm->isAlarmOn ? "alarm on" : "alarm off");
             Note("alarm lock", alarm->isAlarmTriggerable ? "alarm triggerable" : "alarm locked");
         }
-        for (auto* p : FindObjectsOfType<HackingPoint>())
-            Note(p->gameObject().name(), p->gameObject().name() + (p->allPointsHacked ? " finished"
-                                                                   : p->isHacked      ? " hacked"
-                                                                                      : " locked"));
-        if (auto* exit = FindObjectOfType<LevelCompleteZone>())
+        for (auto* p : FindAll<HackingPoint>())
+            Note(p->sceneObject().name(), p->sceneObject().name() + (p->allPointsHacked ? " finished"
+                                                                     : p->isHacked      ? " hacked"
+                                                                                        : " locked"));
+        if (auto* exit = FindFirst<LevelCompleteZone>())
             Note("exit", exit->isDoorOpen ? "exit door open" : "exit door shut");
-        if (auto* door = FindObjectOfType<Door>()) Note("door", door->isOpen ? "door open" : "door shut");
-        if (auto* plate = FindObjectOfType<PresureTrigger>())
+        if (auto* door = FindFirst<Door>()) Note("door", door->isOpen ? "door open" : "door shut");
+        if (auto* plate = FindFirst<PresureTrigger>())
             Note("plate", plate->isPressed ? "plate down" : "plate up");
-        if (auto* player = FindObjectOfType<ShapeShifter>()) {
+        if (auto* player = FindFirst<ShapeShifter>()) {
             Note("keys", "player holds " + std::to_string(player->Collectables().size()) + " key(s)");
             Note("captured", player->IsCaptured ? "player captured" : "player free");
         }
-        for (auto* guard : FindObjectsOfType<Enemy>())
-            Note(guard->gameObject().name(),
-                 guard->gameObject().name() + (guard->PlayerTarget ? " chasing" : " patrolling"));
+        for (auto* guard : FindAll<Enemy>())
+            Note(guard->sceneObject().name(),
+                 guard->sceneObject().name() + (guard->PlayerTarget ? " chasing" : " patrolling"));
     }
 
 private:

@@ -22,12 +22,12 @@ public:
     void Ended() { Note("disguise over"); }
 
 protected:
-    void OnEnable() override {
+    void OnActivate() override {
         ShapeShifter::OnEnteredTransformationZone.Subscribe(this, &DisguiseWatcher::Entered);
         ShapeShifter::OnShapeShifted.Subscribe(this, &DisguiseWatcher::Shifted);
         ShapeShifter::OnShapeShiftEnd.Subscribe(this, &DisguiseWatcher::Ended);
     }
-    void OnDisable() override {
+    void OnDeactivate() override {
         ShapeShifter::OnEnteredTransformationZone.Unsubscribe(this, &DisguiseWatcher::Entered);
         ShapeShifter::OnShapeShifted.Unsubscribe(this, &DisguiseWatcher::Shifted);
         ShapeShifter::OnShapeShiftEnd.Unsubscribe(this, &DisguiseWatcher::Ended);

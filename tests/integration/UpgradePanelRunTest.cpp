@@ -10,18 +10,18 @@ namespace {
 class EconomyProbe : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::Text>> texts;
-    std::vector<engine::Ref<engine::GameObject>> objects;
+    std::vector<engine::Ref<engine::SceneObject>> objects;
 
     void Report() {
         for (auto& t : texts) {
             if (!t) continue;
-            engine::GameObject* parent = t->gameObject().parent();
-            std::string where = (parent ? parent->name() + "/" : "") + t->gameObject().name();
+            engine::SceneObject* parent = t->sceneObject().parent();
+            std::string where = (parent ? parent->name() + "/" : "") + t->sceneObject().name();
             engine::Log::Info("probe " + where + " '" + t->text + "'");
         }
         std::string shown = "probe shown";
         for (auto& o : objects)
-            if (o && o->activeInHierarchy()) shown += " " + o->name();
+            if (o && o->activeInScene()) shown += " " + o->name();
         engine::Log::Info(shown);
     }
     void VisitFields(engine::FieldVisitor& v) override {

@@ -35,7 +35,7 @@ struct EntryTest : EconomyTest {
     std::vector<std::string> Shown() {
         std::vector<std::string> out;
         for (int i = 0; i < 4; ++i)
-            if (Obj("w" + std::to_string(i))->activeSelf()) out.push_back("w" + std::to_string(i));
+            if (Obj("w" + std::to_string(i))->activeFlag()) out.push_back("w" + std::to_string(i));
         return out;
     }
 };
@@ -76,11 +76,11 @@ TEST_F(EntryTest, PurchasesFollowTheCurveAndTheLastOneClosesTheEntryAfterTheFill
     world.StepSeconds(0.25f);
     EXPECT_GT(Fill("move"), 0.8f);
     EXPECT_LT(Fill("move"), 1.0f);
-    EXPECT_TRUE(Obj("move")->activeSelf());
+    EXPECT_TRUE(Obj("move")->activeFlag());
     EXPECT_EQ(events.lines, std::vector<std::string>{"spent 50"});
     world.StepSeconds(0.27f);
     EXPECT_EQ(events.lines, (std::vector<std::string>{"spent 50", "completed 0 0", "closed move"}));
-    EXPECT_FALSE(Obj("move")->activeSelf());
+    EXPECT_FALSE(Obj("move")->activeFlag());
     EXPECT_FLOAT_EQ(values[0], 3.6f);
     EXPECT_FLOAT_EQ(values[3], 5.4f);
     EXPECT_EQ(StorageManager::GetUpgradeLevel(upgrd_MoveSpeed), 5);
@@ -92,7 +92,7 @@ TEST_F(EntryTest, FinishedEntryClosesDuringItsActivationAndListensToNothing) {
     EventLog events;
     Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 2)}));
     UpgradePurchasingHandler* entry = EntryOf("shift");
-    EXPECT_FALSE(Obj("shift")->activeSelf());
+    EXPECT_FALSE(Obj("shift")->activeFlag());
     EXPECT_EQ(events.lines, (std::vector<std::string>{"completed 1 0", "closed shift"}));
     EXPECT_FALSE(CurrencyManager::OnTotalCoinsChanged.Contains<PurchaseableItem>(
         entry, &PurchaseableItem::UpdateCostDetails));
@@ -122,7 +122,7 @@ TEST_F(EntryTest, WeaponPowerOpensTheNextPhaseWithItsWeapon) {
     EXPECT_EQ(TextOf("power_level"), "Level 0");
     EXPECT_EQ(entry->evaluated, (std::vector<int>{1, 1}));
     EXPECT_EQ(Shown(), std::vector<std::string>{"w1"});
-    EXPECT_TRUE(Obj("power")->activeSelf());
+    EXPECT_TRUE(Obj("power")->activeFlag());
 }
 
 TEST_F(EntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
@@ -134,7 +134,7 @@ TEST_F(EntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
     EntryOf("power")->Purchase();
     world.StepSeconds(0.52f);
     EXPECT_EQ(events.lines, (std::vector<std::string>{"spent 10", "completed 2 3", "closed power"}));
-    EXPECT_FALSE(Obj("power")->activeSelf());
+    EXPECT_FALSE(Obj("power")->activeFlag());
     EXPECT_EQ(Shown(), std::vector<std::string>{"w3"});
     EXPECT_EQ(StorageManager::GetUpgradePhase(upgrd_WeaponDammageMultiplyer), 3);
 }
@@ -159,7 +159,7 @@ TEST_F(EntryTest, TheTwoMoveSpeedEntriesSellOneSkill) {
     EXPECT_EQ(StorageManager::GetUpgradeLevel(upgrd_MoveSpeed), 2);
     Obj("walk")->SetActive(false);
     Obj("walk")->SetActive(true);
-    EXPECT_FALSE(Obj("walk")->activeSelf());
+    EXPECT_FALSE(Obj("walk")->activeFlag());
 }
 
 TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
@@ -174,7 +174,7 @@ TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
                                                       "completed 2 0", "next 2 1"}));
     EXPECT_EQ(Fill("shift"), 1);
     EXPECT_EQ(StorageManager::GetUpgradePhase(upgrd_WeaponDammageMultiplyer), 1);
-    EXPECT_FALSE(Obj("power")->activeSelf());
+    EXPECT_FALSE(Obj("power")->activeFlag());
 }
 
 TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
@@ -188,7 +188,7 @@ TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
     EntryOf("shift")->Purchase();
     world.StepSeconds(0.52f);
     EXPECT_EQ(Fill("shift"), 1);
-    EXPECT_FALSE(Obj("shift")->activeSelf());
+    EXPECT_FALSE(Obj("shift")->activeFlag());
 }
 
 TEST_F(EntryTest, SetRefsFindsTheWidgetsByName) {

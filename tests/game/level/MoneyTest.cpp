@@ -24,14 +24,14 @@ TEST_F(MoneyTest, ExcludedMoneyPaysButDoesNotCount) {
     ASSERT_EQ(collection->coins.size(), 1u);
 
     int before = CurrencyManager::totalCoins();
-    excluded->OnTriggerEnter(*playerCollider);
+    excluded->OnZoneEnter(*playerCollider);
     EXPECT_EQ(CurrencyManager::totalCoins(), before + 7);
     EXPECT_EQ(collection->coins.size(), 1u);
     EXPECT_EQ(allCollected, 0);
 
-    counted->OnTriggerEnter(*Body("Crate", 0)); // not the player
+    counted->OnZoneEnter(*Body("Crate", 0)); // not the player
     EXPECT_EQ(collection->coins.size(), 1u);
-    counted->OnTriggerEnter(*playerCollider);
+    counted->OnZoneEnter(*playerCollider);
     EXPECT_TRUE(collection->coins.empty());
     EXPECT_EQ(allCollected, 1);
     world.Step();
