@@ -1,0 +1,483 @@
+#!/usr/bin/env python3
+"""Expands the compact level descriptions under tools/levelgen/ into the scene files the game
+loads and the recorded solutions that play them.
+
+    tools/levelgen/levelgen.py          write assets/scenes/{Tutorial,Level}.json and
+                                        tests/solutions/*.json
+    tools/levelgen/levelgen.py --check  exit 1 (and name the files) when a committed file
+                                        differs from what the descriptions give now
+
+Standard library only. The description format is in README.md ("Authoring a level").
+"""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rigs  # noqa: E402
+from rigs import obj, ref, v3  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+HERE = os.path.join(ROOT, "tools", "levelgen")
+
+LEVEL_SPACING = 100  # each level sits on its own patch of ground, this far from the next
+FPS = 60
+# Frames from a NextButton click to the reloaded scene's first frame (1.5 s wait, then the load).
+RELOAD_FRAMES = 100
+
+
+def load(name):
+    with open(os.path.join(HERE, name)) as f:
+        return json.load(f)
+
+
+def move_speed(config):
+    with open(os.path.join(ROOT, "assets", "data", config + ".json")) as f:
+        return json.load(f)["PlayerData"]["moveSpeed"]["minValue"]
+
+
+# -- one level object ---------------------------------------------------------------------
+
+def level_offset(index):
+    return index * LEVEL_SPACING
+
+
+def level_objects(k, d):
+    """The gameplay objects of one level, in the level's own coordinates."""
+    objs = [rigs.player(k, d["start"], d.get("startYaw", 0)), rigs.camera(k, d.get("cameraAt", [0, 0]),
+                                                                          d.get("cameraHeight", 24),
+                                                                          d.get("cameraBack", 14))]
+    for g in d.get("guards", []):
+        objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
+                           health=g.get("health", 20), wait=g.get("wait", 1.5),
+                           attachment=g.get("attachment"))
+    for i, c in enumerate(d.get("cameras", [])):
+        objs.append(rigs.cctv(k, f"CCTV{i + 1}", c["at"], c["view"], c.get("yaw", 0)))
+    for i, l in enumerate(d.get("lasers", [])):
+        objs.append(rigs.laser(k, f"Laser{i + 1}", l["at"], l["width"], l.get("yaw", 0)))
+    if "alarm" in d:
+        a = d["alarm"]
+        objs.append(rigs.alarm(k, a.get("at", [0, 0]), a["disable"]))
+        for i, p in enumerate(a.get("plates", [])):
+            objs.append(rigs.alarm_plate(k, f"AlarmPlate{i + 1}", p))
+    for i, c in enumerate(d.get("coins", [])):
+        objs.append(rigs.coin(f"Money{i + 1}", c[:2], c[2]))
+    for i, p in enumerate(d.get("keys", [])):
+        objs.append(rigs.key(f"Key{i + 1}", p))
+    for i, p in enumerate(d.get("doors", [])):
+        objs.append(rigs.door(k, f"Door{i + 1}", p))
+    for i, p in enumerate(d.get("hacks", [])):
+        objs.append(rigs.hacking_point(k, f"HackingPoint{i + 1}", p, d.get("hackReset", 8)))
+    for i, z in enumerate(d.get("zones", [])):
+        objs.append(rigs.transformation_zone(f"TransformationZone{i + 1}", z[:2], z[2:]))
+    for p in d.get("props", []):
+        objs.append(rigs.prop(k, p["name"], p["at"], tuple(p.get("size", [1, 1, 1])),
+                              p.get("carriable", False), p.get("weapon", False)))
+    for i, p in enumerate(d.get("switches", [])):
+        objs.append(rigs.plate(k, f"Switch{i + 1}", p, [], []))
+    if "exit" in d:
+        objs.append(rigs.exit_zone(k, d["exit"]))
+    if "exitDoorOnly" in d:
+        # The door state that the hacking points open, with its zone out of the player's way.
+        objs.append(rigs.exit_zone(k, d["exitDoorOnly"], yaw=90))
+    if "end" in d:
+        objs.append(obj("End", position=v3(*d["end"]), components=[
+            rigs.trigger_box([2.4, 2, 2.4], [0, 1, 0]),
+            {"type": "TutorialLevelEnd", "TriggerSceneReload": True}]))
+    return objs
+
+
+def architecture(levels):
+    """Floors and walls of every level, always active: the navigation mesh is built from them
+    when the scene loads, before the level flow picks the level to play."""
+    children = []
+    for i, d in enumerate(levels):
+        ox = level_offset(i)
+        w, dd = d["size"]
+        parts = [rigs.floor("Floor", [ox, 0], [w, dd])]
+        # The outer walls, then the level's own.
+        parts += [rigs.wall("WallNorth", [ox, dd / 2 + 0.5], [w + 2, 1]),
+                  rigs.wall("WallSouth", [ox, -dd / 2 - 0.5], [w + 2, 1]),
+                  rigs.wall("WallEast", [ox + w / 2 + 0.5, 0], [1, dd]),
+                  rigs.wall("WallWest", [ox - w / 2 - 0.5, 0], [1, dd])]
+        for j, wl in enumerate(d.get("walls", [])):
+            parts.append(rigs.wall(f"Wall{j + 1}", [ox + wl[0], wl[1]], wl[2:]))
+        children.append(obj(d["name"] + " Architecture", children=parts))
+    return obj("Architecture", children=children)
+
+
+# -- the level scene ----------------------------------------------------------------------
+
+def button(name, id, on_click=None, children=None):
+    c = {"type": "Button"}
+    if on_click:
+        c["onClick"] = on_click
+    return obj(name, id=id, components=[{"type": "Image"}, c], children=children)
+
+
+def text(name, id, value=""):
+    return obj(name, id=id, components=[{"type": "Text", "text": value}])
+
+
+def upgrade_entry(type_, key, label, cost, attempts, extra=None, children=()):
+    comp = {"type": type_, "initialCost": cost, "MaxUpgradeAttemptsCount": attempts,
+            "upgradeName": label, "PurchaseButton": key + "Buy", "costText": key + "Cost",
+            "UpgradeNameText": key + "Name", "UpgradablevalueText": key + "Value",
+            "CurrentSkillLevelText": key + "Level", "FillCircle": key + "Fill"}
+    comp.update(extra or {})
+    return obj(label, id=key, components=[comp], children=[
+        button("PurchaseButton", key + "Buy"),
+        text("CostText", key + "Cost"),
+        text("UpgradeName", key + "Name"),
+        text("UpgradablevalueText", key + "Value"),
+        text("CurrentSkillLevelText", key + "Level"),
+        obj("FillCircle", id=key + "Fill", components=[{"type": "Image"}]),
+    ] + list(children))
+
+
+def upgrade_panel():
+    weapons = [obj(w[0], id="ui." + w[0].lower(), active=False) for w in rigs.WEAPONS]
+    entries = [
+        upgrade_entry("upgrd_CharacterMoveSpeed", "up.move", "Move Speed", 60, 5),
+        upgrade_entry("upgrd_ShapeShiftDuration", "up.shift", "Disguise Time", 40, 5),
+        upgrade_entry("upgrd_MoveSpeedOnShapeShift", "up.shiftMove", "Disguised Speed", 50, 5),
+        upgrade_entry("upgrd_WeaponPower", "up.power", "Weapon Power", 80, 3, {
+            "FirstWeapon": "ui.knife", "SecondWeapon": "ui.bat", "ThirdWeapon": "ui.pistol",
+            "FourthWeapon": "ui.sniper"}, weapons),
+    ]
+    return obj("Upgrades", components=[
+        {"type": "SkillUpgradeManager", "UpgradePanel": "up.panel",
+         "UpgradeUIs": [e["id"] for e in entries], "SkipButton": "up.skip"}], children=[
+        obj("Upgrade Panel", id="up.panel", active=False, components=[
+            {"type": "UIPopupWindow", "animationDuration": 0.25, "isAnimate": True}],
+            children=entries + [button("SkipUpgrades", "up.skip")]),
+    ])
+
+
+def reward_wheel():
+    values = [25, 50, 100, 50, 25]
+    step = 180 // len(values) + 1
+    segments = [{"RewardValue": v, "angleFrom": i * step, "angleTo": (i + 1) * step}
+                for i, v in enumerate(values)]
+    return obj("RewardWheel", id="wheel", components=[
+        {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
+         "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
+         "m_claimRewardButton": "wheel.claim"}], children=[
+        obj("Segments", children=[text("SampleValue", "wheel.sample")]),
+        obj("Arrow", id="wheel.arrow", components=[{"type": "Image"}]),
+        button("ClaimButton", "wheel.claim"),
+    ])
+
+
+def level_ui():
+    flow = "flow"
+    return obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
+        obj("StartPanel", id="ui.start", children=[
+            button("TapToStart", "ui.tapToStart"),
+            text("LevelText", "ui.levelText", "Level"),
+        ]),
+        obj("InGamePanel", id="ui.hud", active=False, children=[
+            obj("Joystick", components=[{"type": "Joystick"}]),
+        ]),
+        obj("LevelCompletePanel", id="ui.complete", active=False, components=[
+            {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
+            text("Title", "ui.completeTitle", "Level complete"),
+            reward_wheel(),
+            button("NextButton", "ui.next"),
+        ]),
+        obj("LevelFailedPanel", id="ui.failed", active=False, components=[
+            {"type": "LevelFailedScreen", "retryButton": "ui.retry"}], children=[
+            text("Title", "ui.failedTitle", "Caught!"),
+            button("RetryButton", "ui.retry"),
+        ]),
+        obj("CoinPanel", children=[
+            obj("Coins", id="ui.coins", components=[
+                {"type": "Text"}, {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
+            obj("WatchAd", components=[{"type": "Image"}, {"type": "Button"},
+                                       {"type": "WatchAdButton"}]),
+        ]),
+        upgrade_panel(),
+    ]) , flow
+
+
+def guide_canvases(levels):
+    markers = []
+    for i, d in enumerate(levels):
+        for j in range(len(d.get("hacks", []))):
+            markers.append(rigs.hacking_guide(d["key"], f"HackingPoint{j + 1}"))
+    return [obj("LocationGuide", layer="UI", components=[{"type": "Canvas"}], children=markers),
+            obj("LocationGuid", layer="UI", components=[{"type": "Canvas"}])]
+
+
+def shared_objects(config):
+    return [
+        obj("EventManager", components=[{"type": "EventManager", "IsActive": True}]),
+        obj("Money", components=[{"type": "MoneyCollection"}]),
+        obj("Sounds", components=[{"type": "AudioSource"}, rigs.sound_manager()]),
+        obj("Ads", components=[{"type": "AdmobAdsScript"}]),
+        obj("Analytics", components=[{"type": "FirebaseInit"}]),
+    ]
+
+
+def projectile_templates():
+    return [
+        obj("Bullet", id="bullet", layer="Projectile", components=[
+            {"type": "SphereCollider", "radius": 0.08},
+            {"type": "Rigidbody", "useGravity": False},
+            {"type": "Bullet", "m_Rigidbody": "bullet", "m_LifeTime": 2}]),
+        obj("Projectile", id="projectile", layer="Projectile", components=[
+            {"type": "SphereCollider", "radius": 0.15},
+            {"type": "Rigidbody", "useGravity": False},
+            {"type": "Bullet", "m_Rigidbody": "projectile", "m_LifeTime": 2}]),
+        obj("KeyDrop", components=[rigs.trigger_box([1, 2, 1], [0, 1, 0]), {"type": "Key"}]),
+        obj("GuideArrow", layer="UI", components=[{"type": "RawImage"}]),
+    ]
+
+
+def level_scene(desc):
+    levels = desc["levels"]
+    ui, _ = level_ui()
+    level_roots = []
+    for i, d in enumerate(levels):
+        level_roots.append(obj(d["name"], id="level" + str(i), position=[level_offset(i), 0, 0],
+                               children=level_objects(d["key"], d)))
+    objects = shared_objects("Player") + [
+        obj("GameManager", id="flow", components=[
+            {"type": "GameManager", "startPanel": "ui.start", "inGamePanel": "ui.hud",
+             "levelCompletePanel": "ui.complete", "levelFailedPanel": "ui.failed",
+             "levels": ["level" + str(i) for i in range(len(levels))],
+             "levelText": "ui.levelText", "ScreenAppearDelay": 1,
+             "TapToStartButton": "ui.tapToStart", "playerConfig": "Player"}]),
+        obj("PoolManager", components=[
+            {"type": "PoolManager", "BulletPrefab": "template:Bullet", "InitialBulletCount": 6,
+             "ProjectilesPrefab": "template:Projectile", "InitialProjectilesCount": 4}]),
+        ui,
+    ] + guide_canvases(levels) + [architecture(levels)] + level_roots
+    return {"name": "Level", "templates": projectile_templates(), "objects": objects}
+
+
+# -- the tutorial scene -------------------------------------------------------------------
+
+def tutorial_scene(desc):
+    levels = desc["levels"]
+    roots = []
+    entries = []
+    for i, d in enumerate(levels):
+        roots.append(obj(d["name"], id="tut" + str(i), position=[level_offset(i), 0, 0],
+                         children=level_objects(d["key"], d)))
+        e = {"Level": "tut" + str(i), "videoClip": d["clip"], "tutorialText": d["text"]}
+        for flag in d.get("needs", []):
+            e[flag] = True
+        entries.append(e)
+    objects = shared_objects("TutorialPlayer") + [
+        obj("GameManager", id="flow", components=[
+            {"type": "GameManager", "playerConfig": "Player"}]),
+        obj("PoolManager", components=[
+            {"type": "PoolManager", "BulletPrefab": "template:Bullet", "InitialBulletCount": 4,
+             "ProjectilesPrefab": "template:Projectile", "InitialProjectilesCount": 2}]),
+        obj("Tutorial", id="tutorial", components=[
+            {"type": "TutorialManager", "tutorialLevels": entries, "videoPlayer": "video",
+             "TutorialDescriptionText": "ui.description", "SkipButton": "ui.skip"}]),
+        obj("Video", id="video", components=[{"type": "VideoPlayer", "playOnAwake": False,
+                                               "isLooping": False}]),
+        obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
+            obj("Joystick", components=[{"type": "Joystick"}]),
+            obj("ClipScreen", components=[{"type": "RawImage"}]),
+            text("Description", "ui.description"),
+            button("Skip", "ui.skip", [
+                {"target": "tutorial", "component": "TutorialManager",
+                 "method": "OnTutorialFollowedSuccessfully"},
+                {"target": "tutorial", "component": "TutorialManager", "method": "reloadScene"}]),
+        ]),
+    ] + guide_canvases(levels) + [architecture(levels)] + roots
+    return {"name": "Tutorial", "templates": projectile_templates(), "objects": objects}
+
+
+# -- recorded solutions -------------------------------------------------------------------
+
+class Script:
+    """Builds an input file from walking steps: a walk becomes joystick entries held for the
+    frames the player needs at its move speed, so a script reads as a route."""
+
+    def __init__(self, speed, frame=10):
+        self.speed = speed
+        self.frame = frame
+        self.pos = None
+        self.entries = []
+
+    def add(self, entry):
+        self.entries.append(dict({"frame": self.frame}, **entry))
+
+    def wait(self, seconds):
+        self.frame += max(1, round(seconds * FPS))
+
+    def walk(self, x, z):
+        dx, dz = x - self.pos[0], z - self.pos[1]
+        dist = math.hypot(dx, dz)
+        if dist < 1e-6:
+            return
+        step = self.speed / FPS
+        n = max(1, math.ceil(dist / step - 0.25))
+        ux, uz = dx / dist, dz / dist
+        self.add({"joystick": [round(ux, 4), round(uz, 4)]})
+        self.frame += n
+        self.add({"joystick": None})
+        self.frame += 1
+        self.pos = [self.pos[0] + ux * step * n, self.pos[1] + uz * step * n]
+
+    def run(self, steps):
+        for s in steps:
+            op = s[0]
+            if op == "walk":
+                for x, z in zip(s[1::2], s[2::2]):
+                    self.walk(x, z)
+            elif op == "wait":
+                self.wait(s[1])
+            elif op in ("tap", "click"):
+                self.add({op: s[1]})
+                self.frame += 1
+            elif op == "call":
+                self.add({"call": {"object": s[1], "component": s[2], "method": s[3]}})
+                self.frame += 1
+            else:
+                raise ValueError(f"unknown solution step {s!r}")
+
+
+def play_level(script, d, steps, buy=()):
+    """One level from its start screen to the next level's load."""
+    script.pos = list(d["start"])
+    for name in buy:
+        script.add({"click": name})
+        script.frame += 2
+    script.add({"click": "TapToStart"})
+    script.frame += 2
+    script.run(steps)
+
+
+def finish_level(script, claim=False):
+    script.wait(1.5)  # the complete screen shows after the screen delay
+    if claim:
+        script.add({"click": "ClaimButton"})
+        script.frame += 2
+    script.add({"click": "NextButton"})
+    script.frame += RELOAD_FRAMES
+
+
+def skip_level(script):
+    """Ends a level through the level flow itself, so a script can reach a later level from a
+    fresh data directory."""
+    script.add({"click": "TapToStart"})
+    script.frame += 2
+    script.add({"call": {"object": "GameManager", "component": "GameManager",
+                         "method": "LevelComplete"}})
+    script.frame += 1
+    finish_level(script)
+
+
+def level_solutions(desc):
+    out = {}
+    levels = desc["levels"]
+    speed = move_speed("Player")
+    for i, d in enumerate(levels):
+        for kind in ("solution", "fail"):
+            s = Script(speed)
+            for _ in range(i):
+                skip_level(s)
+            play_level(s, d, d[kind])
+            s.wait(3)
+            out[f"level{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
+                "frames": s.frame, "level": i, "input": s.entries}
+    return out
+
+
+def tutorial_steps(s, d, steps):
+    s.pos = list(d["start"])
+    s.run(steps)
+    s.frame += 30  # the tutorial reloads itself at the end trigger
+
+
+def tutorial_solutions(desc):
+    out = {}
+    levels = desc["levels"]
+    speed = move_speed("Player")
+    for i, d in enumerate(levels):
+        for kind in ("solution", "fail"):
+            s = Script(speed)
+            for prev in levels[:i]:
+                tutorial_steps(s, prev, prev["solution"])
+            tutorial_steps(s, d, d[kind])
+            s.wait(1)
+            out[f"tutorial{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
+                "frames": s.frame, "level": i, "input": s.entries}
+    return out
+
+
+def playthrough(tut, lev, plan):
+    """The tutorial, then every level in order, buying upgrades and claiming the wheel."""
+    speed = move_speed("Player")
+    s = Script(speed)
+    for d in tut["levels"]:
+        tutorial_steps(s, d, d["solution"])
+    s.frame += 60
+    for i, d in enumerate(lev["levels"]):
+        step = plan.get(str(i + 1), {})
+        play_level(s, d, d["solution"], step.get("buy", []))
+        finish_level(s, claim=step.get("claim", False))
+    s.wait(2)
+    return {"frames": s.frame, "input": s.entries}
+
+
+# -- output -------------------------------------------------------------------------------
+
+def dump(data):
+    return json.dumps(data, indent=2) + "\n"
+
+
+def outputs():
+    tut = load("tutorial.json")
+    lev = load("levels.json")
+    files = {
+        "assets/scenes/Tutorial.json": dump(tutorial_scene(tut)),
+        "assets/scenes/Level.json": dump(level_scene(lev)),
+    }
+    sols = {}
+    sols.update(tutorial_solutions(tut))
+    sols.update(level_solutions(lev))
+    sols["playthrough.json"] = playthrough(tut, lev, lev.get("playthrough", {}))
+    index = {}
+    for name, sol in sols.items():
+        files["tests/solutions/" + name] = dump(sol["input"])
+        index[name] = {k: v for k, v in sol.items() if k != "input"}
+    files["tests/solutions/index.json"] = dump(index)
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for rel, content in outputs().items():
+        path = os.path.join(ROOT, rel)
+        if check:
+            try:
+                with open(path) as f:
+                    same = f.read() == content
+            except FileNotFoundError:
+                same = False
+            if not same:
+                stale.append(rel)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(content)
+    if stale:
+        for rel in stale:
+            print(f"{rel}: differs from what tools/levelgen/levelgen.py generates; run it and "
+                  "commit the result", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
