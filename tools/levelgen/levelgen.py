@@ -51,7 +51,7 @@ def level_objects(k, d):
                                                                           d.get("cameraBack", 14))]
     for g in d.get("guards", []):
         objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
-                           health=g.get("health", 20), wait=g.get("wait", 1.5),
+                           health=g.get("health", 150), wait=g.get("wait", 1.5),
                            attachment=g.get("attachment"))
     for i, c in enumerate(d.get("cameras", [])):
         objs.append(rigs.cctv(k, f"CCTV{i + 1}", c["at"], c["view"], c.get("yaw", 0)))

@@ -145,7 +145,7 @@ def camera(k, at, height=18, back=10, pitch=60):
 
 # -- guards ---------------------------------------------------------------------------------
 
-def guard(k, name, route, speed=2.0, health=20, wait=1.5, reach=1.2, attachment=None,
+def guard(k, name, route, speed=2.0, health=150, wait=1.5, reach=1.2, attachment=None,
           chase=3.5, vision=(2.4, 4.0)):
     gid = f"{k}.{name}"
     x, z = route[0]
@@ -298,7 +298,7 @@ def prop(k, name, at, size=(1, 1, 1), carriable=False, weapon=None, yaw=0):
     children = [obj("Mesh")]
     if weapon:
         # The prop's weapon stays off until the prop is worn as a disguise.
-        children.append(obj("Turret", id=pid + "Turret", position=[0, h, 0],
+        children.append(obj("Turret", id=pid + "Turret", position=[0, h + 0.4, 0],
                             components=[
                                 {"type": "Animator", "controller": "WeaponProp"},
                                 {"type": "AnimationEvents"},
@@ -308,7 +308,7 @@ def prop(k, name, at, size=(1, 1, 1), carriable=False, weapon=None, yaw=0):
                                  "ProjectileSpeed": 14, "shootingPoint": pid + "Muzzle",
                                  "m_AnimatorOnWeapon": pid + "Turret"},
                                 {"type": "PlaySoundComponent", "sound": "GunSound"}],
-                            children=[obj("Muzzle", id=pid + "Muzzle", position=[0, 0, 0.6])]))
+                            children=[obj("Muzzle", id=pid + "Muzzle", position=[0, 0, 0.9])]))
     return obj(name, id=pid, position=v3(*at), rotation=[0, yaw, 0], components=comps,
                children=children)
 
