@@ -122,13 +122,14 @@ def text(name, id, value=""):
 
 
 def upgrade_entry(type_, key, label, cost, attempts, extra=None, children=()):
+    # Entries start hidden: the upgrade manager shows at most two of them.
     comp = {"type": type_, "initialCost": cost, "MaxUpgradeAttemptsCount": attempts,
             "upgradeName": label, "PurchaseButton": key + "Buy", "costText": key + "Cost",
             "UpgradeNameText": key + "Name", "UpgradablevalueText": key + "Value",
             "CurrentSkillLevelText": key + "Level", "FillCircle": key + "Fill"}
     comp.update(extra or {})
-    return obj(label, id=key, components=[comp], children=[
-        button("PurchaseButton", key + "Buy"),
+    return obj(label, id=key, active=False, components=[comp], children=[
+        button("Buy " + label, key + "Buy"),
         text("CostText", key + "Cost"),
         text("UpgradeName", key + "Name"),
         text("UpgradablevalueText", key + "Value"),
@@ -195,8 +196,7 @@ def level_ui():
         obj("CoinPanel", children=[
             obj("Coins", id="ui.coins", components=[
                 {"type": "Text"}, {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
-            obj("WatchAd", components=[{"type": "Image"}, {"type": "Button"},
-                                       {"type": "WatchAdButton"}]),
+            obj("WatchAd", components=[{"type": "Image"}, {"type": "WatchAdButton"}]),
         ]),
         upgrade_panel(),
     ]) , flow
@@ -356,11 +356,15 @@ def play_level(script, d, steps, buy=()):
     script.run(steps)
 
 
-def finish_level(script, claim=False):
+def finish_level(script, claim=False, ad=False):
     script.wait(1.5)  # the complete screen shows after the screen delay
     if claim:
         script.add({"click": "ClaimButton"})
         script.frame += 2
+    if ad:
+        # The rewarded ad pays when the user has watched it, a few seconds on.
+        script.add({"click": "WatchAd"})
+        script.wait(5)
     script.add({"click": "NextButton"})
     script.frame += RELOAD_FRAMES
 
@@ -388,7 +392,10 @@ def level_solutions(desc):
             play_level(s, d, d[kind])
             s.wait(3)
             out[f"level{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
-                "frames": s.frame, "level": i, "input": s.entries}
+                "scene": 1, "frames": s.frame, "level": i,
+                "expect": "complete" if kind == "solution" else "fail",
+                "coins": sum(c[2] for c in d.get("coins", [])) if kind == "solution" else None,
+                "input": s.entries}
     return out
 
 
@@ -410,7 +417,8 @@ def tutorial_solutions(desc):
             tutorial_steps(s, d, d[kind])
             s.wait(1)
             out[f"tutorial{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
-                "frames": s.frame, "level": i, "input": s.entries}
+                "scene": 0, "frames": s.frame, "tutorial": d["name"],
+                "expect": "complete" if kind == "solution" else "fail", "input": s.entries}
     return out
 
 
@@ -424,9 +432,12 @@ def playthrough(tut, lev, plan):
     for i, d in enumerate(lev["levels"]):
         step = plan.get(str(i + 1), {})
         play_level(s, d, d["solution"], step.get("buy", []))
-        finish_level(s, claim=step.get("claim", False))
+        finish_level(s, claim=step.get("claim", False), ad=step.get("ad", False))
     s.wait(2)
-    return {"frames": s.frame, "input": s.entries}
+    return {"scene": 0, "frames": s.frame, "expect": "playthrough",
+            "levels": len(lev["levels"]), "tutorials": [d["name"] for d in tut["levels"]],
+            "levelCoins": sum(c[2] for d in lev["levels"] for c in d.get("coins", [])),
+            "input": s.entries}
 
 
 # -- output -------------------------------------------------------------------------------
@@ -449,7 +460,7 @@ def outputs():
     index = {}
     for name, sol in sols.items():
         files["tests/solutions/" + name] = dump(sol["input"])
-        index[name] = {k: v for k, v in sol.items() if k != "input"}
+        index[name] = {k: v for k, v in sol.items() if k != "input" and v is not None}
     files["tests/solutions/index.json"] = dump(index)
     return files
 
