@@ -166,7 +166,10 @@ def reward_wheel():
         {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
          "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
          "m_claimRewardButton": "wheel.claim"}], children=[
-        obj("Segments", children=[text("SampleValue", "wheel.sample")]),
+        obj("Segments", children=[text("SampleValue", "wheel.sample")] + [
+            obj(f"Value{i + 1}", rotation=[0, 0, (s["angleFrom"] + s["angleTo"]) / 2],
+                components=[{"type": "Text", "text": str(s["RewardValue"])}])
+            for i, s in enumerate(segments)]),
         obj("Arrow", id="wheel.arrow", components=[{"type": "Image"}]),
         button("ClaimButton", "wheel.claim"),
     ])
@@ -202,12 +205,9 @@ def level_ui():
     ]) , flow
 
 
-def guide_canvases(levels):
-    markers = []
-    for i, d in enumerate(levels):
-        for j in range(len(d.get("hacks", []))):
-            markers.append(rigs.hacking_guide(d["key"], f"HackingPoint{j + 1}"))
-    return [obj("LocationGuide", layer="UI", components=[{"type": "Canvas"}], children=markers),
+def guide_canvases():
+    """The hacking points' guide canvas and the exit arrows' canvas."""
+    return [obj("LocationGuide", layer="UI", components=[{"type": "Canvas"}]),
             obj("LocationGuid", layer="UI", components=[{"type": "Canvas"}])]
 
 
@@ -254,7 +254,7 @@ def level_scene(desc):
             {"type": "PoolManager", "BulletPrefab": "template:Bullet", "InitialBulletCount": 6,
              "ProjectilesPrefab": "template:Projectile", "InitialProjectilesCount": 4}]),
         ui,
-    ] + guide_canvases(levels) + [architecture(levels)] + level_roots
+    ] + guide_canvases() + [architecture(levels)] + level_roots
     return {"name": "Level", "templates": projectile_templates(), "objects": objects}
 
 
@@ -291,7 +291,7 @@ def tutorial_scene(desc):
                  "method": "OnTutorialFollowedSuccessfully"},
                 {"target": "tutorial", "component": "TutorialManager", "method": "reloadScene"}]),
         ]),
-    ] + guide_canvases(levels) + [architecture(levels)] + roots
+    ] + guide_canvases() + [architecture(levels)] + roots
     return {"name": "Tutorial", "templates": projectile_templates(), "objects": objects}
 
 

@@ -263,14 +263,11 @@ def hacking_point(k, name, at, reset=8):
             obj("Timer", id=hid + "Timer", position=[0, 2.2, 0], active=False,
                 components=[{"type": "Text"}, {"type": "FaceCamera"}]),
             obj("Locked", id=hid + "Locked", position=[0, 2.2, 0]),
+            # The point moves its marker under the "LocationGuide" canvas when it starts.
+            obj("Marker", id=hid + "Marker", layer="UI", components=[{"type": "Image"}],
+                children=[obj("Arrow", id=hid + "Arrow", layer="UI",
+                              components=[{"type": "RawImage"}])]),
         ])
-
-
-def hacking_guide(k, name):
-    """The point's marker and arrow, placed in screen coordinates under the guide canvas."""
-    hid = f"{k}.{name}"
-    return obj(f"{k} {name} Marker", id=hid + "Marker", components=[{"type": "Image"}],
-               children=[obj("Arrow", id=hid + "Arrow", components=[{"type": "RawImage"}])])
 
 
 def exit_zone(k, at, yaw=0):
