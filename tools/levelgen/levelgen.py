@@ -15,9 +15,10 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # the test runs this from the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rigs  # noqa: E402
-from rigs import obj, ref, v3  # noqa: E402
+from rigs import obj, v3  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 HERE = os.path.join(ROOT, "tools", "levelgen")
@@ -46,9 +47,8 @@ def level_offset(index):
 
 def level_objects(k, d):
     """The gameplay objects of one level, in the level's own coordinates."""
-    objs = [rigs.player(k, d["start"], d.get("startYaw", 0)), rigs.camera(k, d.get("cameraAt", [0, 0]),
-                                                                          d.get("cameraHeight", 24),
-                                                                          d.get("cameraBack", 14))]
+    objs = [rigs.player(k, d["start"], d.get("startYaw", 0)),
+            rigs.camera(k, d.get("cameraAt", [0, 0]), d.get("cameraHeight", 24), d.get("cameraBack", 14))]
     for g in d.get("guards", []):
         objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
                            health=g.get("health", 150), wait=g.get("wait", 1.5),
@@ -176,7 +176,6 @@ def reward_wheel():
 
 
 def level_ui():
-    flow = "flow"
     return obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
         obj("StartPanel", id="ui.start", children=[
             button("TapToStart", "ui.tapToStart"),
@@ -202,7 +201,7 @@ def level_ui():
             obj("WatchAd", components=[{"type": "Image"}, {"type": "WatchAdButton"}]),
         ]),
         upgrade_panel(),
-    ]) , flow
+    ])
 
 
 def guide_canvases():
@@ -211,7 +210,7 @@ def guide_canvases():
             obj("LocationGuid", layer="UI", components=[{"type": "Canvas"}])]
 
 
-def shared_objects(config):
+def shared_objects():
     return [
         obj("EventManager", components=[{"type": "EventManager", "IsActive": True}]),
         obj("Money", components=[{"type": "MoneyCollection"}]),
@@ -238,12 +237,12 @@ def projectile_templates():
 
 def level_scene(desc):
     levels = desc["levels"]
-    ui, _ = level_ui()
+    ui = level_ui()
     level_roots = []
     for i, d in enumerate(levels):
         level_roots.append(obj(d["name"], id="level" + str(i), position=[level_offset(i), 0, 0],
                                children=level_objects(d["key"], d)))
-    objects = shared_objects("Player") + [
+    objects = shared_objects() + [
         obj("GameManager", id="flow", components=[
             {"type": "GameManager", "startPanel": "ui.start", "inGamePanel": "ui.hud",
              "levelCompletePanel": "ui.complete", "levelFailedPanel": "ui.failed",
@@ -271,7 +270,7 @@ def tutorial_scene(desc):
         for flag in d.get("needs", []):
             e[flag] = True
         entries.append(e)
-    objects = shared_objects("TutorialPlayer") + [
+    objects = shared_objects() + [
         obj("GameManager", id="flow", components=[
             {"type": "GameManager", "playerConfig": "Player"}]),
         obj("PoolManager", components=[
