@@ -111,6 +111,15 @@ void CheckTutorial(const std::string& file, const json& entry, const SolutionRun
         EXPECT_EQ(last, 1) << file << ": " << key;
     else
         EXPECT_NE(last, 1) << file << ": " << key;
+    if (!entry.value("capture", false)) return;
+    // Caught in the tutorial: the failed screen's retry loads the tutorial again.
+    bool failed = false, reloaded = false;
+    for (const json& l : run.lines) {
+        if (IsLevelEvent(l, "Level_Failed")) failed = true;
+        if (failed && l.value("type", "") == "scene_loaded" && l.value("index", -1) == 0) reloaded = true;
+    }
+    EXPECT_TRUE(failed) << file << ": expected a capture";
+    EXPECT_TRUE(reloaded) << file << ": expected the retry to reload the tutorial";
 }
 
 TEST(RecordedSolutions, EachLevelAndTutorialLevelIsCompletedByItsSolutionAndFailedByItsOther) {

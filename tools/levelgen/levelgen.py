@@ -271,8 +271,10 @@ def tutorial_scene(desc):
             e[flag] = True
         entries.append(e)
     objects = shared_objects() + [
+        # A guard can catch the player here too: the failed screen's retry reloads the tutorial.
         obj("GameManager", id="flow", components=[
-            {"type": "GameManager", "playerConfig": "Player"}]),
+            {"type": "GameManager", "levelFailedPanel": "ui.failed", "ScreenAppearDelay": 1,
+             "playerConfig": "Player"}]),
         obj("PoolManager", components=[
             {"type": "PoolManager", "BulletPrefab": "template:Bullet", "InitialBulletCount": 4,
              "ProjectilesPrefab": "template:Projectile", "InitialProjectilesCount": 2}]),
@@ -285,6 +287,11 @@ def tutorial_scene(desc):
             obj("Joystick", components=[{"type": "Joystick"}]),
             obj("ClipScreen", components=[{"type": "RawImage"}]),
             text("Description", "ui.description"),
+            obj("LevelFailedPanel", id="ui.failed", active=False, components=[
+                {"type": "LevelFailedScreen", "retryButton": "ui.retry"}], children=[
+                text("Title", "ui.failedTitle", "Caught! Try again"),
+                button("RetryButton", "ui.retry"),
+            ]),
             button("Skip", "ui.skip", [
                 {"target": "tutorial", "component": "TutorialManager",
                  "method": "OnTutorialFollowedSuccessfully"},
@@ -417,7 +424,9 @@ def tutorial_solutions(desc):
             s.wait(1)
             out[f"tutorial{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
                 "scene": 0, "frames": s.frame, "tutorial": d["name"],
-                "expect": "complete" if kind == "solution" else "fail", "input": s.entries}
+                "expect": "complete" if kind == "solution" else "fail",
+                "capture": True if kind == "fail" and d.get("failByCapture") else None,
+                "input": s.entries}
     return out
 
 
