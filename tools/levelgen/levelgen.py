@@ -240,8 +240,9 @@ def level_scene(desc):
     ui = level_ui()
     level_roots = []
     for i, d in enumerate(levels):
+        # Switched on by the level flow: only the level being played wakes up.
         level_roots.append(obj(d["name"], id="level" + str(i), position=[level_offset(i), 0, 0],
-                               children=level_objects(d["key"], d)))
+                               active=False, children=level_objects(d["key"], d)))
     objects = shared_objects() + [
         obj("GameManager", id="flow", components=[
             {"type": "GameManager", "startPanel": "ui.start", "inGamePanel": "ui.hud",
@@ -265,7 +266,7 @@ def tutorial_scene(desc):
     entries = []
     for i, d in enumerate(levels):
         roots.append(obj(d["name"], id="tut" + str(i), position=[level_offset(i), 0, 0],
-                         children=level_objects(d["key"], d)))
+                         active=False, children=level_objects(d["key"], d)))
         e = {"Level": "tut" + str(i), "videoClip": d["clip"], "tutorialText": d["text"]}
         for flag in d.get("needs", []):
             e[flag] = True
