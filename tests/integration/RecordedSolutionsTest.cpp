@@ -156,6 +156,8 @@ TEST(RecordedSolutions, PlayThroughFromTutorialToTheLastLevelBuysUpgradesAndClai
     for (const json& l : run.lines) {
         EXPECT_FALSE(IsError(l)) << l.dump();
         EXPECT_FALSE(IsLevelEvent(l, "Level_Failed")) << l.dump();
+        // Nobody is caught, not even after a level's end (the capture sound is the guards' countdown).
+        EXPECT_FALSE(l.value("type", "") == "sound" && l.value("clip", "") == "caught") << l.dump();
         if (IsLevelEvent(l, "Level_Start")) started.push_back(l.at("value").get<int>());
         if (IsLevelEvent(l, "Level_Complete")) completed.push_back(l.at("value").get<int>());
         if (l.value("type", "") != "log") continue;

@@ -52,7 +52,8 @@ def level_objects(k, d):
     for g in d.get("guards", []):
         objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
                            health=g.get("health", 150), wait=g.get("wait", 1.5),
-                           attachment=g.get("attachment"))
+                           attachment=g.get("attachment"), chase=g.get("chase", 3.5),
+                           give_up=g.get("giveUp", 12))
     for i, c in enumerate(d.get("cameras", [])):
         objs.append(rigs.cctv(k, f"CCTV{i + 1}", c["at"], c["view"], c.get("yaw", 0)))
     for i, l in enumerate(d.get("lasers", [])):

@@ -146,7 +146,7 @@ def camera(k, at, height=18, back=10, pitch=60):
 # -- guards ---------------------------------------------------------------------------------
 
 def guard(k, name, route, speed=2.0, health=150, wait=1.5, reach=1.2, attachment=None,
-          chase=3.5, vision=(2.4, 4.0)):
+          chase=3.5, vision=(2.4, 4.0), give_up=12):
     gid = f"{k}.{name}"
     x, z = route[0]
     if len(route) > 1:
@@ -176,7 +176,7 @@ def guard(k, name, route, speed=2.0, health=150, wait=1.5, reach=1.2, attachment
                 trigger_box([vision[0], 2, vision[1]], [0, 1, vision[1] / 2 + 0.3]),
                 {"type": "Enemy", "MaxHealth": health, "m_Healthbar": gid + "Bar",
                  "Waypoints": [f"{gid}.wp{i + 1}" for i in range(len(route))],
-                 "minDistance": reach, "maxChasingDistance": 12, "PatrollingSpeed": speed,
+                 "minDistance": reach, "maxChasingDistance": give_up, "PatrollingSpeed": speed,
                  "ChaseSpeed": chase, "WaitBeforeCapture": wait, "VisionCone": gid + "Cone",
                  "CaptureSlider": gid + "Slider", "m_Animator": gid + "Model"},
             ],
