@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,25 +123,46 @@ void CheckTutorial(const std::string& file, const json& entry, const SolutionRun
     EXPECT_TRUE(reloaded) << file << ": expected the retry to reload the tutorial";
 }
 
-TEST(RecordedSolutions, EachLevelAndTutorialLevelIsCompletedByItsSolutionAndFailedByItsOther) {
+// Every solution file but the play-through, by name.
+std::vector<std::string> SolutionFiles() {
+    std::vector<std::string> files;
     const json index = Index();
+    for (const auto& [file, entry] : index.items())
+        if (entry.at("expect") != "playthrough") files.push_back(file);
+    return files;
+}
+
+class RecordedSolution : public testing::TestWithParam<std::string> {};
+
+TEST_P(RecordedSolution, CompletesOrFailsItsLevelAsRecorded) {
+    const std::string& file = GetParam();
+    const json entry = Index().at(file);
+    const SolutionRun run = Play(file, entry);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const json& l : run.lines)
+        EXPECT_FALSE(IsError(l)) << l.dump();
+    if (entry.contains("level"))
+        CheckLevel(file, entry, run);
+    else
+        CheckTutorial(file, entry, run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RecordedSolution, testing::ValuesIn(SolutionFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(0, info.param.find('.'));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(RecordedSolutions, EveryLevelAndTutorialLevelHasASolutionAndAFailingRun) {
     int levels = 0, tutorials = 0;
+    const json index = Index();
     for (const auto& [file, entry] : index.items()) {
         if (entry.at("expect") == "playthrough") continue;
-        SCOPED_TRACE(file);
-        const SolutionRun run = Play(file, entry);
-        EXPECT_EQ(run.exitCode, 0) << file;
-        for (const json& l : run.lines)
-            EXPECT_FALSE(IsError(l)) << file << ": " << l.dump();
-        if (entry.contains("level")) {
-            CheckLevel(file, entry, run);
-            ++levels;
-        } else {
-            CheckTutorial(file, entry, run);
-            ++tutorials;
-        }
+        (entry.contains("level") ? levels : tutorials)++;
     }
-    // A solution and a failing run for each of the eight levels and six tutorial levels.
+    // Eight levels and six tutorial levels, each completed once and failed once.
     EXPECT_EQ(levels, 16);
     EXPECT_EQ(tutorials, 12);
 }
