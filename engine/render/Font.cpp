@@ -8,6 +8,10 @@
 
 namespace engine::render {
 
+std::string DefaultFontPath() {
+    return DECOY_FONT_PATH;
+}
+
 std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);

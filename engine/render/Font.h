@@ -50,6 +50,9 @@ private:
     float ascent_ = 0, lineHeight_ = 0;
 };
 
+// DejaVu Sans as fonts-dejavu-core installs it.
+std::string DefaultFontPath();
+
 // The next code point of UTF-8 text; malformed bytes read as U+FFFD one byte at a time.
 std::uint32_t NextCodePoint(std::string_view text, std::size_t& i);
 
