@@ -9,6 +9,8 @@ import puppeteer from "puppeteer-core";
 import { serve } from "./serve.mjs";
 
 const dir = path.resolve(process.argv[2] || "build/web/app");
+// DECOY_WEB_SHOTS=dir keeps screenshots of the start screen and the level.
+const shots = process.env.DECOY_WEB_SHOTS;
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const started = Date.now();
 let lines = [];
@@ -29,10 +31,49 @@ async function waitFor(what, pred, ms = 30000) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
+// Page errors, game errors, and console errors other than the game's own log lines on stderr.
+const isBad = (l) => l.type === "page_error" || (l.type === "log" && l.level === "error") ||
+  (l.type === "console_error" && !l.text.startsWith("[info]"));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const lastOf = (type) => [...lines].reverse().find((l) => l.type === type);
-// UI anchors (fractions of the screen from the bottom left) to CSS pixels from the top left.
-const at = (fx, fy) => ({ x: fx * phone.width, y: (1 - fy) * phone.height });
+// A UI object's rectangle in CSS pixels, from the game.
+async function rectOf(page, name) {
+  const r = JSON.parse(await page.evaluate((n) => Module.ccall("decoy_web_rect", "string", ["string"], [n]), name));
+  if (!r) fail(`no UI object '${name}' on the screen`);
+  const [x, y, w, h] = [r[0] * phone.width, r[1] * phone.height, r[2] * phone.width, r[3] * phone.height];
+  return { x, y, width: w, height: h, cx: x + w / 2, cy: y + h / 2 };
+}
+// Of the pixels in a screenshot of the rectangle: the share far from the rectangle's most common
+// colour (text on a plain ground gives some), and the raw pixels to compare two shots.
+async function pixelsOf(page, r) {
+  const clip = { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
+  const png = await page.screenshot({ clip, encoding: "base64" });
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + data;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const ctx = c.getContext("2d");
+    ctx.drawImage(img, 0, 0);
+    const px = ctx.getImageData(0, 0, img.width, img.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const k = (px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4);
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    const top = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
+    const base = [(top >> 8) * 16 + 8, ((top >> 4) & 15) * 16 + 8, (top & 15) * 16 + 8];
+    let far = 0;
+    for (let i = 0; i < px.length; i += 4)
+      if (Math.abs(px[i] - base[0]) + Math.abs(px[i + 1] - base[1]) + Math.abs(px[i + 2] - base[2]) > 150) ++far;
+    return { share: far / (px.length / 4), sample: Array.from(px.filter((_, i) => i % 4 !== 3)) };
+  }, png);
+}
+const difference = (a, b) => {
+  let d = 0;
+  for (let i = 0; i < a.length; ++i) d += Math.abs(a[i] - b[i]);
+  return d / a.length;
+};
 
 const server = await serve(dir, 0, "127.0.0.1");
 const url = `http://127.0.0.1:${server.address().port}/?scene=1`;
@@ -61,31 +102,48 @@ try {
   await page.goto(url, { waitUntil: "load" });
   await waitFor("scene load", (l) => l.type === "scene_loaded");
   const frame = await waitFor("frame report", (l) => l.type === "web_frame");
-  if (frame.screen_w !== phone.width * 3 || frame.screen_h !== phone.height * 3)
-    fail(`the canvas is ${frame.screen_w}x${frame.screen_h}, not the phone's ${phone.width * 3}x${phone.height * 3}`);
-  const errors = lines.filter((l) => l.type === "page_error" || (l.type === "log" && l.level === "error"));
+  if (frame.canvas_w !== phone.width * 3 || frame.canvas_h !== phone.height * 3)
+    fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h}, not the phone's ${phone.width * 3}x${phone.height * 3}`);
+  const errors = lines.filter(isBad);
   if (errors.length) fail(`errors while loading: ${JSON.stringify(errors)}`);
   const levelBefore = await pref("CurrentLevel");
   const coinsBefore = await pref("TotalCoins");
 
-  // A tap on the start button (the middle of the screen) starts the level.
-  const start = at(0.5, 0.5);
-  await page.touchscreen.tap(start.x, start.y);
+  if (shots) await page.screenshot({ path: path.join(shots, "web-start.png") });
+  // The start screen is drawn: the level label shows text.
+  const label = await rectOf(page, "LevelText");
+  const onStart = await pixelsOf(page, label);
+  if (onStart.share < 0.01 || onStart.share > 0.6)
+    fail(`the level label's box does not look like text (${(onStart.share * 100).toFixed(1)}% far pixels)`);
+
+  const before = lines.filter(isBad);
+  if (before.length) fail(`errors: ${JSON.stringify(before)}`);
+
+  // A tap on the start button starts the level, and the start screen goes.
+  const start = await rectOf(page, "TapToStart");
+  await page.touchscreen.tap(start.cx, start.cy);
   await waitFor("level start", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
+  await sleep(300);
+  const inGame = await pixelsOf(page, label);
+  if (difference(onStart.sample, inGame.sample) < 5) fail("the level label is still there after the start");
 
   // A drag up on the joystick walks the player forward.
   await sleep(300);
   const p0 = lastOf("web_player");
-  const stick = at(0.5, 0.225);
+  const pad = await rectOf(page, "Joystick");
+  const stick = { x: pad.cx, y: pad.y + pad.height * 0.6 };
   await page.touchscreen.touchStart(stick.x, stick.y);
   for (let i = 1; i <= 10; ++i) {
     await page.touchscreen.touchMove(stick.x, stick.y - i * 12);
     await sleep(30);
   }
   await sleep(2000);
+  if (shots) await page.screenshot({ path: path.join(shots, "web-level.png") });
   await page.touchscreen.touchEnd();
   await sleep(1100);
   const p1 = lastOf("web_player");
+  const afterTouch = lines.filter(isBad);
+  if (afterTouch.length) fail(`errors after the first touches: ${JSON.stringify(afterTouch)}`);
   if (!p0 || !p1) fail("no player positions in the trace");
   const moved = Math.hypot(p1.x - p0.x, p1.z - p0.z);
   if (moved < 0.5) fail(`the player moved ${moved.toFixed(2)} m under the joystick`);
@@ -125,8 +183,13 @@ try {
   if (levelAfter !== level || coinsAfter !== coins)
     fail(`after the reload: level ${levelAfter} and ${coinsAfter} coins, expected ${level} and ${coins}`);
 
+  const bad = lines.filter(isBad);
+  if (bad.length) fail(`errors after the reload: ${JSON.stringify(bad)}`);
+  if (process.env.DECOY_WEB_LOG) fs.writeFileSync(process.env.DECOY_WEB_LOG, lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
-  console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: player moved ` +
+  console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +
+              `${(onStart.share * 100).toFixed(1)}% text pixels, player moved ` +
               `${moved.toFixed(2)} m, ${walked.length} guard(s) walked, level ${level} and ${coins} coins kept; ` +
               `frame ${avg("frame_ms").toFixed(2)} ms (${(1000 / avg("frame_ms")).toFixed(1)} fps), ` +
               `game step ${avg("step_ms").toFixed(3)} ms`);
