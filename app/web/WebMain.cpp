@@ -286,7 +286,7 @@ int Start() {
     engine::PlayerPrefs::Bind(&g.store);
     build->Install(g.world);
     const int fromPage = decoy_scene_from_page();
-    const int scene = fromPage >= 0 ? fromPage : static_cast<int>(build->scenes.size()) - 1;
+    const int scene = fromPage >= 0 ? fromPage : 0; // as on the desktop: the first scene
     if (!g.world.LoadSceneNow(scene)) return 1;
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
