@@ -38,6 +38,7 @@ bool Inside(const float (&r)[4], engine::Vector2 p) {
 DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {}
 
 DesktopPlayer::~DesktopPlayer() {
+    if (!closed_ && sessionOk_) Close();
     scene_.reset();
     gl_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -89,7 +90,8 @@ void DesktopPlayer::UpdateScreenSize() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     // The UI is authored for a 1080 x 1920 portrait screen: scale it to fit whole, and give
     // the anchors the rest of a wider or taller window.
-    const float dw = static_cast<float>(std::max(drawableW_, 1)), dh = static_cast<float>(std::max(drawableH_, 1));
+    const float dw = static_cast<float>(std::max(drawableW_, 1)),
+                dh = static_cast<float>(std::max(drawableH_, 1));
     const float scale = std::min(dw / kReferenceWidth, dh / kReferenceHeight);
     const engine::Vector2 size{dw / scale, dh / scale};
     engine::World& w = world();
@@ -99,14 +101,20 @@ void DesktopPlayer::UpdateScreenSize() {
         if (!c->gameObject().parent()) c->Layout();
 }
 
+bool DesktopPlayer::Open() {
+    if (!OpenWindow()) return false;
+    sessionOk_ = session_.Open(options_);
+    if (!sessionOk_) return true;
+    recorder_ = std::make_unique<InputRecorder>(world());
+    scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
+    world().system<engine::AudioSystem>().OpenDevice();
+    UpdateScreenSize();
+    return true;
+}
+
 int DesktopPlayer::Run() {
-    if (!OpenWindow()) return kNoWindow;
-    bool ok = session_.Open(options_);
-    if (ok) {
-        recorder_ = std::make_unique<InputRecorder>(world());
-        scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
-        world().system<engine::AudioSystem>().OpenDevice();
-        UpdateScreenSize();
+    if (!Open()) return kNoWindow;
+    if (sessionOk_) {
         const bool unpaced = options_.frames >= 0 || options_.seconds >= 0 || !options_.screenshot.empty();
         const int frames = options_.FrameCount();
         const double dt = options_.dt;
@@ -126,7 +134,7 @@ int DesktopPlayer::Run() {
                     if (!options_.screenshot.empty()) Screenshot(options_.screenshot);
                     quit_ = true;
                 }
-                SDL_GL_SwapWindow(window_);
+                Present();
                 continue;
             }
             auto now = std::chrono::steady_clock::now();
@@ -139,12 +147,19 @@ int DesktopPlayer::Run() {
                 ++steps;
             }
             DrawFrame();
-            SDL_GL_SwapWindow(window_);
+            Present();
             // Without a vsync'd screen, wait out the rest of the step.
             if (owed < dt) SDL_Delay(static_cast<Uint32>(std::max(0.0, (dt - owed) * 1000 - 1)));
         }
     }
-    if (!options_.record.empty() && recorder_) {
+    return Close();
+}
+
+int DesktopPlayer::Close() {
+    if (closed_) return 1;
+    closed_ = true;
+    bool ok = sessionOk_;
+    if (ok && !options_.record.empty() && recorder_) {
         std::string error;
         if (!recorder_->Save(options_.record, error)) {
             std::cerr << "decoy: " << error << '\n';
@@ -152,6 +167,14 @@ int DesktopPlayer::Run() {
         }
     }
     return session_.Close(ok);
+}
+
+void DesktopPlayer::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void DesktopPlayer::FinishDrawing() {
+    gl_->Finish();
 }
 
 void DesktopPlayer::StepGame() {
@@ -189,7 +212,8 @@ void DesktopPlayer::HandleEvents() {
             if (!e.key.repeat) HandleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && primaryFinger_ == -1) {
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                primaryFinger_ == -1) {
                 primaryFinger_ = -2;
                 Press(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
@@ -199,11 +223,13 @@ void DesktopPlayer::HandleEvents() {
                 pointer_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && primaryFinger_ == -2)
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                primaryFinger_ == -2)
                 Release();
             break;
         case SDL_FINGERDOWN: {
-            engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
+            engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                                         e.tfinger.y * static_cast<float>(windowH_));
             if (primaryFinger_ == -1) {
                 primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
                 Press(p);
@@ -214,7 +240,8 @@ void DesktopPlayer::HandleEvents() {
         }
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-                pointer_ = ToScreen(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
+                pointer_ = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                                    e.tfinger.y * static_cast<float>(windowH_));
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) Release();
@@ -282,7 +309,8 @@ void DesktopPlayer::HandleKey(int key, bool down) {
             std::time_t t = std::time(nullptr);
             std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
             DrawFrame();
-            Screenshot(session_.dataDir() + "/screenshot-" + stamp + "-" + std::to_string(++screenshots_) + ".png");
+            Screenshot(session_.dataDir() + "/screenshot-" + stamp + "-" + std::to_string(++screenshots_) +
+                       ".png");
         }
         break;
     case SDLK_m:
@@ -309,6 +337,7 @@ void DesktopPlayer::Screenshot(const std::string& path) {
 }
 
 void DesktopPlayer::DrawFrame() {
+    looks_.Apply(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
     if (paused_) DrawPauseMenu();
 }
@@ -331,7 +360,8 @@ void DesktopPlayer::DrawPauseMenu() {
     for (int i = 0; i < 3; ++i) {
         float r[4];
         PauseButton(i, r);
-        gl_->Rect(r[0], r[1], r[2], r[3], i == 2 ? engine::Color{0.75f, 0.25f, 0.25f, 1} : engine::Color{0.25f, 0.55f, 0.9f, 1});
+        gl_->Rect(r[0], r[1], r[2], r[3],
+                  i == 2 ? engine::Color{0.75f, 0.25f, 0.25f, 1} : engine::Color{0.25f, 0.55f, 0.9f, 1});
         for (auto& p : engine::render::PlaceText(gl_->font(), kPauseLabels[i], 64, 4, r[0], r[1], r[2], r[3]))
             gl_->TextLine(p.line, p.x, p.baseline, 64, {1, 1, 1, 1});
     }
@@ -347,7 +377,8 @@ int RunWindowed(const RunOptions& options) {
         reason = player.reason();
     }
     if (status != DesktopPlayer::kNoWindow) return status;
-    std::cerr << "decoy: no display to open a window on (" << reason << "); running the headless demo instead\n";
+    std::cerr << "decoy: no display to open a window on (" << reason
+              << "); running the headless demo instead\n";
     RunOptions headless = options;
     headless.headless = true;
     if (headless.trace.empty()) headless.trace.assign(1, '-');

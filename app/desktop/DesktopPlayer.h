@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop/GameLooks.h"
 #include "app/desktop/InputRecorder.h"
 #include "app/runner/Options.h"
 #include "app/runner/Session.h"
@@ -31,6 +32,17 @@ public:
 
     // Exit status as the headless runner's; 3 when no window could be made (reason()).
     int Run();
+
+    // The parts of Run, for tests and benchmarks: the window and the session (false: no window,
+    // see reason(), or the session failed, see opened()), one game step with the person's
+    // input, one picture, the end (saves the recording and the store; the exit status).
+    bool Open();
+    bool opened() const { return sessionOk_; }
+    void StepGame();
+    void DrawFrame();
+    void Present();
+    void FinishDrawing();
+    int Close();
     const std::string& reason() const { return reason_; }
 
     // Called before each frame's events are read (tests push SDL events from here).
@@ -52,8 +64,6 @@ private:
     void Press(engine::Vector2 p);
     void Release();
     void UpdateScreenSize();
-    void StepGame();
-    void DrawFrame();
     void DrawPauseMenu();
     bool PauseButton(int index, float (&rect)[4]) const;
     void Screenshot(const std::string& path);
@@ -62,6 +72,7 @@ private:
     RunOptions options_;
     Session session_;
     std::unique_ptr<InputRecorder> recorder_;
+    GameLooks looks_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<engine::render::GlRenderer> gl_;
@@ -69,6 +80,7 @@ private:
     std::string reason_;
 
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
+    bool sessionOk_ = false, closed_ = false;
     bool quit_ = false, paused_ = false, muted_ = false;
     // The primary finger (or the mouse) and the keys held.
     long long primaryFinger_ = -1; // -1: none, -2: the mouse

@@ -120,7 +120,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         if (r->shadow > 0) {
             // A soft round shadow: a dark centre fading out, just above the floor.
             glm::vec3 c = V(r->transform().position());
-            c.y = 0.02f;
+            c.y = 0.03f;
             const int steps = 24;
             for (int i = 0; i < steps; ++i) {
                 float a0 = 2 * kPi * static_cast<float>(i) / steps,
