@@ -313,7 +313,7 @@ void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
         gl.Rect(0, y + (banner->position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
         gl.Rect(24, y + 40, 70, 70, {0.95f, 0.7f, 0.1f, 1});
         gl.TextLine("Ad", 36, y + 62, 34, {0.2f, 0.2f, 0.2f, 1});
-        gl.TextLine("Test banner: " + banner->adUnitId(), 120, y + 60, 40, {0.2f, 0.2f, 0.25f, 1});
+        gl.TextLine("Test banner ad", 120, y + 60, 44, {0.2f, 0.2f, 0.25f, 1});
     }
     const auto& showing = net.showing();
     if (!showing) return;
