@@ -185,13 +185,17 @@ void DesktopPlayer::StepGame() {
         in.primaryDown = false;
         in.keyboardDirection = {};
     } else {
-        in.pointerPosition = pointer_;
-        in.primaryPressed = pressed_;
-        in.primaryDown = downPending_;
+        // Only what the person changed: an input script's pointer stays until they move.
+        if (pointerMoved_) {
+            in.pointerPosition = pointer_;
+            in.primaryPressed = pressed_;
+            if (downPending_) in.primaryDown = true;
+        }
         in.keyboardDirection = {static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]),
                                 static_cast<float>(keys_[0]) - static_cast<float>(keys_[1])};
     }
     downPending_ = false;
+    pointerMoved_ = false;
     world().Step(options_.dt);
     recorder_->EndFrame(world());
 }
@@ -220,7 +224,7 @@ void DesktopPlayer::HandleEvents() {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && (primaryFinger_ == -2 || primaryFinger_ == -1))
-                pointer_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                Move(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
@@ -240,8 +244,8 @@ void DesktopPlayer::HandleEvents() {
         }
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-                pointer_ = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
-                                    e.tfinger.y * static_cast<float>(windowH_));
+                Move(ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                              e.tfinger.y * static_cast<float>(windowH_)));
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) Release();
@@ -252,8 +256,13 @@ void DesktopPlayer::HandleEvents() {
     }
 }
 
-void DesktopPlayer::Press(engine::Vector2 p) {
+void DesktopPlayer::Move(engine::Vector2 p) {
     pointer_ = p;
+    pointerMoved_ = true;
+}
+
+void DesktopPlayer::Press(engine::Vector2 p) {
+    Move(p);
     if (AdShowing()) {
         float r[4];
         if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p))
@@ -279,6 +288,7 @@ void DesktopPlayer::Press(engine::Vector2 p) {
 
 void DesktopPlayer::Release() {
     pressed_ = false;
+    pointerMoved_ = true;
     primaryFinger_ = -1;
 }
 

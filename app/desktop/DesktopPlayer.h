@@ -61,6 +61,7 @@ private:
     bool OpenWindow();
     void HandleEvents();
     void HandleKey(int key, bool down);
+    void Move(engine::Vector2 p);
     void Press(engine::Vector2 p);
     void Release();
     void UpdateScreenSize();
@@ -85,7 +86,7 @@ private:
     // The primary finger (or the mouse) and the keys held.
     long long primaryFinger_ = -1; // -1: none, -2: the mouse
     engine::Vector2 pointer_;
-    bool pressed_ = false, downPending_ = false;
+    bool pressed_ = false, downPending_ = false, pointerMoved_ = false;
     bool keys_[4] = {}; // up, down, left, right
     int screenshots_ = 0;
 };
