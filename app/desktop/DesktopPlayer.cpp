@@ -53,6 +53,14 @@ bool DesktopPlayer::OpenWindow() {
         reason_ = SDL_GetError();
         return false;
     }
+    const bool unpaced = options_.frames >= 0 || options_.seconds >= 0 || !options_.screenshot.empty();
+    // Without a display SDL falls back to drawing off screen: fine for screenshots and runs of
+    // a set length, but nobody could play.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!unpaced && (driver == "offscreen" || driver == "dummy")) {
+        reason_ = "no display; SDL could only start its " + driver + " video driver";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -72,7 +80,6 @@ bool DesktopPlayer::OpenWindow() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    const bool unpaced = options_.frames >= 0 || options_.seconds >= 0 || !options_.screenshot.empty();
     SDL_GL_SetSwapInterval(unpaced ? 0 : 1);
     gl_ = std::make_unique<engine::render::GlRenderer>();
     if (!gl_->Init(engine::render::DefaultFontPath(), reason_)) return false;
