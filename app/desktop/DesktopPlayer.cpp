@@ -173,6 +173,15 @@ int DesktopPlayer::Close() {
             ok = false;
         }
     }
+    if (ok && !options_.recordClip.empty()) {
+        std::string error;
+        if (clip_.Save(options_.recordClip, error))
+            std::cerr << "decoy: clip " << options_.recordClip << " (" << clip_.frames() << " frames)\n";
+        else {
+            std::cerr << "decoy: " << error << '\n';
+            ok = false;
+        }
+    }
     return session_.Close(ok);
 }
 
@@ -204,6 +213,7 @@ void DesktopPlayer::StepGame() {
     downPending_ = false;
     pointerMoved_ = false;
     world().Step(options_.dt);
+    ++steps_;
     recorder_->EndFrame(world());
 }
 
@@ -357,6 +367,9 @@ void DesktopPlayer::DrawFrame() {
     looks_.Apply(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
     if (paused_) DrawPauseMenu();
+    // A clip keeps every other step's picture (30 a second), the game's own, without the menu.
+    if (!options_.recordClip.empty() && !paused_ && steps_ % 2 == 1 && steps_ / 2 + 1 > clip_.frames())
+        clip_.Add(gl_->ReadPixels(), drawableW_, drawableH_);
 }
 
 bool DesktopPlayer::PauseButton(int index, float (&r)[4]) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop/ClipRecorder.h"
 #include "app/desktop/GameLooks.h"
 #include "app/desktop/InputRecorder.h"
 #include "app/runner/Options.h"
@@ -74,6 +75,8 @@ private:
     Session session_;
     std::unique_ptr<InputRecorder> recorder_;
     GameLooks looks_;
+    ClipRecorder clip_;
+    long long steps_ = 0;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<engine::render::GlRenderer> gl_;

@@ -236,7 +236,20 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, GameObject& go) {
         }
         if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isActiveAndEnabled()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
-            if (v->clip) {
+            const Texture* sheet = v->clip && !v->clip->sheet.empty()
+                                       ? gl.LoadTexture(assetRoot_ + "/videos/" + v->clip->sheet)
+                                       : nullptr;
+            if (sheet) {
+                const VideoClip& c = *v->clip;
+                const int rows = (c.frameCount + c.columns - 1) / c.columns;
+                const auto frame =
+                    static_cast<int>(std::clamp<std::int64_t>(v->frame(), 0, c.frameCount - 1));
+                const float u = 1.0f / static_cast<float>(c.columns), w = 1.0f / static_cast<float>(rows);
+                const float col = static_cast<float>(frame % c.columns),
+                            row = static_cast<float>(frame / c.columns);
+                gl.Rect(r.x, r.y, r.width, r.height, Color::white(), sheet,
+                        {col * u, row * w, (col + 1) * u, (row + 1) * w});
+            } else if (v->clip) {
                 const float len = std::max(v->clip->length, 1e-3f);
                 gl.Rect(r.x, r.y, r.width * static_cast<float>(std::fmod(v->time(), len) / len), 10,
                         {0.9f, 0.9f, 0.9f, 1});
