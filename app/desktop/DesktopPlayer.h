@@ -56,6 +56,9 @@ public:
     engine::Vector2 ToScreen(float x, float y) const;
     SDL_Window* window() const { return window_; }
 
+    // The pause menu's buttons (0 resume, 1 restart level, 2 quit) in screen units.
+    bool PauseButton(int index, float (&rect)[4]) const;
+
     static constexpr int kNoWindow = 3;
 
 private:
@@ -67,7 +70,6 @@ private:
     void Release();
     void UpdateScreenSize();
     void DrawPauseMenu();
-    bool PauseButton(int index, float (&rect)[4]) const;
     void Screenshot(const std::string& path);
     void SetMuted(bool muted);
 

@@ -181,8 +181,82 @@ TEST_P(WindowInput, ATapOnStartAndADragOnTheJoystickStartTheLevelAndMoveThePlaye
     EXPECT_GT(endZ - startZ, 1.0f) << "from z " << startZ << " to " << endZ;
 }
 
+void Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Escape stops the game's clock; Quit on the pause menu ends the run and the store is saved.
+TEST_P(WindowInput, EscapePausesAndQuitFromThePauseMenuSavesTheStore) {
+    // The run would go on for a long time: only Quit ends it.
+    DesktopPlayer player(Options("data", 100000));
+    std::int64_t pausedAt = -1, later = -1;
+    int pausedPictures = 0;
+    bool escaped = false;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 3) Push(p, GetParam(), SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == 4) Push(p, GetParam(), SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        if (frame == 10 && !escaped) {
+            Key(SDLK_ESCAPE, true);
+            Key(SDLK_ESCAPE, false);
+            escaped = true;
+        }
+        if (!p.paused()) return;
+        if (pausedPictures == 0) pausedAt = p.world().frameCount();
+        // Twenty pictures of the pause menu, then Quit.
+        if (++pausedPictures == 20) {
+            later = p.world().frameCount();
+            float r[4];
+            ASSERT_TRUE(p.PauseButton(2, r));
+            const Vector2 s = p.world().screenSize;
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, GetParam(), SDL_FINGERDOWN, at);
+            Push(p, GetParam(), SDL_FINGERUP, at);
+        }
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_EQ(pausedPictures, 20) << "the run did not end on Quit";
+    EXPECT_EQ(pausedAt, 10);
+    EXPECT_EQ(later, pausedAt) << "the game stepped while paused";
+    // The level started, so its count was stored; the exit saved the store.
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/prefs.json"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput, ::testing::Values(Pointer::Touch, Pointer::Mouse),
                          [](const auto& info) { return info.param == Pointer::Touch ? "Touch" : "Mouse"; });
+
+// F12 saves the picture into the data directory; a resized window lays the canvas out again and
+// the start button works where it now is.
+TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
+    DesktopPlayer player(Options("data", 40));
+    Vector2 before, after;
+    bool started = false;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 1) {
+            before = p.world().screenSize;
+            SDL_SetWindowSize(p.window(), 800, 600);
+        }
+        if (frame == 6) after = p.world().screenSize;
+        if (frame == 8) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == 9) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        if (frame == 12) Key(SDLK_F12, true);
+        if (frame == 39) started = GameManager::instance && GameManager::instance->GameStart;
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_EQ(before.x, 1080);
+    EXPECT_EQ(before.y, 1920);
+    // Landscape: the height keeps the reference's 1920 units, the width gets the rest.
+    EXPECT_EQ(after.y, 1920);
+    EXPECT_NEAR(after.x, 1920 * 800 / 600.0, 1);
+    EXPECT_TRUE(started);
+    int shots = 0;
+    for (auto& f : std::filesystem::directory_iterator(dir_ + "/data"))
+        shots += f.path().extension() == ".png" && f.path().filename().string().rfind("screenshot-", 0) == 0;
+    EXPECT_EQ(shots, 1);
+}
 
 TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
     app::RunOptions o = Options("window", 150);
