@@ -38,6 +38,7 @@ bool Inside(const float (&r)[4], engine::Vector2 p) {
 DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {}
 
 DesktopPlayer::~DesktopPlayer() {
+    if (!closed_ && sessionOk_) Close();
     scene_.reset();
     gl_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -50,6 +51,14 @@ bool DesktopPlayer::OpenWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reason_ = SDL_GetError();
+        return false;
+    }
+    const bool unpaced = options_.frames >= 0 || options_.seconds >= 0 || !options_.screenshot.empty();
+    // Without a display SDL falls back to drawing off screen: fine for screenshots and runs of
+    // a set length, but nobody could play.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!unpaced && (driver == "offscreen" || driver == "dummy")) {
+        reason_ = "no display; SDL could only start its " + driver + " video driver";
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -71,7 +80,6 @@ bool DesktopPlayer::OpenWindow() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    const bool unpaced = options_.frames >= 0 || options_.seconds >= 0 || !options_.screenshot.empty();
     SDL_GL_SetSwapInterval(unpaced ? 0 : 1);
     gl_ = std::make_unique<engine::render::GlRenderer>();
     if (!gl_->Init(engine::render::DefaultFontPath(), reason_)) return false;
@@ -89,7 +97,8 @@ void DesktopPlayer::UpdateScreenSize() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     // The UI is authored for a 1080 x 1920 portrait screen: scale it to fit whole, and give
     // the anchors the rest of a wider or taller window.
-    const float dw = static_cast<float>(std::max(drawableW_, 1)), dh = static_cast<float>(std::max(drawableH_, 1));
+    const float dw = static_cast<float>(std::max(drawableW_, 1)),
+                dh = static_cast<float>(std::max(drawableH_, 1));
     const float scale = std::min(dw / kReferenceWidth, dh / kReferenceHeight);
     const engine::Vector2 size{dw / scale, dh / scale};
     engine::World& w = world();
@@ -99,14 +108,20 @@ void DesktopPlayer::UpdateScreenSize() {
         if (!c->gameObject().parent()) c->Layout();
 }
 
+bool DesktopPlayer::Open() {
+    if (!OpenWindow()) return false;
+    sessionOk_ = session_.Open(options_);
+    if (!sessionOk_) return true;
+    recorder_ = std::make_unique<InputRecorder>(world());
+    scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
+    world().system<engine::AudioSystem>().OpenDevice();
+    UpdateScreenSize();
+    return true;
+}
+
 int DesktopPlayer::Run() {
-    if (!OpenWindow()) return kNoWindow;
-    bool ok = session_.Open(options_);
-    if (ok) {
-        recorder_ = std::make_unique<InputRecorder>(world());
-        scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
-        world().system<engine::AudioSystem>().OpenDevice();
-        UpdateScreenSize();
+    if (!Open()) return kNoWindow;
+    if (sessionOk_) {
         const bool unpaced = options_.frames >= 0 || options_.seconds >= 0 || !options_.screenshot.empty();
         const int frames = options_.FrameCount();
         const double dt = options_.dt;
@@ -126,7 +141,7 @@ int DesktopPlayer::Run() {
                     if (!options_.screenshot.empty()) Screenshot(options_.screenshot);
                     quit_ = true;
                 }
-                SDL_GL_SwapWindow(window_);
+                Present();
                 continue;
             }
             auto now = std::chrono::steady_clock::now();
@@ -139,19 +154,43 @@ int DesktopPlayer::Run() {
                 ++steps;
             }
             DrawFrame();
-            SDL_GL_SwapWindow(window_);
+            Present();
             // Without a vsync'd screen, wait out the rest of the step.
             if (owed < dt) SDL_Delay(static_cast<Uint32>(std::max(0.0, (dt - owed) * 1000 - 1)));
         }
     }
-    if (!options_.record.empty() && recorder_) {
+    return Close();
+}
+
+int DesktopPlayer::Close() {
+    if (closed_) return 1;
+    closed_ = true;
+    bool ok = sessionOk_;
+    if (ok && !options_.record.empty() && recorder_) {
         std::string error;
         if (!recorder_->Save(options_.record, error)) {
             std::cerr << "decoy: " << error << '\n';
             ok = false;
         }
     }
+    if (ok && !options_.recordClip.empty()) {
+        std::string error;
+        if (clip_.Save(options_.recordClip, error))
+            std::cerr << "decoy: clip " << options_.recordClip << " (" << clip_.frames() << " frames)\n";
+        else {
+            std::cerr << "decoy: " << error << '\n';
+            ok = false;
+        }
+    }
     return session_.Close(ok);
+}
+
+void DesktopPlayer::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void DesktopPlayer::FinishDrawing() {
+    gl_->Finish();
 }
 
 void DesktopPlayer::StepGame() {
@@ -162,14 +201,19 @@ void DesktopPlayer::StepGame() {
         in.primaryDown = false;
         in.keyboardDirection = {};
     } else {
-        in.pointerPosition = pointer_;
-        in.primaryPressed = pressed_;
-        in.primaryDown = downPending_;
+        // Only what the person changed: an input script's pointer stays until they move.
+        if (pointerMoved_) {
+            in.pointerPosition = pointer_;
+            in.primaryPressed = pressed_;
+            if (downPending_) in.primaryDown = true;
+        }
         in.keyboardDirection = {static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]),
                                 static_cast<float>(keys_[0]) - static_cast<float>(keys_[1])};
     }
     downPending_ = false;
+    pointerMoved_ = false;
     world().Step(options_.dt);
+    ++steps_;
     recorder_->EndFrame(world());
 }
 
@@ -189,21 +233,24 @@ void DesktopPlayer::HandleEvents() {
             if (!e.key.repeat) HandleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && primaryFinger_ == -1) {
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                primaryFinger_ == -1) {
                 primaryFinger_ = -2;
                 Press(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && (primaryFinger_ == -2 || primaryFinger_ == -1))
-                pointer_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                Move(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && primaryFinger_ == -2)
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                primaryFinger_ == -2)
                 Release();
             break;
         case SDL_FINGERDOWN: {
-            engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
+            engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                                         e.tfinger.y * static_cast<float>(windowH_));
             if (primaryFinger_ == -1) {
                 primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
                 Press(p);
@@ -214,7 +261,8 @@ void DesktopPlayer::HandleEvents() {
         }
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-                pointer_ = ToScreen(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
+                Move(ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                              e.tfinger.y * static_cast<float>(windowH_)));
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) Release();
@@ -225,8 +273,13 @@ void DesktopPlayer::HandleEvents() {
     }
 }
 
-void DesktopPlayer::Press(engine::Vector2 p) {
+void DesktopPlayer::Move(engine::Vector2 p) {
     pointer_ = p;
+    pointerMoved_ = true;
+}
+
+void DesktopPlayer::Press(engine::Vector2 p) {
+    Move(p);
     if (AdShowing()) {
         float r[4];
         if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p))
@@ -252,6 +305,7 @@ void DesktopPlayer::Press(engine::Vector2 p) {
 
 void DesktopPlayer::Release() {
     pressed_ = false;
+    pointerMoved_ = true;
     primaryFinger_ = -1;
 }
 
@@ -282,7 +336,8 @@ void DesktopPlayer::HandleKey(int key, bool down) {
             std::time_t t = std::time(nullptr);
             std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
             DrawFrame();
-            Screenshot(session_.dataDir() + "/screenshot-" + stamp + "-" + std::to_string(++screenshots_) + ".png");
+            Screenshot(session_.dataDir() + "/screenshot-" + stamp + "-" + std::to_string(++screenshots_) +
+                       ".png");
         }
         break;
     case SDLK_m:
@@ -309,8 +364,12 @@ void DesktopPlayer::Screenshot(const std::string& path) {
 }
 
 void DesktopPlayer::DrawFrame() {
+    looks_.Apply(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
     if (paused_) DrawPauseMenu();
+    // A clip keeps every other step's picture (30 a second), the game's own, without the menu.
+    if (!options_.recordClip.empty() && !paused_ && steps_ % 2 == 1 && steps_ / 2 + 1 > clip_.frames())
+        clip_.Add(gl_->ReadPixels(), drawableW_, drawableH_);
 }
 
 bool DesktopPlayer::PauseButton(int index, float (&r)[4]) const {
@@ -331,7 +390,8 @@ void DesktopPlayer::DrawPauseMenu() {
     for (int i = 0; i < 3; ++i) {
         float r[4];
         PauseButton(i, r);
-        gl_->Rect(r[0], r[1], r[2], r[3], i == 2 ? engine::Color{0.75f, 0.25f, 0.25f, 1} : engine::Color{0.25f, 0.55f, 0.9f, 1});
+        gl_->Rect(r[0], r[1], r[2], r[3],
+                  i == 2 ? engine::Color{0.75f, 0.25f, 0.25f, 1} : engine::Color{0.25f, 0.55f, 0.9f, 1});
         for (auto& p : engine::render::PlaceText(gl_->font(), kPauseLabels[i], 64, 4, r[0], r[1], r[2], r[3]))
             gl_->TextLine(p.line, p.x, p.baseline, 64, {1, 1, 1, 1});
     }
@@ -347,7 +407,8 @@ int RunWindowed(const RunOptions& options) {
         reason = player.reason();
     }
     if (status != DesktopPlayer::kNoWindow) return status;
-    std::cerr << "decoy: no display to open a window on (" << reason << "); running the headless demo instead\n";
+    std::cerr << "decoy: no display to open a window on (" << reason
+              << "); running the headless demo instead\n";
     RunOptions headless = options;
     headless.headless = true;
     if (headless.trace.empty()) headless.trace.assign(1, '-');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/desktop/ClipRecorder.h"
+#include "app/desktop/GameLooks.h"
 #include "app/desktop/InputRecorder.h"
 #include "app/runner/Options.h"
 #include "app/runner/Session.h"
@@ -31,6 +33,17 @@ public:
 
     // Exit status as the headless runner's; 3 when no window could be made (reason()).
     int Run();
+
+    // The parts of Run, for tests and benchmarks: the window and the session (false: no window,
+    // see reason(), or the session failed, see opened()), one game step with the person's
+    // input, one picture, the end (saves the recording and the store; the exit status).
+    bool Open();
+    bool opened() const { return sessionOk_; }
+    void StepGame();
+    void DrawFrame();
+    void Present();
+    void FinishDrawing();
+    int Close();
     const std::string& reason() const { return reason_; }
 
     // Called before each frame's events are read (tests push SDL events from here).
@@ -43,25 +56,29 @@ public:
     engine::Vector2 ToScreen(float x, float y) const;
     SDL_Window* window() const { return window_; }
 
+    // The pause menu's buttons (0 resume, 1 restart level, 2 quit) in screen units.
+    bool PauseButton(int index, float (&rect)[4]) const;
+
     static constexpr int kNoWindow = 3;
 
 private:
     bool OpenWindow();
     void HandleEvents();
     void HandleKey(int key, bool down);
+    void Move(engine::Vector2 p);
     void Press(engine::Vector2 p);
     void Release();
     void UpdateScreenSize();
-    void StepGame();
-    void DrawFrame();
     void DrawPauseMenu();
-    bool PauseButton(int index, float (&rect)[4]) const;
     void Screenshot(const std::string& path);
     void SetMuted(bool muted);
 
     RunOptions options_;
     Session session_;
     std::unique_ptr<InputRecorder> recorder_;
+    GameLooks looks_;
+    ClipRecorder clip_;
+    long long steps_ = 0;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<engine::render::GlRenderer> gl_;
@@ -69,11 +86,12 @@ private:
     std::string reason_;
 
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
+    bool sessionOk_ = false, closed_ = false;
     bool quit_ = false, paused_ = false, muted_ = false;
     // The primary finger (or the mouse) and the keys held.
     long long primaryFinger_ = -1; // -1: none, -2: the mouse
     engine::Vector2 pointer_;
-    bool pressed_ = false, downPending_ = false;
+    bool pressed_ = false, downPending_ = false, pointerMoved_ = false;
     bool keys_[4] = {}; // up, down, left, right
     int screenshots_ = 0;
 };

@@ -62,7 +62,8 @@ void InputRecorder::BeforeUi(engine::World& world) {
         auto* physics = world.findSystem<engine::PhysicsWorld>();
         engine::Camera* cam = engine::Camera::main();
         engine::RaycastHit hit;
-        if (physics && cam && physics->Raycast(cam->ScreenPointToRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
+        if (physics && cam &&
+            physics->Raycast(cam->ScreenPointToRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
             in.QueueTap(hit.gameObject());
     }
     extraPresses_.clear();
@@ -92,7 +93,8 @@ void InputRecorder::AfterTaps(engine::World& world) {
     if (!same) {
         recorded_ = now;
         if (now)
-            Add(world, "joystick", nlohmann::json::array({static_cast<double>(now->x), static_cast<double>(now->y)}));
+            Add(world, "joystick",
+                nlohmann::json::array({static_cast<double>(now->x), static_cast<double>(now->y)}));
         else
             Add(world, "joystick", nullptr);
     }

@@ -45,9 +45,9 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.help = true;
             continue;
         }
-        static const char* valued[] = {"--data-dir", "--build-list", "--input",  "--trace",  "--scene",
-                                       "--seed",     "--dt",         "--frames", "--seconds",
-                                       "--window",   "--screenshot", "--record", "--record-clip"};
+        static const char* valued[] = {
+            "--data-dir", "--build-list", "--input",  "--trace",      "--scene",  "--seed",       "--dt",
+            "--frames",   "--seconds",    "--window", "--screenshot", "--record", "--record-clip"};
         if (std::find(std::begin(valued), std::end(valued), a) == std::end(valued)) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -75,8 +75,8 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--window") {
             const auto x = v.find('x');
             ok = x != std::string::npos && ParseNumber(v.substr(0, x), o.windowWidth) &&
-                 ParseNumber(v.substr(x + 1), o.windowHeight) && o.windowWidth >= 64 && o.windowHeight >= 64 &&
-                 o.windowWidth <= 16384 && o.windowHeight <= 16384;
+                 ParseNumber(v.substr(x + 1), o.windowHeight) && o.windowWidth >= 64 &&
+                 o.windowHeight >= 64 && o.windowWidth <= 16384 && o.windowHeight <= 16384;
         } else if (a == "--scene") {
             ok = ParseNumber(v, o.scene) && o.scene >= 0;
         } else if (a == "--seed") {

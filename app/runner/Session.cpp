@@ -93,6 +93,9 @@ int Session::Close(bool ok) {
     TearDown(*world_);
     if (!store_->SaveIfChanged("exit")) ok = false;
     if (trace_) trace_->DumpPreferences(*store_);
+    // The trace is complete: nothing after this point is part of the run.
+    trace_.reset();
+    if (traceFile_.is_open()) traceFile_.close();
     engine::PlayerPrefs::Bind(nullptr);
     return ok && input_.failures() == 0 ? 0 : 1;
 }

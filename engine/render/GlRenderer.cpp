@@ -437,6 +437,10 @@ const Texture* GlRenderer::UploadTexture(const std::string& key, int w, int h, c
     return slot.get();
 }
 
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
 std::vector<std::uint8_t> GlRenderer::ReadPixels() const {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * height_ * 4);
     if (rows.empty()) return rows;

@@ -69,6 +69,8 @@ public:
     // A texture from RGBA pixels, replaced when the key is loaded again.
     const Texture* UploadTexture(const std::string& key, int width, int height, const std::uint8_t* rgba);
 
+    // Waits until the GPU has drawn everything asked so far.
+    void Finish() const;
     // The frame as drawn, top row first, RGBA.
     std::vector<std::uint8_t> ReadPixels() const;
     bool SavePng(const std::string& path, std::string& error) const;

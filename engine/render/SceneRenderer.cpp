@@ -120,7 +120,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         if (r->shadow > 0) {
             // A soft round shadow: a dark centre fading out, just above the floor.
             glm::vec3 c = V(r->transform().position());
-            c.y = 0.02f;
+            c.y = 0.03f;
             const int steps = 24;
             for (int i = 0; i < steps; ++i) {
                 float a0 = 2 * kPi * static_cast<float>(i) / steps,
@@ -236,7 +236,20 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, GameObject& go) {
         }
         if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isActiveAndEnabled()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
-            if (v->clip) {
+            const Texture* sheet = v->clip && !v->clip->sheet.empty()
+                                       ? gl.LoadTexture(assetRoot_ + "/videos/" + v->clip->sheet)
+                                       : nullptr;
+            if (sheet) {
+                const VideoClip& c = *v->clip;
+                const int rows = (c.frameCount + c.columns - 1) / c.columns;
+                const auto frame =
+                    static_cast<int>(std::clamp<std::int64_t>(v->frame(), 0, c.frameCount - 1));
+                const float u = 1.0f / static_cast<float>(c.columns), w = 1.0f / static_cast<float>(rows);
+                const float col = static_cast<float>(frame % c.columns),
+                            row = static_cast<float>(frame / c.columns);
+                gl.Rect(r.x, r.y, r.width, r.height, Color::white(), sheet,
+                        {col * u, row * w, (col + 1) * u, (row + 1) * w});
+            } else if (v->clip) {
                 const float len = std::max(v->clip->length, 1e-3f);
                 gl.Rect(r.x, r.y, r.width * static_cast<float>(std::fmod(v->time(), len) / len), 10,
                         {0.9f, 0.9f, 0.9f, 1});
@@ -313,7 +326,7 @@ void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
         gl.Rect(0, y + (banner->position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
         gl.Rect(24, y + 40, 70, 70, {0.95f, 0.7f, 0.1f, 1});
         gl.TextLine("Ad", 36, y + 62, 34, {0.2f, 0.2f, 0.2f, 1});
-        gl.TextLine("Test banner: " + banner->adUnitId(), 120, y + 60, 40, {0.2f, 0.2f, 0.25f, 1});
+        gl.TextLine("Test banner ad", 120, y + 60, 44, {0.2f, 0.2f, 0.25f, 1});
     }
     const auto& showing = net.showing();
     if (!showing) return;
