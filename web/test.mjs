@@ -183,6 +183,13 @@ try {
   if (levelAfter !== level || coinsAfter !== coins)
     fail(`after the reload: level ${levelAfter} and ${coinsAfter} coins, expected ${level} and ${coins}`);
 
+  // Turned to landscape, the canvas follows.
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  const turned = lines.length;
+  const wide = await waitFor("landscape canvas", (l, i) => i >= turned && l.type === "web_frame" &&
+                             l.canvas_w === phone.height * 3 && l.canvas_h === phone.width * 3, 15000);
+  if (!wide) fail("the canvas did not follow the rotation");
+
   const bad = lines.filter(isBad);
   if (bad.length) fail(`errors after the reload: ${JSON.stringify(bad)}`);
   if (process.env.DECOY_WEB_LOG) fs.writeFileSync(process.env.DECOY_WEB_LOG, lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
@@ -190,7 +197,8 @@ try {
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
   console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +
               `${(onStart.share * 100).toFixed(1)}% text pixels, player moved ` +
-              `${moved.toFixed(2)} m, ${walked.length} guard(s) walked, level ${level} and ${coins} coins kept; ` +
+              `${moved.toFixed(2)} m, ${walked.length} guard(s) walked, level ${level} and ${coins} coins kept, ` +
+              `canvas followed the rotation; ` +
               `frame ${avg("frame_ms").toFixed(2)} ms (${(1000 / avg("frame_ms")).toFixed(1)} fps), ` +
               `game step ${avg("step_ms").toFixed(3)} ms`);
 } catch (e) {
