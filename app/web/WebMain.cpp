@@ -97,7 +97,8 @@ void UpdateScreenSize(WebGame& g) {
         if (!c->gameObject().parent()) c->Layout();
 }
 
-// SDL gives touches in 0..1 of the canvas from the top left; the game wants pixels from the bottom left.
+// SDL gives touches in 0..1 of the canvas from the top left; the game wants screen units from the
+// bottom left.
 void PointerAt(WebGame& g, float x, float y, std::optional<bool> pressed) {
     auto& in = g.world.input();
     in.pointerPosition = {x * g.world.screenSize.x, (1 - y) * g.world.screenSize.y};
