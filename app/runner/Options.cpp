@@ -24,7 +24,9 @@ int RunOptions::FrameCount() const {
 
 const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
-           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n";
+           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
+           "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
+           "             [--record-clip FILE.png]\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -35,12 +37,17 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.headless = true;
             continue;
         }
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
             continue;
         }
-        static const char* valued[] = {"--data-dir", "--build-list", "--input",  "--trace",  "--scene",
-                                       "--seed",     "--dt",         "--frames", "--seconds"};
+        static const char* valued[] = {
+            "--data-dir", "--build-list", "--input",  "--trace",      "--scene",  "--seed",       "--dt",
+            "--frames",   "--seconds",    "--window", "--screenshot", "--record", "--record-clip"};
         if (std::find(std::begin(valued), std::end(valued), a) == std::end(valued)) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -59,6 +66,17 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.input = v;
         } else if (a == "--trace") {
             o.trace = v;
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
+        } else if (a == "--record") {
+            o.record = v;
+        } else if (a == "--record-clip") {
+            o.recordClip = v;
+        } else if (a == "--window") {
+            const auto x = v.find('x');
+            ok = x != std::string::npos && ParseNumber(v.substr(0, x), o.windowWidth) &&
+                 ParseNumber(v.substr(x + 1), o.windowHeight) && o.windowWidth >= 64 &&
+                 o.windowHeight >= 64 && o.windowWidth <= 16384 && o.windowHeight <= 16384;
         } else if (a == "--scene") {
             ok = ParseNumber(v, o.scene) && o.scene >= 0;
         } else if (a == "--seed") {

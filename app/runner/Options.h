@@ -21,6 +21,13 @@ struct RunOptions {
     std::string input;  // input script, JSON
     std::string trace;  // "-" for standard output
 
+    // The window (ignored with --headless).
+    int windowWidth = 540, windowHeight = 960;
+    bool fullscreen = false;
+    std::string screenshot; // PNG written after the frames, then the window closes
+    std::string record;     // the person's input written as an input script
+    std::string recordClip; // a sprite sheet of the frames drawn, for a tutorial clip
+
     // Frames to run: --frames, else --seconds at --dt, else ten seconds.
     int FrameCount() const;
 };

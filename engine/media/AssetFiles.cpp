@@ -75,6 +75,24 @@ std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) {
         }
         c->titleCard = it->get<std::string>();
     }
+    if (auto it = j->find("sheet"); it != j->end()) {
+        auto whole = [&](const char* key, int& out) {
+            auto k = j->find(key);
+            if (k == j->end() || !k->is_number_integer() || k->get<long long>() < 1 ||
+                k->get<long long>() > 100000)
+                return false;
+            out = k->get<int>();
+            return true;
+        };
+        if (!it->is_string() || it->get_ref<const std::string&>().empty() || !whole("columns", c->columns) ||
+            !whole("frames", c->frameCount)) {
+            Log::Error(
+                "video clip '" + path +
+                "': key 'sheet' expects a PNG file name, with 'columns' and 'frames' whole numbers from 1");
+            return nullptr;
+        }
+        c->sheet = it->get<std::string>();
+    }
     return c;
 }
 

@@ -5,8 +5,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/Collider.h"
+#include "engine/navigation/WalkableGeometry.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -30,10 +29,11 @@ constexpr float kCellHeight = 0.2f;
 constexpr float kAgentHeight = 1.8f;
 constexpr float kAgentRadius = 0.35f;
 constexpr float kAgentClimb = 0.4f;
-constexpr float kMaxSlope = 45;
 constexpr int kMaxAgents = 256;
 constexpr float kMaxAgentRadius = 2;
 constexpr unsigned short kWalkFlag = 1;
+static_assert(WalkableGeometry::kWalkableArea == RC_WALKABLE_AREA &&
+              WalkableGeometry::kNullArea == RC_NULL_AREA);
 // How far from an agent or a destination the mesh is looked for.
 constexpr float kSearchExtents[3] = {2, 4, 2};
 
@@ -57,48 +57,6 @@ template <class T, void (*Free)(T*)> struct Owned {
     T* operator->() const { return p; }
     T& operator*() const { return *p; }
     explicit operator bool() const { return p != nullptr; }
-};
-
-// Triangles of the level: walkable tops get the walkable area, everything else blocks.
-struct Geometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    std::vector<std::array<Vector3, 3>> floors; // walkable triangles, for exact heights
-
-    void AddBox(const Collider& c) {
-        const Transform& t = c.gameObject().transform();
-        const Vector3 h = c.boundsSize() * 0.5f;
-        const int base = static_cast<int>(verts.size() / 3);
-        std::array<Vector3, 8> corners;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 local{c.center.x + (i & 1 ? h.x : -h.x), c.center.y + (i & 2 ? h.y : -h.y),
-                                c.center.z + (i & 4 ? h.z : -h.z)};
-            corners[i] = t.TransformPoint(local);
-            verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
-        }
-        const Vector3 mid = t.TransformPoint(c.center);
-        static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                            {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-        const float minUp = std::cos(kMaxSlope * 3.14159265f / 180);
-        for (const auto& f : faces) {
-            for (const auto& tri :
-                 {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
-                std::array<int, 3> v = tri;
-                const Vector3 n =
-                    Vector3::Cross(corners[v[1]] - corners[v[0]], corners[v[2]] - corners[v[0]]);
-                const Vector3 out = (corners[v[0]] + corners[v[1]] + corners[v[2]]) * (1.0f / 3) - mid;
-                // Recast reads the winding: outward faces only.
-                if (Vector3::Dot(n, out) < 0) std::swap(v[1], v[2]);
-                const Vector3 nn =
-                    Vector3::Cross(corners[v[1]] - corners[v[0]], corners[v[2]] - corners[v[0]]).normalized();
-                const bool walk = c.walkable && nn.y >= minUp;
-                if (walk) floors.push_back({corners[v[0]], corners[v[1]], corners[v[2]]});
-                tris.insert(tris.end(), {base + v[0], base + v[1], base + v[2]});
-                areas.push_back(walk ? RC_WALKABLE_AREA : RC_NULL_AREA);
-            }
-        }
-    }
 };
 
 } // namespace
@@ -265,13 +223,8 @@ bool NavMesh::Impl::BuildMesh() {
     attempted = true;
     problem.clear();
     told = false;
-    Geometry geo;
-    world.ForEachObject(false, [&](GameObject& go) {
-        if (go.GetComponentInParent<NavMeshAgent>(true)) return true;
-        for (Collider* c : go.GetComponents<Collider>())
-            if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) geo.AddBox(*c);
-        return true;
-    });
+    WalkableGeometry geo;
+    geo.Collect(world);
     if (geo.floors.empty())
         return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
     auto fail = [this](const char* step) {
@@ -281,7 +234,7 @@ bool NavMesh::Impl::BuildMesh() {
     rcConfig cfg{};
     cfg.cs = kCellSize;
     cfg.ch = kCellHeight;
-    cfg.walkableSlopeAngle = kMaxSlope;
+    cfg.walkableSlopeAngle = WalkableGeometry::kMaxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cfg.cs));
@@ -460,70 +413,6 @@ Vector3 NavMesh::Velocity(const NavMeshAgent& agent) const {
     if (!impl_->crowd || agent.slot_ < 0) return {};
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
     return {ag->vel[0], ag->vel[1], ag->vel[2]};
-}
-
-// ---------------------------------------------------------------- NavMeshAgent
-
-bool NavMeshAgent::SetDestination(const Vector3& target) {
-    destination_ = target;
-    hasDestination_ = true;
-    if (slot_ < 0) return false;
-    return world().system<NavMesh>().RequestMove(*this);
-}
-
-void NavMeshAgent::SetStopped(bool stopped) {
-    if (stopped == stopped_) return;
-    stopped_ = stopped;
-    NavMesh* mesh = world().findSystem<NavMesh>();
-    if (!mesh || slot_ < 0) return;
-    if (stopped) {
-        mesh->Halt(*this);
-    } else if (hasDestination_) {
-        mesh->RequestMove(*this);
-    }
-}
-
-float NavMeshAgent::remainingDistance() const {
-    NavMesh* mesh = world().findSystem<NavMesh>();
-    return mesh ? mesh->RemainingDistance(*this) : 0;
-}
-
-Vector3 NavMeshAgent::velocity() const {
-    NavMesh* mesh = world().findSystem<NavMesh>();
-    return mesh ? mesh->Velocity(*this) : Vector3{};
-}
-
-bool NavMeshAgent::Warp(const Vector3& position) {
-    // The crowd owns the position: leave it and join again at the new place.
-    gameObject().transform().SetPosition(position);
-    if (!isActiveAndEnabled()) return false;
-    NavMesh& mesh = world().system<NavMesh>();
-    mesh.Remove(*this);
-    reportedOffMesh_ = false;
-    mesh.Add(*this);
-    return slot_ >= 0;
-}
-
-void NavMeshAgent::VisitFields(FieldVisitor& v) {
-    v.Field("speed", speed);
-    v.Field("acceleration", acceleration);
-    v.Field("angularSpeed", angularSpeed);
-    v.Field("stoppingDistance", stoppingDistance);
-    v.Field("radius", radius);
-    v.Field("height", height);
-    v.Field("updateRotation", updateRotation);
-}
-
-void NavMeshAgent::EngineEnable() {
-    world().system<NavMesh>().Add(*this);
-}
-
-void NavMeshAgent::EngineDisable() {
-    if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->Remove(*this);
-}
-
-void RegisterNavigationTypes() {
-    TypeRegistry::instance().Add<NavMeshAgent>("NavMeshAgent");
 }
 
 } // namespace engine

@@ -32,18 +32,27 @@ bool Joystick::TrackPointer(Input& in) {
         if (auto* r = GetComponent<RectTransform>(); r && r->screenRect().Contains(in.pointerPosition)) {
             dragging_ = true;
             began = true;
+            origin_ = floating ? in.pointerPosition : r->screenRect().center();
         }
     }
     if (dragging_ && in.primaryPressed) {
-        ScreenRect rect =
-            GetComponent<RectTransform>() ? GetComponent<RectTransform>()->screenRect() : ScreenRect{};
-        float radius = std::min(rect.width, rect.height) * 0.5f * handleRange;
-        drag_ = radius > 0 ? ClampLength((in.pointerPosition - rect.center()) / radius) : Vector2{};
+        if (auto* rt = GetComponent<RectTransform>(); !floating)
+            origin_ = rt ? rt->screenRect().center() : Vector2{};
+        const float r = reach();
+        drag_ = r > 0 ? ClampLength((in.pointerPosition - origin_) / r) : Vector2{};
     } else {
         dragging_ = false;
         drag_ = {};
     }
     return began;
+}
+
+float Joystick::reach() const {
+    if (floating) return radius;
+    auto* r = GetComponent<RectTransform>();
+    if (!r) return 0;
+    ScreenRect rect = r->screenRect();
+    return std::min(rect.width, rect.height) * 0.5f * handleRange;
 }
 
 void Joystick::OnEnable() {
@@ -59,6 +68,8 @@ void Joystick::OnDisable() {
 void Joystick::VisitFields(FieldVisitor& v) {
     v.Field("handleRange", handleRange);
     v.Field("deadZone", deadZone);
+    v.Field("floating", floating);
+    v.Field("radius", radius);
 }
 
 } // namespace engine
