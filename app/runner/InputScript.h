@@ -5,14 +5,18 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+class GameObject;
 class World;
-}
+} // namespace engine
 
 namespace app {
 
@@ -20,7 +24,7 @@ namespace app {
 // (see docs/headless.md).
 class InputScript {
 public:
-    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move };
+    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move, Inspect };
 
     struct Entry {
         int frame = -1;   // due in the input step of this frame (frames count from 1)
@@ -29,7 +33,7 @@ public:
         std::optional<engine::Vector2> vector2; // joystick (none: released), pointer position
         std::optional<bool> pressed;            // pointer
         engine::Vector3 position;               // move
-        std::string object;                     // tap, click, call, move
+        std::string object;                     // tap, click, call, move, inspect
         std::string component, method;          // call
         engine::MethodArg arg;                  // call
         bool done = false;
@@ -44,6 +48,11 @@ public:
     // count in failures().
     void ApplyDue(engine::World& world);
     int failures() const { return failures_; }
+    // Receives the fields of each inspect entry's trace line; without it inspect writes nothing.
+    std::function<void(nlohmann::ordered_json fields)> onInspect;
+    // The inspect line's fields for an object: its active flags, world position and rotation, and
+    // every component's scene fields.
+    static nlohmann::ordered_json Inspect(engine::GameObject& object);
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/scene_io/BuildList.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/MobileAds.h"
+#include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
@@ -43,6 +44,12 @@ int RunHeadless(const RunOptions& options) {
     const std::string dataDir =
         options.dataDir.empty() ? engine::DataFiles::DefaultDirectory() : options.dataDir;
     if (!engine::DataFiles::EnsureDirectory(dataDir, error)) {
+        Log::Error("data directory: " + error);
+        return 1;
+    }
+    // Before anything reads or writes there: a second game on the directory stops here.
+    engine::DataDirectoryLock lock;
+    if (!lock.Acquire(dataDir, error)) {
         Log::Error("data directory: " + error);
         return 1;
     }
@@ -90,6 +97,10 @@ int RunHeadless(const RunOptions& options) {
     store.AttachTo(world);
     engine::PlayerPrefs::Bind(&store);
 
+    if (trace)
+        input.onInspect = [&trace](nlohmann::ordered_json fields) {
+            trace->WriteJson("inspect", std::move(fields));
+        };
     world.system<ScriptedInput>().script = &input;
     build->Install(world);
     bool ok = world.LoadSceneNow(options.scene);

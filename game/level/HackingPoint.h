@@ -39,4 +39,6 @@ protected:
 
 private:
     void ShowTimer(bool shown);
+
+    engine::RoutineHandle countdown_; // the running TimerCoroutine, if any
 };
