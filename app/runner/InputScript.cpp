@@ -214,6 +214,13 @@ nlohmann::ordered_json InputScript::Inspect(engine::GameObject& object) {
     return f;
 }
 
+void InputScript::WriteInspections() {
+    auto due = std::move(inspections_);
+    inspections_.clear();
+    for (auto& go : due)
+        if (go && onInspect) onInspect(Inspect(*go)); // one destroyed at once is gone: nothing to show
+}
+
 void InputScript::ApplyDue(engine::World& world) {
     const auto frame = world.frameCount();
     const double now = world.time();
@@ -259,7 +266,7 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         go->transform().SetPosition(e.position);
         break;
     case Kind::Inspect:
-        if (onInspect) onInspect(Inspect(*go));
+        inspections_.emplace_back(go);
         break;
     case Kind::Call: {
         engine::PersistentCall call;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 #include "engine/core/Vector2.h"
@@ -14,7 +16,6 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
 class World;
 } // namespace engine
 
@@ -48,6 +49,9 @@ public:
     // count in failures().
     void ApplyDue(engine::World& world);
     int failures() const { return failures_; }
+    // Writes the inspect lines due this frame; the runner calls it at the end of the frame's steps
+    // (after the frame handlers, routines and animators, before the deferred destroys).
+    void WriteInspections();
     // Receives the fields of each inspect entry's trace line; without it inspect writes nothing.
     std::function<void(nlohmann::ordered_json fields)> onInspect;
     // The inspect line's fields for an object: its active flags, world position and rotation, and
@@ -59,6 +63,7 @@ private:
     void Apply(engine::World& world, Entry& e, std::size_t index);
 
     std::vector<Entry> entries_;
+    std::vector<engine::Ref<engine::GameObject>> inspections_; // due at the end of this frame
     int failures_ = 0;
 };
 
@@ -69,6 +74,9 @@ public:
     int priority() const override { return -1000; }
     void Input(engine::World& world) override {
         if (script) script->ApplyDue(world);
+    }
+    void Render(engine::World&) override {
+        if (script) script->WriteInspections();
     }
     InputScript* script = nullptr;
 };

@@ -136,6 +136,10 @@ ordered_json FieldWriter::Component(engine::Component& component) {
     ordered_json out = {{"type", TypeName(component)}, {"enabled", component.enabled()}};
     Writer writer(out);
     component.VisitFields(writer);
+    ordered_json state = ordered_json::object();
+    Writer stateWriter(state);
+    component.VisitState(stateWriter);
+    if (!state.empty()) out["state"] = std::move(state);
     return out;
 }
 

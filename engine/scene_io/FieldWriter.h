@@ -14,7 +14,8 @@ class GameObject;
 // angles, enumerations by name, references by path, assets by name, bound callbacks as calls.
 class FieldWriter {
 public:
-    // {"type": ..., "enabled": ..., fields...} for one component.
+    // {"type": ..., "enabled": ..., fields..., "state": {...}} for one component; "state" holds what
+    // VisitState shows, when there is any.
     static nlohmann::ordered_json Component(engine::Component& component);
     // The object's path from the scene root: "Level/Door".
     static std::string Path(const GameObject& object);

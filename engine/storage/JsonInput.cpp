@@ -108,7 +108,13 @@ std::optional<Json> ParseAs(std::string_view text, const std::string& source, st
 }
 
 template <class Json> std::string BriefOf(const Json& j) {
-    if (j.is_string()) return "\"" + JsonInput::Cut(j.template get_ref<const std::string&>()) + "\"";
+    if (j.is_string()) {
+        // Appended piece by piece: "literal" + std::string&& gives GCC 12 a false -Wrestrict at -O3.
+        std::string out(1, '"');
+        out += JsonInput::Cut(j.template get_ref<const std::string&>());
+        out += '"';
+        return out;
+    }
     if (j.is_array()) return "a list";
     if (j.is_object()) return "an object";
     return JsonInput::Cut(j.dump());

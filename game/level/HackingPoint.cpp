@@ -120,3 +120,9 @@ void HackingPoint::VisitFields(FieldVisitor& v) {
     v.Field("LocationOffset", LocationOffset);
     v.Field("xScreenOffset", xScreenOffset);
 }
+
+void HackingPoint::VisitState(engine::FieldVisitor& v) {
+    v.Field("isHacked", isHacked);
+    v.Field("Timer", Timer);
+    v.Field("allPointsHacked", allPointsHacked);
+}

@@ -126,6 +126,28 @@ TEST_F(ExecutableTest, DeeplyNestedFilesGiveAClearShortError) {
     }
 }
 
+// The game's fixtures need nothing a test registers: a bug report runs them as they are.
+TEST_F(ExecutableTest, TheGameFixturesRunInTheShippedExecutable) {
+    struct Case {
+        const char* fixture;
+        int scene;
+        const char* input;
+    };
+    for (const Case& c :
+         {Case{"level", 0, "win.json"}, Case{"level", 0, "capture.json"}, Case{"economy", 0, "input.json"},
+          Case{"player", 0, "input.json"}, Case{"flow", 1, "input.json"}, Case{"combat", 1, "input.json"},
+          Case{"tutorial", 0, "input.json"}}) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.input);
+        const std::string root = DECOY_SOURCE_DIR "/tests/scenes/" + std::string(c.fixture);
+        fs::remove_all(dir + "/data");
+        Result r = Run({"--headless", "--build-list", root + "/build.json", "--scene",
+                        std::to_string(c.scene), "--input", root + "/" + c.input, "--frames", "300",
+                        "--data-dir", dir + "/data", "--trace", dir + "/run.trace"});
+        EXPECT_TRUE(r.exited(0)) << "status " << r.status << ": " << r.err.substr(0, 400);
+        EXPECT_EQ(r.err.find("unknown component type"), std::string::npos) << r.err.substr(0, 400);
+    }
+}
+
 TEST_F(ExecutableTest, AbsurdOptionsAreRefusedWithExitTwo) {
     for (auto& args : std::vector<std::vector<std::string>>{
              {"--seconds", "1e9"}, {"--seconds", "40000000"}, {"--dt", "1e-45"}}) {

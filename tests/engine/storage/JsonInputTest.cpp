@@ -59,7 +59,7 @@ TEST(JsonInputTest, RefusesBeforeAnythingWalksTheValue) {
 TEST(JsonInputTest, BriefValuesAreBounded) {
     EXPECT_EQ(JsonInput::Brief(nlohmann::json("short")), "\"short\"");
     EXPECT_EQ(JsonInput::Brief(nlohmann::json(std::string(1000, 'a'))),
-              "\"" + std::string(40, 'a') + "...\"");
+              std::string("\"").append(40, 'a') + "...\"");
     EXPECT_EQ(JsonInput::Brief(nlohmann::json::parse(Nested(150))), "a list");
     EXPECT_EQ(JsonInput::Brief(nlohmann::json::object()), "an object");
     EXPECT_EQ(JsonInput::Brief(nlohmann::json(2.5)), "2.5");

@@ -162,7 +162,8 @@ TEST_F(PreferenceStoreTest, KilledMidSaveLoadsACompleteState) {
         for (int n = 1;; ++n) {
             s.SetInt("TotalCoins", n);
             for (int k = 0; k < 300; ++k)
-                s.SetInt("k" + std::to_string(k), n);
+                s.SetInt(std::string("k").append(std::to_string(k)),
+                         n); // "k" + ...: false -Wrestrict, GCC 12 -O3
             if (!s.Save()) _exit(1);
             if (write(pipefd[1], &n, sizeof n) != sizeof n) _exit(1);
         }
