@@ -44,8 +44,9 @@ struct Reader {
         // Past the type's range the conversion below would be undefined.
         if (!it->is_number() || it->get<double>() < static_cast<double>(min))
             return Fail(at + key, "a number of at least " + std::to_string(min));
-        if (it->get<double>() > static_cast<double>(std::numeric_limits<N>::max() / 2))
-            return Fail(at + key, "a number of at most " + std::to_string(std::numeric_limits<N>::max() / 2));
+        const N most = std::numeric_limits<N>::max() / 2; // room left for frame sums
+        if (it->get<double>() > static_cast<double>(most))
+            return Fail(at + key, "a number of at most " + std::to_string(most));
         out = it->get<N>();
         return true;
     }
