@@ -1,10 +1,13 @@
 #include "app/runner/Options.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace app {
+
+namespace text = engine::text;
 
 namespace {
 
@@ -16,10 +19,14 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 } // namespace
 
+float RunOptions::FramesAsFloat() const {
+    const float s = seconds >= 0 ? seconds : 10.0f;
+    return std::ceil(s / dt - 1e-4f);
+}
+
 int RunOptions::FrameCount() const {
     if (frames >= 0) return frames;
-    const float s = seconds >= 0 ? seconds : 10.0f;
-    return static_cast<int>(std::ceil(s / dt - 1e-4f));
+    return static_cast<int>(FramesAsFloat()); // in range: the options were checked
 }
 
 const char* Usage() {
@@ -95,6 +102,15 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    // Seconds at the frame time must come to a frame count an int holds; beyond it the
+    // conversion is undefined.
+    if (o.frames < 0 && !(o.FramesAsFloat() <= static_cast<float>(RunOptions::kMaxFrames))) {
+        error = std::string(o.seconds >= 0 ? "--seconds" : "--dt") + ": " +
+                text::FromFloat(o.seconds >= 0 ? o.seconds : 10.0f) + " seconds at a frame time of " +
+                text::FromFloat(o.dt) + " s is more than " + std::to_string(RunOptions::kMaxFrames) +
+                " frames";
         return std::nullopt;
     }
     return o;

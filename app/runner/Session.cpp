@@ -39,6 +39,11 @@ bool Session::Open(const RunOptions& options) {
         Log::Error("data directory: " + error);
         return false;
     }
+    // Before anything reads or writes there: a second game on the directory stops here.
+    if (!lock_.Acquire(dataDir_, error)) {
+        Log::Error("data directory: " + error);
+        return false;
+    }
     engine::DataFiles::SetDirectory(dataDir_);
     const std::string buildPath =
         options.buildList.empty() ? DECOY_ASSETS_DIR "/build.json" : options.buildList;
@@ -82,6 +87,10 @@ bool Session::Open(const RunOptions& options) {
     engine::PlayerPrefs::Bind(store_.get());
     open_ = true;
 
+    if (trace_)
+        input_.onInspect = [this](nlohmann::ordered_json fields) {
+            trace_->WriteJson("inspect", std::move(fields));
+        };
     world_->system<ScriptedInput>().script = &input_;
     build->Install(*world_);
     return world_->LoadSceneNow(options.scene);

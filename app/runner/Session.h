@@ -4,6 +4,7 @@
 #include "app/runner/Options.h"
 #include "app/runner/TraceWriter.h"
 #include "engine/core/World.h"
+#include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <fstream>
@@ -30,6 +31,8 @@ public:
     const std::string& assetRoot() const { return assetRoot_; }
 
 private:
+    // Declared first so that it is released last, after the store's final save.
+    engine::DataDirectoryLock lock_;
     std::string dataDir_, assetRoot_;
     std::ofstream traceFile_;
     InputScript input_;

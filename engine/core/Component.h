@@ -31,6 +31,9 @@ public:
 
     // The fields a scene file can set, by their names in the class.
     virtual void VisitFields(FieldVisitor&) {}
+    // What the component keeps while it runs (a door's open flag, a guard's target), by the
+    // fields' names in the class: shown by the runner's inspect entry, never read from a file.
+    virtual void VisitState(FieldVisitor&) {}
 
 protected:
     virtual void Awake() {}

@@ -1,12 +1,14 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioMixerGroup.h"
 #include "engine/media/VideoClip.h"
+#include "engine/storage/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace engine {
 
@@ -18,8 +20,15 @@ std::optional<nlohmann::json> ReadJson(const std::string& path, const char* what
         Log::Error(std::string(what) + " '" + path + "': cannot open the file");
         return std::nullopt;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto j = JsonInput::Parse(text.str(), "", error);
+    if (!j) {
+        Log::Error(std::string(what) + " '" + path + "': " + error);
+        return std::nullopt;
+    }
+    if (!j->is_object()) {
         Log::Error(std::string(what) + " '" + path + "': expected a JSON object");
         return std::nullopt;
     }

@@ -7,16 +7,27 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Managers.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 constexpr const char* kCurrentLevelKey = "CurrentLevel";
 constexpr float kNextSceneDelay = 1.5f;
 
-void LogLevelEvent(const char* name, int level) { engine::analytics::Analytics::LogEvent(name, "Level", level); }
+void LogLevelEvent(const char* name, int level) {
+    engine::analytics::Analytics::LogEvent(name, "Level", level);
+}
 } // namespace
 
-int GameManager::GetCurrentLevel() const { return engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0); }
+// An edited store may hold a negative number: that is the first level, not one before the list.
+int GameManager::GetCurrentLevel() const {
+    return std::max(0, engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0));
+}
 
-void GameManager::SaveLevel() { engine::PlayerPrefs::SetInt(kCurrentLevelKey, GetCurrentLevel() + 1); }
+void GameManager::SaveLevel() {
+    const int n = GetCurrentLevel();
+    engine::PlayerPrefs::SetInt(kCurrentLevelKey, n < std::numeric_limits<int>::max() ? n + 1 : n);
+}
 
 int GameManager::GetLoopedLevelInt() const {
     int n = GetCurrentLevel();
@@ -63,9 +74,13 @@ void GameManager::OnDisable() {
     StopAllCoroutines();
 }
 
-void GameManager::StartGame() { LevelStart(); }
+void GameManager::StartGame() {
+    LevelStart();
+}
 
-void GameManager::TapToPlay() { LevelStart(); }
+void GameManager::TapToPlay() {
+    LevelStart();
+}
 
 void GameManager::LevelStart() {
     if (GameStart) return;
@@ -123,9 +138,13 @@ engine::Routine GameManager::LoadNextScene() {
     LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
 }
 
-void GameManager::RestartGame() { LoadScene(engine::SceneManager::ActiveSceneBuildIndex()); }
+void GameManager::RestartGame() {
+    LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+}
 
-void GameManager::LoadScene(int index) { engine::SceneManager::LoadScene(index); }
+void GameManager::LoadScene(int index) {
+    engine::SceneManager::LoadScene(index);
+}
 
 void GameManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("startPanel", startPanel);

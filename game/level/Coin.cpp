@@ -23,10 +23,11 @@ void Coin::OnTriggerEnter(Collider& other) {
     if (collectParticleEffect) {
         GameObject* effect =
             Instantiate(*collectParticleEffect, transform().position(), Quaternion::identity());
-        if (auto* particles = effect->GetComponent<ParticleSystem>()) {
-            particles->Play();
-            Destroy(effect, particles->main.duration);
-        }
+        auto* particles = effect->GetComponent<ParticleSystem>();
+        if (!particles) particles = effect->GetComponentInChildren<ParticleSystem>();
+        if (particles) particles->Play();
+        // Gone after its time whatever it holds, or every pickup would leave a copy behind.
+        Destroy(effect, particles ? particles->main.duration : ParticleMain{}.duration);
     }
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::CashCollectSound, 1);
     Destroy(&gameObject());

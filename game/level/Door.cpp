@@ -3,8 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/SoundManager.h"
-#include "game/level/Key.h"
 #include "game/flow/eLayers.h"
+#include "game/level/Key.h"
 #include "game/player/ShapeShifter.h"
 
 #include <typeinfo>
@@ -30,4 +30,8 @@ void Door::OnTriggerEnter(engine::Collider& other) {
 
 void Door::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_Animator", m_Animator);
+}
+
+void Door::VisitState(engine::FieldVisitor& v) {
+    v.Field("isOpen", isOpen);
 }

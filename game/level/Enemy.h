@@ -48,6 +48,7 @@ public:
     void OnHealthOver() override;
     void OnTriggerStay(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void Awake() override;

@@ -4,8 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
-#include "game/level/Alarm.h"
 #include "game/flow/eLayers.h"
+#include "game/level/Alarm.h"
 #include "game/player/ShapeShifter.h"
 
 using namespace engine;
@@ -77,4 +77,9 @@ void LevelCompleteZone::OnTriggerEnter(Collider& other) {
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnPlayerReachedFinalDoor.empty()) hub->OnPlayerReachedFinalDoor.Raise();
     if (GameManager* flow = GameManager::instance.get()) flow->LevelComplete();
+}
+
+void LevelCompleteZone::VisitState(engine::FieldVisitor& v) {
+    v.Field("isDoorOpen", isDoorOpen);
+    v.Field("isAllMoneyCollected", isAllMoneyCollected);
 }

@@ -17,6 +17,7 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void Start() override;
