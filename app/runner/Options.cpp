@@ -24,7 +24,8 @@ int RunOptions::FrameCount() const {
 
 const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
-           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n";
+           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
+           "       decoy check [--build-list FILE]\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

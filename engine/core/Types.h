@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,28 @@ class GameObject;
 // The argument a bound callback or an animation event passes, if any.
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 
-// What the engine knows of a component class: how to make one, its execution order, and the
-// methods that bound callbacks and animation events may call by name.
+// A reference field the class cannot work without, as the level checker reads it. `field` is a
+// field name, or a path into lists and records ("tutorialLevels[].Level"). `when`, if not empty,
+// makes it required only while a condition holds: a bool field ("useRigidbody"), a list field
+// being non-empty, or "scene:Type", the scene holding a component of that type; "!" negates.
+struct RequiredField {
+    std::string field;
+    std::string when;
+};
+
+// An animator the class drives, and the names it drives it by. `from` is the reference field
+// holding it, or "self" (the object's own animator) or "children" (every animator in the
+// object's subtree). States are "Name" (any layer) or "Name@N" (layer N); parameters are
+// "Name:float", "Name:int", "Name:bool" or "Name:trigger".
+struct AnimatorUse {
+    std::string from;
+    std::vector<std::string> states;
+    std::vector<std::string> parameters;
+};
+
+// What the engine knows of a component class: how to make one, its execution order, the
+// methods that bound callbacks and animation events may call by name, and what the level
+// checker holds it to.
 struct TypeInfo {
     using Invoker = std::function<void(Component&, const MethodArg&)>;
 
@@ -31,6 +52,8 @@ struct TypeInfo {
     std::map<std::string, Invoker, std::less<>> methods;
     // Kind of argument each method takes, for checking bound callbacks at load.
     std::map<std::string, std::size_t, std::less<>> methodArgKinds;
+    std::vector<RequiredField> required;
+    std::vector<AnimatorUse> animators;
 };
 
 template <class T> class TypeBuilder;
@@ -64,6 +87,21 @@ public:
 
     TypeBuilder& Order(int order) {
         info_.executionOrder = order;
+        return *this;
+    }
+    // References that must be set in the scene.
+    TypeBuilder& Requires(std::initializer_list<const char*> fields) {
+        for (const char* f : fields)
+            info_.required.push_back({f, ""});
+        return *this;
+    }
+    TypeBuilder& RequiresWhen(const char* condition, std::initializer_list<const char*> fields) {
+        for (const char* f : fields)
+            info_.required.push_back({f, condition});
+        return *this;
+    }
+    TypeBuilder& Drives(AnimatorUse use) {
+        info_.animators.push_back(std::move(use));
         return *this;
     }
     template <class C>

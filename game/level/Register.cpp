@@ -22,9 +22,13 @@
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::instance();
     r.Add<Enemy>("Enemy")
+        .Drives({"m_Animator",
+                 {"Closing@0", "Hit Reaction@1", "Fall back Death@0"},
+                 {"MoveValue:float", "IsMoving:bool"}})
         .Method("UnfollowPlayer", &Enemy::UnfollowPlayer)
         .Method("FindPlayerAutomatically", &Enemy::FindPlayerAutomatically);
     r.Add<Alarm>("Alarm")
+        .Drives({"children", {"Empty"}, {"Alarm:trigger"}})
         .Method("DisableAlarm", &Alarm::DisableAlarm)
         .Method("EnableAlarm", &Alarm::EnableAlarm)
         .Method("TurnOffAlarm", &Alarm::TurnOffAlarm)
@@ -39,14 +43,14 @@ void RegisterLevelTypes() {
     r.Add<MoneyCollection>("MoneyCollection").Order(-100);
     r.Add<Collectable>("Collectable");
     r.Add<Key>("Key");
-    r.Add<Door>("Door");
+    r.Add<Door>("Door").Drives({"m_Animator", {"Open"}, {}});
     r.Add<HackingPoint>("HackingPoint")
         .Method("Hack", &HackingPoint::Hack)
         .Method("Unhack", &HackingPoint::Unhack);
-    r.Add<LevelCompleteZone>("LevelCompleteZone");
-    r.Add<PresureTrigger>("PresureTrigger");
+    r.Add<LevelCompleteZone>("LevelCompleteZone").Drives({"m_DoorAnimator", {"Open", "Close"}, {}});
+    r.Add<PresureTrigger>("PresureTrigger").Drives({"children", {"Down", "Up"}, {}});
     r.Add<FaceCamera>("FaceCamera");
-    r.Add<FaceArrowScript>("FaceArrowScript");
+    r.Add<FaceArrowScript>("FaceArrowScript").Requires({"rendere"});
     r.Add<HandCanvas>("HandCanvas");
     r.Add<DisableMesh>("DisableMesh");
     r.Add<EnemyAttachment>("EnemyAttachment")

@@ -7,6 +7,7 @@
 void RegisterTutorialTypes() {
     auto& types = engine::TypeRegistry::instance();
     types.Add<TutorialManager>("TutorialManager")
+        .Requires({"tutorialLevels[].Level"})
         .Method("EvaluateTutorialFollowing", &TutorialManager::EvaluateTutorialFollowing)
         .Method("OnTutorialFollowedSuccessfully", &TutorialManager::OnTutorialFollowedSuccessfully)
         .Method("Retry", &TutorialManager::Retry)
