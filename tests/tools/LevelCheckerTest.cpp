@@ -69,6 +69,10 @@ const std::vector<Case> kCases = {
        "waypoint of the Enemy on 'Guard' is not reachable on the navmesh from the player's start (the "
        "nearest walk ends 2.55 m away)"}}},
     // Each level object is switched on alone, as the flow does: the second one's floor is an island.
+    // The same block without its door behaviour stays shut.
+    {"wall-instead-of-door",
+     {{"Exit", "LevelCompleteZone is not reachable on the navmesh from the player's start (the nearest walk ends "
+               "3.60 m away)"}}},
     {"levels",
      {{"Level 2/Coin",
        "Coin is not reachable on the navmesh from the player's start (the nearest walk ends 19.90 m away)"}}},
