@@ -54,6 +54,10 @@ struct TypeInfo {
     std::map<std::string, std::size_t, std::less<>> methodArgKinds;
     std::vector<RequiredField> required;
     std::vector<AnimatorUse> animators;
+    // What the class looks up in its scene rather than holding a reference: a component of each
+    // of these types, an active object of each of these names.
+    std::vector<std::string> sceneComponents;
+    std::vector<std::string> sceneObjects;
 };
 
 template <class T> class TypeBuilder;
@@ -98,6 +102,15 @@ public:
     TypeBuilder& RequiresWhen(const char* condition, std::initializer_list<const char*> fields) {
         for (const char* f : fields)
             info_.required.push_back({f, condition});
+        return *this;
+    }
+    TypeBuilder& FindsInScene(std::initializer_list<const char*> componentTypes) {
+        info_.sceneComponents.insert(info_.sceneComponents.end(), componentTypes.begin(),
+                                     componentTypes.end());
+        return *this;
+    }
+    TypeBuilder& FindsObjectNamed(const char* name) {
+        info_.sceneObjects.emplace_back(name);
         return *this;
     }
     TypeBuilder& Drives(AnimatorUse use) {

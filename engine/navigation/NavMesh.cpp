@@ -413,14 +413,32 @@ bool NavMesh::FindPath(const Vector3& from, const Vector3& to, Vector3& end) con
                                          kMaxPolys)) ||
         count == 0)
         return false;
-    // A partial path ends on the polygon nearest the target that the start connects to.
-    float at[3];
-    const float target[3] = {endAt[0], endAt[1], endAt[2]};
-    if (dtStatusFailed(
-            m.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], target, at, nullptr)))
+    if (polys[static_cast<std::size_t>(count - 1)] == endRef) {
+        end = {endAt[0], endAt[1], endAt[2]};
+        return true;
+    }
+    // A partial path stops where the search guessed best, not where the connected mesh comes
+    // nearest: look at every polygon the start connects to.
+    std::vector<dtPolyRef> reach(static_cast<std::size_t>(kMaxPolys) * 4);
+    int reached = 0;
+    if (dtStatusFailed(m.query->findPolysAroundCircle(startRef, startAt, 1e9f, &m.filter, reach.data(),
+                                                      nullptr, nullptr, &reached,
+                                                      static_cast<int>(reach.size()))))
         return false;
-    end = {at[0], at[1], at[2]};
-    return true;
+    const float target[3] = {to.x, to.y, to.z};
+    float best = -1;
+    for (int i = 0; i < reached; ++i) {
+        float at[3];
+        if (dtStatusFailed(
+                m.query->closestPointOnPoly(reach[static_cast<std::size_t>(i)], target, at, nullptr)))
+            continue;
+        const float d = dtVdistSqr(at, target);
+        if (best < 0 || d < best) {
+            best = d;
+            end = {at[0], at[1], at[2]};
+        }
+    }
+    return best >= 0;
 }
 
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {

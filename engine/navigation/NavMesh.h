@@ -36,8 +36,8 @@ public:
     // The nearest point of the mesh within maxDistance of position.
     bool SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const;
     // Plans a walk from the mesh near from towards to; end is where it stops: at to's nearest
-    // mesh point, or as near to it as the connected mesh goes. False when either point has no
-    // mesh near it.
+    // mesh point, or else the point nearest to of all the mesh that the start connects to.
+    // False when either point has no mesh near it.
     bool FindPath(const Vector3& from, const Vector3& to, Vector3& end) const;
 
     // For NavMeshAgent.

@@ -45,12 +45,13 @@ void RegisterLevelTypes() {
     r.Add<Key>("Key");
     r.Add<Door>("Door").Drives({"m_Animator", {"Open"}, {}});
     r.Add<HackingPoint>("HackingPoint")
+        .FindsObjectNamed("LocationGuide")
         .Method("Hack", &HackingPoint::Hack)
         .Method("Unhack", &HackingPoint::Unhack);
     r.Add<LevelCompleteZone>("LevelCompleteZone").Drives({"m_DoorAnimator", {"Open", "Close"}, {}});
     r.Add<PresureTrigger>("PresureTrigger").Drives({"children", {"Down", "Up"}, {}});
     r.Add<FaceCamera>("FaceCamera");
-    r.Add<FaceArrowScript>("FaceArrowScript").Requires({"rendere"});
+    r.Add<FaceArrowScript>("FaceArrowScript").Requires({"rendere"}).FindsObjectNamed("LocationGuid");
     r.Add<HandCanvas>("HandCanvas");
     r.Add<DisableMesh>("DisableMesh");
     r.Add<EnemyAttachment>("EnemyAttachment")

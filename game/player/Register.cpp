@@ -10,6 +10,7 @@ void RegisterPlayerTypes() {
     auto& types = engine::TypeRegistry::instance();
     types.Add<PlayerController>("PlayerController")
         .RequiresWhen("useRigidbody", {"m_Rigidbody"})
+        .FindsInScene({"Joystick", "Camera"})
         .Method("StopMovement", &PlayerController::StopMovement)
         .Method("Heal", &PlayerController::Heal)
         .Method("InstantRecoverFullHealth", &PlayerController::InstantRecoverFullHealth)

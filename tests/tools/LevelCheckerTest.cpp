@@ -39,6 +39,9 @@ const std::vector<Case> kCases = {
                "/scenes/missing-template.json: object 'Coin', key "
                "'Coin.collectParticleEffect': no template \"Sparkle\" in this scene or in " +
                kFixtures + "/templates/Sparkle.json"}}},
+    {"no-joystick", {{"Player", "PlayerController needs a Joystick in the scene; there is none"}}},
+    {"no-location-guide",
+     {{"Panel", "HackingPoint needs an active object named \"LocationGuide\" in the scene; there is none"}}},
     {"template-error",
      {{"template:Sword",
        "instantiating it logs an error: Sword: weapon without a ShapeShifter on it or above it"}}},
@@ -71,8 +74,9 @@ const std::vector<Case> kCases = {
     // Each level object is switched on alone, as the flow does: the second one's floor is an island.
     // The same block without its door behaviour stays shut.
     {"wall-instead-of-door",
-     {{"Exit", "LevelCompleteZone is not reachable on the navmesh from the player's start (the nearest walk ends "
-               "3.60 m away)"}}},
+     {{"Exit",
+       "LevelCompleteZone is not reachable on the navmesh from the player's start (the nearest walk ends "
+       "3.60 m away)"}}},
     {"levels",
      {{"Level 2/Coin",
        "Coin is not reachable on the navmesh from the player's start (the nearest walk ends 19.90 m away)"}}},

@@ -160,6 +160,13 @@ private:
             if (!type) continue;
             FieldIndex fields(c);
             CheckRequired(*type, fields, path);
+            for (const std::string& needed : type->sceneComponents)
+                if (!sceneTypes_.count(needed))
+                    Report(path, type->name + " needs a " + needed + " in the scene; there is none");
+            for (const std::string& needed : type->sceneObjects)
+                if (!world_.Find(needed))
+                    Report(path, type->name + " needs an active object named \"" + needed +
+                                     "\" in the scene; there is none");
             for (const engine::AnimatorUse& use : type->animators)
                 CheckAnimators(go, *type, use, fields, path);
             if (auto* sounds = dynamic_cast<Vexmo::SoundManager::SoundManager*>(&c))

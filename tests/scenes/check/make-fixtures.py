@@ -35,7 +35,8 @@ def player(controller="Character"):
 def base(door_controller="Door"):
     return [
         {"name": "Main Camera", "transform": {"position": [0, 20, -12], "rotation": [60, 0, 0]}, "components": [{"type": "Camera"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "Joystick", "components": [{"type": "Joystick"}]}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Joystick", "components": [{"type": "Joystick"}]}, {"name": "LocationGuide"}]},
         box("Floor", [0, -0.1, 0], [20, 0.2, 20], walkable=True),
         player(),
         {"name": "Coin", "transform": {"position": [3, 0.5, -2]}, "components": [
@@ -47,6 +48,8 @@ def base(door_controller="Door"):
             box("Door", [0, 1, 2], [2, 2, 0.4], extra=[{"type": "Animator", "controller": door_controller},
                                                        {"type": "Door", "m_Animator": "door"}], id="door")]},
         box("Exit", [0, 1, 6], [2, 2, 2], trigger=True, extra=[{"type": "LevelCompleteZone"}]),
+        box("Panel", [-4, 0.5, 0], [0.6, 1, 0.6], extra=[{"type": "HackingPoint"}]),
+        box("Plate", [4, 0.05, 0], [1, 0.1, 1], trigger=True, extra=[{"type": "PresureTrigger"}]),
     ]
 
 def find(objs, name):
@@ -79,6 +82,8 @@ o = base(); o[3] = player("CharacterGunIsFloat"); scene("wrong-parameter-kind", 
 names = ["AlarmSound","BatSound","CashCollectSound","ControllPannelSound","CoughtSound","DoorUnlockSound","GunSound","KnifeSound","PlaceSound","ShiftSound","SniperSound","Soundtrack","SwitchSound","UpgradeSound","FootStepSound"]
 o = base(); o.append({"name": "Sounds", "components": [{"type": "AudioSource"}, {"type": "SoundManager", "soundList": []}]})
 scenes_sound = o
+o = base(); find(o, "Canvas")["children"].pop(0); scene("no-joystick", o)
+o = base(); find(o, "Canvas")["children"].pop(1); scene("no-location-guide", o)
 o = base(); d = find(o, "Wall")["children"][2]; d["components"] = d["components"][:1]; scene("wall-instead-of-door", o)
 o = base(); find(o, "Floor")["components"][0].pop("walkable"); scene("no-walkable", o)
 o = base(); find(o, "Coin")["transform"]["position"] = [-6, 0.5, -4]; o.append(vault("Vault", -6, -4)); scene("unreachable-coin", o)
