@@ -13,6 +13,7 @@ void RegisterFlowTypes() {
     r.Add<UIManager>("UIManager").Order(-1000);
     r.Add<GameManager>("GameManager")
         .Requires({"playerConfig"})
+        .PlaysLevels("levels[]")
         // The tutorial scene's flow only holds the player configuration: its levels end elsewhere.
         .RequiresWhen("!scene:TutorialManager",
                       {"levelCompletePanel", "levelFailedPanel", "levelText", "TapToStartButton"})

@@ -69,7 +69,7 @@ const std::vector<Case> kCases = {
        "Key is not reachable on the navmesh from the player's start (the nearest walk ends 2.30 m away)"}}},
     {"unreachable-waypoint",
      {{"Route/B",
-       "waypoint of the Enemy on 'Guard' is not reachable on the navmesh from the player's start (the "
+       "Waypoints[1] of the Enemy on 'Guard' is not reachable on the navmesh from the player's start (the "
        "nearest walk ends 2.55 m away)"}}},
     // Each level object is switched on alone, as the flow does: the second one's floor is an island.
     // The same block without its door behaviour stays shut.

@@ -12,9 +12,7 @@
 #include "engine/scene_io/BuildList.h"
 #include "engine/scene_io/SceneTemplates.h"
 #include "game/audio/SoundManager.h"
-#include "game/level/LevelCompleteZone.h"
 #include "game/player/PlayerController.h"
-#include "game/player/ShapeShifter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,11 +116,30 @@ private:
     std::string path_, pattern_;
 };
 
-// A target the player must be able to walk to, and what it is called in findings.
+// A target the player must be able to walk to, and what it is called in findings. A level's own
+// objects count while they are in play; a referenced one (a waypoint) is only a place.
 struct Target {
     const GameObject* object;
     std::string what;
+    bool place = false;
 };
+
+// The scene object a reference points at: the object, or a component's object.
+GameObject* ObjectOf(engine::Object* target) {
+    if (auto* go = dynamic_cast<GameObject*>(target)) return go;
+    if (auto* comp = dynamic_cast<Component*>(target)) return &comp->gameObject();
+    return nullptr;
+}
+
+// The objects a component's reference field points at ("": the component's own object).
+std::vector<GameObject*> Referenced(Component& c, const std::string& field) {
+    if (field.empty()) return {&c.gameObject()};
+    std::vector<GameObject*> out;
+    FieldIndex fields(c);
+    for (const FieldIndex::Reference* ref : fields.Matching(field))
+        if (GameObject* go = ObjectOf(ref->object)) out.push_back(go);
+    return out;
+}
 
 class SceneCheck {
 public:
@@ -328,36 +345,35 @@ private:
 
     // ------------------------------------------------------------ reachability
 
-    static std::vector<Target> TargetsOf(const Component& c) {
-        const std::string type = TypeName(c);
-        static const std::set<std::string, std::less<>> kinds{
-            "Coin", "Key", "Door", "HackingPoint", "PresureTrigger", "LevelCompleteZone"};
+    static std::vector<Target> TargetsOf(Component& c) {
         std::vector<Target> out;
-        if (kinds.count(type)) out.push_back({&c.gameObject(), type});
-        if (type == "Enemy") {
-            FieldIndex fields(const_cast<Component&>(c));
-            for (const FieldIndex::Reference* ref : fields.Matching("Waypoints[]"))
-                if (auto* wp = dynamic_cast<GameObject*>(ref->object))
-                    out.push_back({wp, "waypoint of the Enemy on '" + PathOf(c.gameObject()) + "'"});
+        const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(c));
+        if (!type) return out;
+        for (const std::string& field : type->reachable) {
+            if (field.empty()) {
+                out.push_back({&c.gameObject(), type->name});
+                continue;
+            }
+            FieldIndex fields(c);
+            for (const FieldIndex::Reference* ref : fields.Matching(field))
+                if (GameObject* go = ObjectOf(ref->object))
+                    out.push_back(
+                        {go, ref->path + " of the " + type->name + " on '" + PathOf(c.gameObject()) + "'",
+                         true});
         }
         return out;
     }
 
     // The level objects the flow switches on one at a time; none: the scene is one level.
-    std::vector<GameObject*> LevelObjects(const std::vector<GameObject*>& objects) const {
-        static const std::map<std::string, std::string, std::less<>> lists{
-            {"GameManager", "levels[]"}, {"TutorialManager", "tutorialLevels[].Level"}};
+    static std::vector<GameObject*> LevelObjects(const std::vector<GameObject*>& objects) {
         std::vector<GameObject*> levels;
         for (GameObject* go : objects)
-            for (auto& c : go->components()) {
-                auto it = lists.find(TypeName(*c));
-                if (it == lists.end()) continue;
-                FieldIndex fields(*c);
-                for (const FieldIndex::Reference* ref : fields.Matching(it->second))
-                    if (auto* level = dynamic_cast<GameObject*>(ref->object);
-                        level && std::find(levels.begin(), levels.end(), level) == levels.end())
-                        levels.push_back(level);
-            }
+            for (auto& c : go->components())
+                if (const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(*c)))
+                    for (const std::string& list : type->levelLists)
+                        for (GameObject* level : Referenced(*c, list))
+                            if (std::find(levels.begin(), levels.end(), level) == levels.end())
+                                levels.push_back(level);
         return levels;
     }
 
@@ -399,20 +415,13 @@ private:
                 for (Target& t : TargetsOf(*c))
                     targets.push_back(std::move(t));
                 if (!player && dynamic_cast<PlayerController*>(c.get())) player = go;
-                const GameObject* door = nullptr;
-                if (TypeName(*c) == "Door") door = go;
-                if (auto* exit = dynamic_cast<LevelCompleteZone*>(c.get()); exit && exit->m_DoorAnimator)
-                    door = &exit->m_DoorAnimator->gameObject();
-                if (door)
-                    for (engine::Collider* col : door->GetComponentsInChildren<engine::Collider>(true))
-                        if (col->enabled()) doors.push_back(col);
+                const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(*c));
+                for (const std::string& field : type ? type->opensInPlay : std::vector<std::string>{})
+                    for (GameObject* door : Referenced(*c, field))
+                        for (engine::Collider* col : door->GetComponentsInChildren<engine::Collider>(true))
+                            if (col->enabled() && std::find(doors.begin(), doors.end(), col) == doors.end())
+                                doors.push_back(col);
             }
-        if (!player)
-            for (GameObject* go : objects)
-                if (go->GetComponent<ShapeShifter>()) {
-                    player = go;
-                    break;
-                }
         if (targets.empty()) return;
         if (!player) {
             Report("", "no player (PlayerController) to check the level targets' reachability from");
@@ -447,6 +456,7 @@ private:
             }
             const Vector3 start = player->transform().position();
             for (const Target* t : mine) {
+                if (!t->place && !t->object->activeInHierarchy()) continue; // not in play from the start
                 Vector3 end;
                 const std::string path = PathOf(*t->object);
                 if (!mesh.FindPath(start, t->object->transform().position(), end)) {
