@@ -36,8 +36,12 @@ std::string PathOf(const GameObject& go) {
     return path;
 }
 
+const engine::TypeInfo* TypeOf(const Component& c) {
+    return engine::TypeRegistry::instance().Find(typeid(c));
+}
+
 std::string TypeName(const Component& c) {
-    const engine::TypeInfo* t = engine::TypeRegistry::instance().Find(typeid(c));
+    const engine::TypeInfo* t = TypeOf(c);
     return t ? t->name : "component";
 }
 
@@ -164,7 +168,7 @@ public:
 private:
     void Report(const std::string& object, std::string what) {
         Finding f{scene_, object, std::move(what)};
-        // A target outside every level object is looked at once per level: say it once.
+        // Said once, however many passes find it.
         if (std::find(out_.begin(), out_.end(), f) == out_.end()) out_.push_back(std::move(f));
     }
 
@@ -173,7 +177,7 @@ private:
     void CheckObject(GameObject& go, const std::string& path) {
         for (auto& owned : go.components()) {
             Component& c = *owned;
-            const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(c));
+            const engine::TypeInfo* type = TypeOf(c);
             if (!type) continue;
             FieldIndex fields(c);
             CheckRequired(*type, fields, path);
@@ -347,7 +351,7 @@ private:
 
     static std::vector<Target> TargetsOf(Component& c) {
         std::vector<Target> out;
-        const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(c));
+        const engine::TypeInfo* type = TypeOf(c);
         if (!type) return out;
         for (const std::string& field : type->reachable) {
             if (field.empty()) {
@@ -369,7 +373,7 @@ private:
         std::vector<GameObject*> levels;
         for (GameObject* go : objects)
             for (auto& c : go->components())
-                if (const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(*c)))
+                if (const engine::TypeInfo* type = TypeOf(*c))
                     for (const std::string& list : type->levelLists)
                         for (GameObject* level : Referenced(*c, list))
                             if (std::find(levels.begin(), levels.end(), level) == levels.end())
@@ -415,7 +419,7 @@ private:
                 for (Target& t : TargetsOf(*c))
                     targets.push_back(std::move(t));
                 if (!player && dynamic_cast<PlayerController*>(c.get())) player = go;
-                const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(*c));
+                const engine::TypeInfo* type = TypeOf(*c);
                 for (const std::string& field : type ? type->opensInPlay : std::vector<std::string>{})
                     for (GameObject* door : Referenced(*c, field))
                         for (engine::Collider* col : door->GetComponentsInChildren<engine::Collider>(true))
@@ -431,6 +435,7 @@ private:
         engine::LogCapture quiet; // waking level objects may talk
         std::vector<GameObject*> levels = LevelObjects(objects);
         std::vector<bool> wasActive;
+        wasActive.reserve(levels.size());
         for (GameObject* l : levels)
             wasActive.push_back(l->activeSelf());
         for (engine::Collider* d : doors)
@@ -459,18 +464,19 @@ private:
                 if (!t->place && !t->object->activeInHierarchy()) continue; // not in play from the start
                 Vector3 end;
                 const std::string path = PathOf(*t->object);
+                // Outside every level object, a target must be reachable in each level.
+                const std::string with =
+                    level && !Inside(*t->object, *level) ? " with '" + PathOf(*level) + "' in play" : "";
                 if (!mesh.FindPath(start, t->object->transform().position(), end)) {
-                    Report(path, t->what + " is not reachable on the navmesh from the player's start "
-                                           "(no navmesh near it or near the start)");
+                    Report(path, t->what + " is not reachable on the navmesh from the player's start" + with +
+                                     " (no navmesh near it or near the start)");
                     continue;
                 }
                 float height = 0;
                 const float d = GroundDistance(end, *t->object, height);
                 if (d > kReachDistance || height > kReachHeight)
-                    Report(path, t->what +
-                                     " is not reachable on the navmesh from the player's start "
-                                     "(the nearest walk ends " +
-                                     Metres(d) + " away)");
+                    Report(path, t->what + " is not reachable on the navmesh from the player's start" + with +
+                                     " (the nearest walk ends " + Metres(d) + " away)");
             }
         }
         for (engine::Collider* d : doors)
