@@ -60,5 +60,6 @@ void RegisterLevelTypes() {
     r.Add<HandCanvas>("HandCanvas");
     r.Add<DisableMesh>("DisableMesh");
     r.Add<EnemyAttachment>("EnemyAttachment")
+        .Requires({"Attachment"}) // the copy left behind is all it is for
         .Method("OnEnemyHealthOver", &EnemyAttachment::OnEnemyHealthOver);
 }
