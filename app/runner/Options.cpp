@@ -33,7 +33,8 @@ const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
            "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
            "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
-           "             [--record-clip FILE.png]\n";
+           "             [--record-clip FILE.png]\n"
+           "       decoy check [--build-list FILE]\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -71,11 +71,13 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
-    std::string problem;    // why there is no mesh; told once, when an agent needs it
+    std::string reason;     // why there is no mesh
+    std::string problem;    // the same as told once, when an agent needs it
     bool told = false;
 
     bool Fail(std::string why) {
-        problem = "navigation: " + std::move(why) + "; agents will stand still";
+        reason = std::move(why);
+        problem = "navigation: " + reason + "; agents will stand still";
         return false;
     }
 
@@ -221,6 +223,7 @@ struct NavMesh::Impl {
 bool NavMesh::Impl::BuildMesh() {
     Clear();
     attempted = true;
+    reason.clear();
     problem.clear();
     told = false;
     WalkableGeometry geo;
@@ -344,6 +347,51 @@ bool NavMesh::Build() {
 }
 bool NavMesh::built() const {
     return static_cast<bool>(impl_->crowd);
+}
+
+const std::string& NavMesh::buildProblem() const {
+    return impl_->reason;
+}
+
+bool NavMesh::FindPath(const Vector3& from, const Vector3& to, Vector3& end) const {
+    const Impl& m = *impl_;
+    if (!m.query) return false;
+    dtPolyRef startRef, endRef;
+    float startAt[3], endAt[3];
+    if (!m.Nearest(from, startRef, startAt) || !m.Nearest(to, endRef, endAt)) return false;
+    constexpr int kMaxPolys = 1024;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int count = 0;
+    if (dtStatusFailed(m.query->findPath(startRef, endRef, startAt, endAt, &m.filter, polys.data(), &count,
+                                         kMaxPolys)) ||
+        count == 0)
+        return false;
+    if (polys[static_cast<std::size_t>(count - 1)] == endRef) {
+        end = {endAt[0], endAt[1], endAt[2]};
+        return true;
+    }
+    // A partial path stops where the search guessed best, not where the connected mesh comes
+    // nearest: look at every polygon the start connects to.
+    std::vector<dtPolyRef> reach(static_cast<std::size_t>(kMaxPolys) * 4);
+    int reached = 0;
+    if (dtStatusFailed(m.query->findPolysAroundCircle(startRef, startAt, 1e9f, &m.filter, reach.data(),
+                                                      nullptr, nullptr, &reached,
+                                                      static_cast<int>(reach.size()))))
+        return false;
+    const float target[3] = {to.x, to.y, to.z};
+    float best = -1;
+    for (int i = 0; i < reached; ++i) {
+        float at[3];
+        if (dtStatusFailed(
+                m.query->closestPointOnPoly(reach[static_cast<std::size_t>(i)], target, at, nullptr)))
+            continue;
+        const float d = dtVdistSqr(at, target);
+        if (best < 0 || d < best) {
+            best = d;
+            end = {at[0], at[1], at[2]};
+        }
+    }
+    return best >= 0;
 }
 
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {

@@ -4,6 +4,7 @@
 #include "engine/core/Vector3.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -30,8 +31,14 @@ public:
     // then stand still. A scene without agents needs no mesh and logs nothing.
     bool Build();
     bool built() const;
+    // Why the last build made no mesh; empty after a good build.
+    const std::string& buildProblem() const;
     // The nearest point of the mesh within maxDistance of position.
     bool SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const;
+    // Plans a walk from the mesh near from towards to; end is where it stops: at to's nearest
+    // mesh point, or else the point nearest to of all the mesh that the start connects to.
+    // False when either point has no mesh near it.
+    bool FindPath(const Vector3& from, const Vector3& to, Vector3& end) const;
 
     // For NavMeshAgent.
     void Add(NavMeshAgent& agent);

@@ -123,3 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A walk that cannot get there ends at the connected mesh's nearest point, not where the search
+// gave up: here the edge of the floor facing a separate island.
+TEST_F(NavMeshAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
+    Level();
+    GameObject* island = world.CreateObject("island");
+    island->transform().SetPosition({20, -0.5f, 0});
+    auto* top = island->AddComponent<BoxCollider>();
+    top->size = {4, 1, 4};
+    top->walkable = true;
+    NavMesh& mesh = world.system<NavMesh>();
+    ASSERT_TRUE(mesh.Build());
+
+    Vector3 end;
+    ASSERT_TRUE(mesh.FindPath({-5, 0, 0}, {5, 0, 3}, end)); // around the wall
+    EXPECT_NEAR(end.x, 5, 0.2f);
+    EXPECT_NEAR(end.z, 3, 0.2f);
+
+    ASSERT_TRUE(mesh.FindPath({-5, 0, 0}, {20, 0, 0}, end));
+    EXPECT_NEAR(end.x, 10 - 0.35f, 0.25f); // the floor's edge, less the agent's radius
+    EXPECT_NEAR(end.z, 0, 0.25f);
+
+    EXPECT_FALSE(mesh.FindPath({-5, 0, 0}, {60, 0, 0}, end)); // no mesh near the target
+    EXPECT_EQ(log.Errors(), 0);
+}
