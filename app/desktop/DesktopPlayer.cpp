@@ -372,6 +372,10 @@ void DesktopPlayer::DrawFrame() {
         clip_.Add(gl_->ReadPixels(), drawableW_, drawableH_);
 }
 
+bool DesktopPlayer::AdCloseButton(float (&rect)[4]) const {
+    return scene_ && scene_->AdCloseRect(session_.world(), rect);
+}
+
 bool DesktopPlayer::PauseButton(int index, float (&r)[4]) const {
     const engine::Vector2 s = session_.world().screenSize;
     r[2] = 640;
