@@ -24,11 +24,17 @@ namespace {
 using app::desktop::DesktopPlayer;
 using engine::Vector2;
 
-// Each test has its own X server and a fresh data directory.
+// One X server for the process (SDL keeps its connection to the first one), a fresh data
+// directory for each test.
+support::Xvfb& Server() {
+    static support::Xvfb xvfb;
+    return xvfb;
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!xvfb_.started()) GTEST_SKIP() << "no X server for the window tests: " << xvfb_.why();
+        if (!Server().started()) GTEST_SKIP() << "no X server for the window tests: " << Server().why();
         char tmpl[] = "/tmp/decoy-window-XXXXXX";
         dir_ = mkdtemp(tmpl);
     }
@@ -49,7 +55,6 @@ protected:
         return s.str();
     }
 
-    support::Xvfb xvfb_;
     std::string dir_;
 };
 
