@@ -43,7 +43,8 @@ DesktopPlayer::~DesktopPlayer() {
     gl_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem and the GL library stay for the process: unloading Mesa's driver
+    // mid-run gains nothing and leaves its allocations without a module to name them by.
 }
 
 bool DesktopPlayer::OpenWindow() {
@@ -66,6 +67,11 @@ bool DesktopPlayer::OpenWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        reason_ = std::string("no OpenGL library: ") + SDL_GetError();
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Decoy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
@@ -370,6 +376,10 @@ void DesktopPlayer::DrawFrame() {
     // A clip keeps every other step's picture (30 a second), the game's own, without the menu.
     if (!options_.recordClip.empty() && !paused_ && steps_ % 2 == 1 && steps_ / 2 + 1 > clip_.frames())
         clip_.Add(gl_->ReadPixels(), drawableW_, drawableH_);
+}
+
+bool DesktopPlayer::AdCloseButton(float (&rect)[4]) const {
+    return scene_ && scene_->AdCloseRect(session_.world(), rect);
 }
 
 bool DesktopPlayer::PauseButton(int index, float (&r)[4]) const {

@@ -56,6 +56,8 @@ public:
     engine::Vector2 ToScreen(float x, float y) const;
     SDL_Window* window() const { return window_; }
 
+    // The full-screen ad's close button in screen units, when it shows.
+    bool AdCloseButton(float (&rect)[4]) const;
     // The pause menu's buttons (0 resume, 1 restart level, 2 quit) in screen units.
     bool PauseButton(int index, float (&rect)[4]) const;
 

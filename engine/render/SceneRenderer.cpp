@@ -295,6 +295,18 @@ void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
             gl.Rect(s.x - w / 2, s.y - h / 2, w * f, h, img->color);
         }
     }
+    // Labels over things in the world (a panel's countdown) sit centred on their object.
+    for (Text* t : world.FindObjectsOfType<Text>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty() || t->gameObject().GetComponentInParent<Canvas>(true))
+            continue;
+        Vector3 s = cam->WorldToScreenPoint(t->transform().position());
+        if (s.z <= 0) continue;
+        const auto size = static_cast<float>(t->fontSize);
+        for (auto& p : PlaceText(gl.font(), t->text, size, 4, s.x - 200, s.y - 50, 400, 100)) {
+            gl.TextLine(p.line, p.x + 2, p.baseline - 2, size, {0, 0, 0, 0.7f});
+            gl.TextLine(p.line, p.x, p.baseline, size, t->color);
+        }
+    }
 }
 
 bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {

@@ -2,6 +2,8 @@
 #include "app/runner/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/services/MobileAds.h"
+#include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -22,11 +24,17 @@ namespace {
 using app::desktop::DesktopPlayer;
 using engine::Vector2;
 
-// Each test has its own X server and a fresh data directory.
+// One X server for the process (SDL keeps its connection to the first one), a fresh data
+// directory for each test.
+support::Xvfb& Server() {
+    static support::Xvfb xvfb;
+    return xvfb;
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!xvfb_.started()) GTEST_SKIP() << "no X server for the window tests: " << xvfb_.why();
+        if (!Server().started()) GTEST_SKIP() << "no X server for the window tests: " << Server().why();
         char tmpl[] = "/tmp/decoy-window-XXXXXX";
         dir_ = mkdtemp(tmpl);
     }
@@ -47,7 +55,6 @@ protected:
         return s.str();
     }
 
-    support::Xvfb xvfb_;
     std::string dir_;
 };
 
@@ -256,6 +263,56 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
     for (auto& f : std::filesystem::directory_iterator(dir_ + "/data"))
         shots += f.path().extension() == ".png" && f.path().filename().string().rfind("screenshot-", 0) == 0;
     EXPECT_EQ(shots, 1);
+}
+
+// A full-screen ad covers the game: presses reach neither the UI nor the scene, and its close
+// button works only once it shows.
+TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
+    const std::string script = dir_ + "/ads.json";
+    std::ofstream(script) << R"([
+        {"frame": 5, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "LoadInterstitialAd"}},
+        {"frame": 60, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "ShowInterstitialAd"}}
+    ])";
+    app::RunOptions o = Options("data", 160);
+    o.scene = 0;
+    o.input = script;
+    o.trace = dir_ + "/run.trace";
+    DesktopPlayer player(o);
+    bool closeEarly = true, shownAt80 = false, shownAfterClose = true;
+    Vector2 skip;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        float r[4];
+        const Vector2 s = p.world().screenSize;
+        // The skip button shows once the clip has played through.
+        if (frame == 69) skip = TouchPoint(p, "Skip");
+        // Before its delay the ad has no close button, and the tutorial's skip button under it
+        // does not take the press.
+        if (frame == 70) {
+            closeEarly = p.AdCloseButton(r);
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, skip);
+            Push(p, Pointer::Touch, SDL_FINGERUP, skip);
+        }
+        if (frame == 80) shownAt80 = engine::ads::MobileAds::network().showing().has_value();
+        if (frame == 130 && p.AdCloseButton(r)) {
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, at);
+            Push(p, Pointer::Touch, SDL_FINGERUP, at);
+        }
+        if (frame == 140) shownAfterClose = engine::ads::MobileAds::network().showing().has_value();
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_GE(skip.x, 0) << "no skip button on the screen";
+    EXPECT_FALSE(closeEarly);
+    EXPECT_TRUE(shownAt80);
+    EXPECT_FALSE(shownAfterClose) << "the close button did not close the ad";
+    const std::string trace = Read(o.trace);
+    // One scene load: the skip press never reached the button.
+    int loads = 0;
+    for (std::size_t at = trace.find("\"scene_loaded\""); at != std::string::npos;
+         at = trace.find("\"scene_loaded\"", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 1) << trace;
+    EXPECT_NE(trace.find("\"ad_closed\""), std::string::npos);
 }
 
 TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
