@@ -238,23 +238,29 @@ INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput, ::testing::Values(Pointer::Touch
 // F12 saves the picture into the data directory; a resized window lays the canvas out again and
 // the start button works where it now is.
 TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
-    DesktopPlayer player(Options("data", 40));
+    DesktopPlayer player(Options("data", 300));
     Vector2 before, after;
     bool started = false;
+    int tapAt = -1;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
         if (frame == 1) {
             before = p.world().screenSize;
             SDL_SetWindowSize(p.window(), 800, 600);
         }
-        if (frame == 6) after = p.world().screenSize;
-        if (frame == 8) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
-        if (frame == 9) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
-        if (frame == 12) Key(SDLK_F12, true);
-        if (frame == 39) started = GameManager::instance && GameManager::instance->GameStart;
+        // The X server answers the resize in its own time.
+        if (tapAt < 0 && frame > 1 && p.world().screenSize.x != before.x) {
+            after = p.world().screenSize;
+            tapAt = frame + 2;
+        }
+        if (frame == tapAt) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == tapAt + 1) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        if (frame == tapAt + 4) Key(SDLK_F12, true);
+        if (frame == 299) started = GameManager::instance && GameManager::instance->GameStart;
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
     EXPECT_EQ(before.x, 1080);
     EXPECT_EQ(before.y, 1920);
+    ASSERT_GE(tapAt, 0) << "the window was not resized";
     // Landscape: the height keeps the reference's 1920 units, the width gets the rest.
     EXPECT_EQ(after.y, 1920);
     EXPECT_NEAR(after.x, 1920 * 800 / 600.0, 1);
