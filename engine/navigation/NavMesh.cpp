@@ -31,7 +31,9 @@ constexpr float kAgentHeight = 1.8f;
 constexpr float kAgentRadius = 0.35f;
 constexpr float kAgentClimb = 0.4f;
 constexpr float kMaxSlope = 45;
-constexpr int kMaxAgents = 256;
+// The crowd starts with room for every agent of the scene (at least this many) and doubles
+// whenever one more joins.
+constexpr int kMinCrowdSize = 256;
 constexpr float kMaxAgentRadius = 2;
 constexpr unsigned short kWalkFlag = 1;
 // How far from an agent or a destination the mesh is looked for.
@@ -111,6 +113,7 @@ struct NavMesh::Impl {
     Owned<dtCrowd, dtFreeCrowd> crowd;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;
+    int crowdSize = 0;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
     std::string problem;    // why there is no mesh; told once, when an agent needs it
@@ -186,13 +189,24 @@ struct NavMesh::Impl {
         dtPolyRef ref;
         float at[3];
         int slot = -1;
+        bool full = false;
         if (Nearest(p, ref, at)) {
             dtCrowdAgentParams params = Params(a);
             slot = crowd->addAgent(at, &params);
+            if (slot < 0 && Grow()) slot = crowd->addAgent(at, &params);
+            full = slot < 0;
             if (slot >= 0 && crowd->getAgent(slot)->state == DT_CROWDAGENT_STATE_INVALID) {
                 crowd->removeAgent(slot);
                 slot = -1;
             }
+        }
+        if (full) {
+            if (!a.reportedOffMesh_)
+                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                           " cannot join the crowd (" + std::to_string(crowdSize) +
+                           " agents, and no memory for more); it stays where it is");
+            a.reportedOffMesh_ = true;
+            return;
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
@@ -204,6 +218,38 @@ struct NavMesh::Impl {
         a.slot_ = slot;
         a.arrived_ = false;
         if (a.hasDestination_ && !a.stopped_) Move(a);
+    }
+
+    // A crowd twice the size, with every joined agent where it stands, moving as it moved and
+    // walking on to its target.
+    bool Grow() {
+        const int size = crowdSize * 2;
+        Owned<dtCrowd, dtFreeCrowd> next(dtAllocCrowd());
+        if (!next || !next->init(size, kMaxAgentRadius, mesh.p)) return false;
+        std::vector<NavMeshAgent*> joined;
+        for (NavMeshAgent* a : agents)
+            if (a->slot_ >= 0) joined.push_back(a);
+        std::sort(joined.begin(), joined.end(),
+                  [](const NavMeshAgent* x, const NavMeshAgent* y) { return x->slot_ < y->slot_; });
+        for (NavMeshAgent* a : joined) {
+            const dtCrowdAgent* old = crowd->getAgent(a->slot_);
+            dtCrowdAgentParams params = Params(*a);
+            const int slot = next->addAgent(old->npos, &params);
+            dtCrowdAgent* moved = next->getEditableAgent(slot);
+            dtVcopy(moved->vel, old->vel);
+            dtVcopy(moved->dvel, old->dvel);
+            dtVcopy(moved->nvel, old->nvel);
+            a->slot_ = slot;
+        }
+        std::swap(crowd.p, next.p);
+        crowdSize = size;
+        for (NavMeshAgent* a : joined) {
+            if (!a->hasDestination_ || a->stopped_ || a->arrived_) continue;
+            dtPolyRef ref;
+            float at[3];
+            if (Nearest(a->meshTarget_, ref, at)) crowd->requestMoveTarget(a->slot_, ref, at);
+        }
+        return true;
     }
 
     void Leave(NavMeshAgent& a) {
@@ -361,10 +407,12 @@ bool NavMesh::Impl::BuildMesh() {
         mesh.reset();
         return fail("the Detour mesh");
     }
+    // Every agent of the scene, enabled or not, has a place from the start.
+    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindObjectsOfType<NavMeshAgent>(true).size()));
     query.reset(dtAllocNavMeshQuery());
     crowd.reset(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
-        !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.p)) {
+        !crowd->init(crowdSize, kMaxAgentRadius, mesh.p)) {
         Clear();
         return fail("the query and crowd");
     }

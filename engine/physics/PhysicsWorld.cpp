@@ -49,6 +49,10 @@ struct Entry {
     bool useGravity = true;
     float mass = 0;
     bool trigger = false;
+    // A collider without a body that has moved (an agent's, a scripted door's): from then on it
+    // is a kinematic object, so the broadphase keeps it in its moving tree instead of shifting it
+    // between the fixed and the moving tree (and allocating) on every step.
+    bool moving = false;
     Vector3 pos;
     Quaternion rot;
 
@@ -506,10 +510,19 @@ struct PhysicsWorld::Impl {
                 if (e->dynamic()) {
                     e->obj->setInterpolationWorldTransform(t);
                 } else if (!e->rb) {
+                    if (!e->moving) MarkMoving(*e);
                     dyn.updateSingleAabb(e->obj.get());
                 }
             }
         }
+    }
+
+    static void MarkMoving(Entry& e) {
+        e.moving = true;
+        btCollisionObject& o = *e.obj;
+        o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        o.setActivationState(DISABLE_DEACTIVATION);
     }
 
     void SyncToObjects() {
