@@ -1,7 +1,8 @@
 #pragma once
 
 // A large synthetic level for the frame-cost checks: guards walking two-point patrols between
-// rows of static props, a kinematic player far from them all, and bullets flying high above.
+// rows of static props, an alarm, a kinematic player far from them all, and bullets flying high
+// above.
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -11,6 +12,7 @@
 #include "game/combat/Bullet.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/eLayers.h"
+#include "game/level/Alarm.h"
 #include "game/level/Enemy.h"
 #include "game/player/ShapeShifter.h"
 
@@ -53,6 +55,8 @@ public:
                 prop->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
             }
 
+            world.CreateObject("Alarm")->AddComponent<Alarm>();
+
             GameObject* p = world.CreateObject("Player");
             p->SetLayer(eLayers::Player);
             p->transform().SetPosition({size.floor * 0.5f - 1, 0, size.floor * 0.5f - 1});
@@ -62,16 +66,23 @@ public:
             p->AddComponent<BoxCollider>()->center = {0, 0.9f, 0};
             p->AddComponent<ShapeShifter>();
 
-            const int lanes = std::max(1, side - 1);
-            const float lane0 = origin + spacing * 0.5f;
+            // Guards start between the props (or on a grid of their own on a bare floor) and
+            // walk one cell forward and back.
+            const int cells = size.props > 0 ? std::max(1, side - 1)
+                                             : std::max(1, static_cast<int>(std::ceil(std::sqrt(
+                                                               static_cast<float>(size.guards)))));
+            const float cell = size.props > 0 ? spacing : (size.floor - 4) / static_cast<float>(cells + 1);
+            const float lane0 = size.props > 0 ? origin + spacing * 0.5f : -size.floor * 0.5f + 2 + cell;
+            const int rows = (size.guards + cells - 1) / cells;
+            const int stride = std::max(1, (cells - 1) / std::max(1, rows));
             for (int i = 0; i < size.guards; ++i) {
-                const float x = lane0 + spacing * static_cast<float>(i % lanes);
-                const float z = lane0 + spacing * static_cast<float>((i / lanes) * 3 % lanes);
+                const float x = lane0 + cell * static_cast<float>(i % cells);
+                const float z = lane0 + cell * static_cast<float>((i / cells) * stride % cells);
                 GameObject* route = world.CreateObject("Route");
                 GameObject* a = world.CreateObject("A", route);
                 a->transform().SetPosition({x, 0, z});
                 GameObject* b = world.CreateObject("B", route);
-                b->transform().SetPosition({x, 0, z + spacing * 2});
+                b->transform().SetPosition({x, 0, z + cell});
 
                 GameObject* g = world.CreateObject("Guard");
                 g->SetLayer(eLayers::Enemy);
