@@ -64,6 +64,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& go) {
     } else if (go.scene_) {
         owned = take(go.scene_->roots_);
     }
+    if (go.parent_) go.transform_.Touch();
     go.parent_ = nullptr;
     return owned;
 }

@@ -55,6 +55,10 @@ struct Entry {
     bool moving = false;
     Vector3 pos;
     Quaternion rot;
+    // The object's transform change count when pos and rot, and builtScale, were last checked.
+    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
+    std::uint64_t poseSeen = kUnseen;
+    mutable std::uint64_t scaleSeen = kUnseen;
 
     bool dynamic() const { return rb && !kinematic; }
     Collider* Part(int index) const {
@@ -65,8 +69,12 @@ struct Entry {
         return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos + rot * offset));
     }
     bool Changed() const {
-        if (go->layer() != layer || go->parent() != parent || !(go->transform().lossyScale() == builtScale))
-            return true;
+        if (go->layer() != layer || go->parent() != parent) return true;
+        const std::uint64_t changes = go->transform().changeCount();
+        if (changes != scaleSeen) {
+            if (!(go->transform().lossyScale() == builtScale)) return true;
+            scaleSeen = changes;
+        }
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (!(parts[i]->shape() == builtShapes[i]) || !(parts[i]->center == builtCenters[i]) ||
                 parts[i]->isTrigger != builtTriggers[i])
@@ -324,6 +332,7 @@ struct PhysicsWorld::Impl {
     // Puts a parked entry back into the Bullet world at its object's pose.
     void Readd(Entry& e) {
         Transform& t = e.go->transform();
+        e.poseSeen = Entry::kUnseen;
         e.pos = t.position();
         e.rot = t.rotation();
         const btTransform pose = e.Pose();
@@ -499,9 +508,16 @@ struct PhysicsWorld::Impl {
             Flush();
         }
         for (auto& [go, list] : byObject) {
+            // Only objects whose transform changed since they were last seen.
+            const std::uint64_t changes = go->transform().changeCount();
+            bool seen = true;
+            for (auto& e : list)
+                seen = seen && e->poseSeen == changes;
+            if (seen) continue;
             const Vector3 p = go->transform().position();
             const Quaternion q = go->transform().rotation();
             for (auto& e : list) {
+                e->poseSeen = changes;
                 if (p == e->pos && q == e->rot) continue;
                 e->pos = p;
                 e->rot = q;
