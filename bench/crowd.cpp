@@ -2,6 +2,7 @@
 // the shipped level's load.
 #include "app/runner/Registration.h"
 #include "engine/core/Engine.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/scene_io/SceneFile.h"
 #include "engine/storage/DataFiles.h"
@@ -10,10 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,11 +72,11 @@ void BM_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Loading the shipped level scene, navigation mesh included.
+// Loading the shipped level scene, with its baked navigation mesh.
 void BM_LoadLevelScene(benchmark::State& state) {
     Quiet();
-    const std::string dir = (std::filesystem::temp_directory_path() / "decoy-bench-load").string();
-    std::filesystem::create_directories(dir);
+    const std::string dir = (fs::temp_directory_path() / "decoy-bench-load").string();
+    fs::create_directories(dir);
     DataFiles::SetDirectory(dir);
     std::string error;
     auto build = BuildList::Load(DECOY_SOURCE_DIR "/assets/build.json", error);
@@ -85,27 +88,41 @@ void BM_LoadLevelScene(benchmark::State& state) {
     build->Install(world);
     for (auto _ : state)
         if (!world.LoadSceneNow(1)) state.SkipWithError("the level scene did not load");
-    std::filesystem::remove_all(dir);
+    state.counters["baked"] = world.system<NavMesh>().usedBaked() ? 1 : 0;
+    fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
 
-// Loading a scene that is one 200 x 200 m floor.
+// Loading a scene that is one 200 x 200 m floor with one agent: built (0) or baked (1).
 void BM_LoadLargeFloor(benchmark::State& state) {
     Quiet();
-    const std::string text = R"({"name": "Floor", "objects": [
+    const fs::path dir = fs::temp_directory_path() / "decoy-bench-floor";
+    fs::create_directories(dir);
+    const std::string path = (dir / "Floor.json").string();
+    std::ofstream(path, std::ios::trunc) << R"({"name": "Floor", "objects": [
         {"name": "Floor", "transform": {"position": [0, -0.1, 0]},
          "components": [{"type": "BoxCollider", "size": [200, 0.2, 200], "walkable": true}]},
         {"name": "Guard", "components": [{"type": "NavMeshAgent"}]}]})";
+    fs::remove(NavMesh::BakedPath(path));
     World world;
     world.SetSceneLoader(
         [&](World& w, Scene& scene, int) {
             std::string error;
-            return LoadSceneText(w, scene, text, "floor.json", DECOY_SOURCE_DIR "/assets", error);
+            return LoadSceneFile(w, scene, path, DECOY_SOURCE_DIR "/assets", error);
         },
         1);
+    if (state.range(0) == 1) {
+        std::string error;
+        if (!world.LoadSceneNow(0) || !world.system<NavMesh>().SaveBaked(NavMesh::BakedPath(path), error)) {
+            state.SkipWithError("the floor could not be baked");
+            return;
+        }
+    }
     for (auto _ : state)
         if (!world.LoadSceneNow(0)) state.SkipWithError("the floor scene did not load");
+    state.counters["baked"] = world.system<NavMesh>().usedBaked() ? 1 : 0;
+    fs::remove_all(dir);
 }
-BENCHMARK(BM_LoadLargeFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargeFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

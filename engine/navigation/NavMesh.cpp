@@ -18,7 +18,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -103,6 +108,73 @@ struct Geometry {
     }
 };
 
+// A baked mesh file: this magic, the format version, the hash of what it was built from, the
+// size of the Detour tile data, then the tile data as dtCreateNavMeshData made it.
+constexpr char kBakedMagic[8] = {'D', 'E', 'C', 'O', 'Y', 'N', 'A', 'V'};
+constexpr std::uint32_t kBakedVersion = 1;
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
+    template <class T> void Values(const std::vector<T>& v) {
+        Value(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+// What a build depends on: the walkable geometry and every build setting.
+std::uint64_t BuildHash(const Geometry& geo, const rcConfig& cfg) {
+    Hasher h;
+    h.Value(kBakedVersion);
+    for (float f : {cfg.cs, cfg.ch, cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+                    cfg.detailSampleMaxError, kAgentHeight, kAgentRadius, kAgentClimb})
+        h.Value(f);
+    for (int i : {cfg.walkableHeight, cfg.walkableClimb, cfg.walkableRadius, cfg.maxEdgeLen,
+                  cfg.minRegionArea, cfg.mergeRegionArea, cfg.maxVertsPerPoly, cfg.width, cfg.height})
+        h.Value(i);
+    h.Bytes(cfg.bmin, sizeof cfg.bmin);
+    h.Bytes(cfg.bmax, sizeof cfg.bmax);
+    h.Values(geo.verts);
+    h.Values(geo.tris);
+    h.Values(geo.areas);
+    return h.h;
+}
+
+enum class Baked { Missing, Stale, Loaded };
+
+// Reads a baked mesh made from the geometry with this hash into Detour's memory.
+Baked ReadBaked(const std::string& path, std::uint64_t hash, unsigned char*& data, int& size) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Baked::Missing;
+    char magic[8];
+    std::uint32_t version = 0, bytes = 0;
+    std::uint64_t stored = 0;
+    in.read(magic, sizeof magic);
+    in.read(reinterpret_cast<char*>(&version), sizeof version);
+    in.read(reinterpret_cast<char*>(&stored), sizeof stored);
+    in.read(reinterpret_cast<char*>(&bytes), sizeof bytes);
+    if (!in || std::memcmp(magic, kBakedMagic, sizeof magic) != 0 || version != kBakedVersion ||
+        stored != hash || bytes == 0 || bytes > (1u << 30))
+        return Baked::Stale;
+    data = static_cast<unsigned char*>(dtAlloc(bytes, DT_ALLOC_PERM));
+    if (!data) return Baked::Stale;
+    in.read(reinterpret_cast<char*>(data), bytes);
+    if (!in || in.peek() != std::char_traits<char>::eof()) {
+        dtFree(data);
+        data = nullptr;
+        return Baked::Stale;
+    }
+    size = static_cast<int>(bytes);
+    return Baked::Loaded;
+}
+
 } // namespace
 
 struct NavMesh::Impl {
@@ -116,7 +188,10 @@ struct NavMesh::Impl {
     int crowdSize = 0;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
-    std::string problem;    // why there is no mesh; told once, when an agent needs it
+    bool usedBaked = false;
+    std::vector<unsigned char> tileData; // the last mesh, as a baked file holds it
+    std::uint64_t tileHash = 0;
+    std::string problem; // why there is no mesh; told once, when an agent needs it
     bool told = false;
 
     bool Fail(std::string why) {
@@ -304,6 +379,7 @@ struct NavMesh::Impl {
     }
 
     bool BuildMesh();
+    bool BuildTile(const Geometry& geo, rcConfig& cfg, unsigned char*& data, int& size);
 };
 
 bool NavMesh::Impl::BuildMesh() {
@@ -320,9 +396,6 @@ bool NavMesh::Impl::BuildMesh() {
     });
     if (geo.floors.empty())
         return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
-    auto fail = [this](const char* step) {
-        return Fail(std::string("building the navigation mesh failed at ") + step);
-    };
 
     rcConfig cfg{};
     cfg.cs = kCellSize;
@@ -339,11 +412,57 @@ bool NavMesh::Impl::BuildMesh() {
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     const int nverts = static_cast<int>(geo.verts.size() / 3);
-    const int ntris = static_cast<int>(geo.areas.size());
     rcCalcBounds(geo.verts.data(), nverts, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += kAgentHeight; // room above the highest floor
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
+    const std::uint64_t hash = BuildHash(geo, cfg);
+    const std::string& scenePath = world.activeScene().path();
+    const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
+    unsigned char* data = nullptr;
+    int size = 0;
+    usedBaked = false;
+    tileData.clear();
+    const Baked baked = bakedPath.empty() ? Baked::Missing : ReadBaked(bakedPath, hash, data, size);
+    if (baked == Baked::Loaded) {
+        usedBaked = true;
+    } else {
+        if (baked == Baked::Stale)
+            Log::Info("navigation: " + bakedPath +
+                      " was baked from other geometry or settings; building the navigation mesh");
+        if (!BuildTile(geo, cfg, data, size)) return false;
+    }
+    tileData.assign(data, data + size);
+    tileHash = hash;
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        mesh.reset();
+        return Fail("building the navigation mesh failed at the Detour mesh");
+    }
+    // Every agent of the scene, enabled or not, has a place from the start.
+    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindObjectsOfType<NavMeshAgent>(true).size()));
+    query.reset(dtAllocNavMeshQuery());
+    crowd.reset(dtAllocCrowd());
+    if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
+        !crowd->init(crowdSize, kMaxAgentRadius, mesh.p)) {
+        Clear();
+        return Fail("building the navigation mesh failed at the query and crowd");
+    }
+    filter.setIncludeFlags(kWalkFlag);
+    floors = std::move(geo.floors);
+    for (NavMeshAgent* a : agents)
+        Join(*a);
+    return true;
+}
+
+// Recast's steps from the level's triangles to Detour's tile data.
+bool NavMesh::Impl::BuildTile(const Geometry& geo, rcConfig& cfg, unsigned char*& data, int& size) {
+    auto fail = [this](const char* step) {
+        return Fail(std::string("building the navigation mesh failed at ") + step);
+    };
+    const int nverts = static_cast<int>(geo.verts.size() / 3);
+    const int ntris = static_cast<int>(geo.areas.size());
     rcContext ctx(false);
     Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -398,28 +517,7 @@ bool NavMesh::Impl::BuildMesh() {
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
-    mesh.reset(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        mesh.reset();
-        return fail("the Detour mesh");
-    }
-    // Every agent of the scene, enabled or not, has a place from the start.
-    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindObjectsOfType<NavMeshAgent>(true).size()));
-    query.reset(dtAllocNavMeshQuery());
-    crowd.reset(dtAllocCrowd());
-    if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
-        !crowd->init(crowdSize, kMaxAgentRadius, mesh.p)) {
-        Clear();
-        return fail("the query and crowd");
-    }
-    filter.setIncludeFlags(kWalkFlag);
-    floors = std::move(geo.floors);
-    for (NavMeshAgent* a : agents)
-        Join(*a);
     return true;
 }
 
@@ -439,6 +537,46 @@ bool NavMesh::Build() {
 }
 bool NavMesh::built() const {
     return static_cast<bool>(impl_->crowd);
+}
+bool NavMesh::usedBaked() const {
+    return impl_->usedBaked;
+}
+
+std::string NavMesh::BakedPath(const std::string& scenePath) {
+    return std::filesystem::path(scenePath).replace_extension(".navmesh").string();
+}
+
+bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
+    const Impl& m = *impl_;
+    if (!m.crowd || m.tileData.empty()) {
+        error = path + ": no navigation mesh to bake" + (m.problem.empty() ? "" : " (" + m.problem + ")");
+        return false;
+    }
+    // Written beside and renamed over, so a reader never sees half a file.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const auto bytes = static_cast<std::uint32_t>(m.tileData.size());
+        out.write(kBakedMagic, sizeof kBakedMagic);
+        out.write(reinterpret_cast<const char*>(&kBakedVersion), sizeof kBakedVersion);
+        out.write(reinterpret_cast<const char*>(&m.tileHash), sizeof m.tileHash);
+        out.write(reinterpret_cast<const char*>(&bytes), sizeof bytes);
+        out.write(reinterpret_cast<const char*>(m.tileData.data()), static_cast<std::streamsize>(bytes));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp);
+            error = path + ": cannot write the baked navigation mesh";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp);
+        error = path + ": cannot write the baked navigation mesh (" + ec.message() + ")";
+        return false;
+    }
+    return true;
 }
 
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {

@@ -68,9 +68,10 @@ public:
 
             // Guards start between the props (or on a grid of their own on a bare floor) and
             // walk one cell forward and back.
-            const int cells = size.props > 0 ? std::max(1, side - 1)
-                                             : std::max(1, static_cast<int>(std::ceil(std::sqrt(
-                                                               static_cast<float>(size.guards)))));
+            const int cells =
+                size.props > 0
+                    ? std::max(1, side - 1)
+                    : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(size.guards)))));
             const float cell = size.props > 0 ? spacing : (size.floor - 4) / static_cast<float>(cells + 1);
             const float lane0 = size.props > 0 ? origin + spacing * 0.5f : -size.floor * 0.5f + 2 + cell;
             const int rows = (size.guards + cells - 1) / cells;
