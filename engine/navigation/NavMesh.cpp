@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,9 @@ constexpr float kMaxSlope = 45;
 constexpr int kMinCrowdSize = 256;
 constexpr float kMaxAgentRadius = 2;
 constexpr unsigned short kWalkFlag = 1;
+// Scenes wider than this many cells are built in square tiles of kTileCells, in parallel.
+constexpr int kTiledAbove = 512;
+constexpr int kTileCells = 256;
 // How far from an agent or a destination the mesh is looked for.
 constexpr float kSearchExtents[3] = {2, 4, 2};
 
@@ -108,10 +113,18 @@ struct Geometry {
     }
 };
 
-// A baked mesh file: this magic, the format version, the hash of what it was built from, the
-// size of the Detour tile data, then the tile data as dtCreateNavMeshData made it.
+// A baked mesh file: this magic, the format version, the hash of what it was built from, whether
+// the mesh is tiled, Detour's mesh parameters (used when tiled), the number of tiles, then each
+// tile's size and its data as dtCreateNavMeshData made it.
 constexpr char kBakedMagic[8] = {'D', 'E', 'C', 'O', 'Y', 'N', 'A', 'V'};
-constexpr std::uint32_t kBakedVersion = 1;
+constexpr std::uint32_t kBakedVersion = 2;
+
+// A built or baked mesh, before Detour takes it.
+struct MeshData {
+    bool tiled = false;
+    dtNavMeshParams params{};
+    std::vector<std::vector<unsigned char>> tiles;
+};
 
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull; // FNV-1a
@@ -149,30 +162,163 @@ std::uint64_t BuildHash(const Geometry& geo, const rcConfig& cfg) {
 
 enum class Baked { Missing, Stale, Loaded };
 
-// Reads a baked mesh made from the geometry with this hash into Detour's memory.
-Baked ReadBaked(const std::string& path, std::uint64_t hash, unsigned char*& data, int& size) {
+// Reads a baked mesh made from the geometry with this hash.
+Baked ReadBaked(const std::string& path, std::uint64_t hash, MeshData& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Baked::Missing;
+    auto read = [&](auto& v) { in.read(reinterpret_cast<char*>(&v), sizeof v); };
     char magic[8];
-    std::uint32_t version = 0, bytes = 0;
+    std::uint32_t version = 0, tiled = 0, count = 0;
     std::uint64_t stored = 0;
     in.read(magic, sizeof magic);
-    in.read(reinterpret_cast<char*>(&version), sizeof version);
-    in.read(reinterpret_cast<char*>(&stored), sizeof stored);
-    in.read(reinterpret_cast<char*>(&bytes), sizeof bytes);
+    read(version);
+    read(stored);
+    read(tiled);
+    read(out.params);
+    read(count);
     if (!in || std::memcmp(magic, kBakedMagic, sizeof magic) != 0 || version != kBakedVersion ||
-        stored != hash || bytes == 0 || bytes > (1u << 30))
+        stored != hash || count == 0 || count > 65536)
         return Baked::Stale;
-    data = static_cast<unsigned char*>(dtAlloc(bytes, DT_ALLOC_PERM));
-    if (!data) return Baked::Stale;
-    in.read(reinterpret_cast<char*>(data), bytes);
-    if (!in || in.peek() != std::char_traits<char>::eof()) {
-        dtFree(data);
-        data = nullptr;
-        return Baked::Stale;
+    out.tiled = tiled != 0;
+    out.tiles.resize(count);
+    for (auto& tile : out.tiles) {
+        std::uint32_t bytes = 0;
+        read(bytes);
+        if (!in || bytes == 0 || bytes > (1u << 30)) return Baked::Stale;
+        tile.resize(bytes);
+        in.read(reinterpret_cast<char*>(tile.data()), bytes);
     }
-    size = static_cast<int>(bytes);
+    if (!in || in.peek() != std::char_traits<char>::eof()) return Baked::Stale;
     return Baked::Loaded;
+}
+
+// Recast's steps from the level's triangles to Detour's data for one tile (the whole level when
+// cfg has no border). Null on success, else the step that failed; a tile with no room for an
+// agent comes back empty.
+const char* BuildTileData(const Geometry& geo, const rcConfig& cfg, int tx, int ty,
+                          std::vector<unsigned char>& out) {
+    const int nverts = static_cast<int>(geo.verts.size() / 3);
+    const int ntris = static_cast<int>(geo.areas.size());
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "the heightfield";
+    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
+                              cfg.walkableClimb))
+        return "rasterizing";
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+        return "the compact heightfield";
+    hf.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "eroding";
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return "regions";
+    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return "contours";
+    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return "polygons";
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return "the detail mesh";
+    out.clear();
+    if (pmesh->npolys == 0) return nullptr;
+    // Queries skip polygons whose flags are 0.
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = kAgentHeight;
+    params.walkableRadius = kAgentRadius;
+    params.walkableClimb = kAgentClimb;
+    params.tileX = tx;
+    params.tileY = ty;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return "the Detour data";
+    out.assign(data, data + size);
+    dtFree(data);
+    return nullptr;
+}
+
+// The whole level as one tile, or in tiles built on several threads.
+const char* BuildMeshData(const Geometry& geo, const rcConfig& whole, MeshData& out) {
+    out = {};
+    if (whole.width <= kTiledAbove && whole.height <= kTiledAbove) {
+        out.tiles.emplace_back();
+        return BuildTileData(geo, whole, 0, 0, out.tiles[0]);
+    }
+    out.tiled = true;
+    const int tilesX = (whole.width + kTileCells - 1) / kTileCells;
+    const int tilesY = (whole.height + kTileCells - 1) / kTileCells;
+    const float tileSize = static_cast<float>(kTileCells) * whole.cs;
+    rcVcopy(out.params.orig, whole.bmin);
+    out.params.tileWidth = tileSize;
+    out.params.tileHeight = tileSize;
+    out.params.maxTiles = tilesX * tilesY;
+    int tileBits = 1;
+    while ((1 << tileBits) < out.params.maxTiles)
+        ++tileBits;
+    out.params.maxPolys = 1 << std::max(1, 22 - tileBits);
+    std::vector<std::vector<unsigned char>> tiles(static_cast<std::size_t>(tilesX * tilesY));
+    std::vector<const char*> failed(tiles.size(), nullptr);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < static_cast<int>(tiles.size()); i = next++) {
+            const int tx = i % tilesX, ty = i / tilesX;
+            rcConfig cfg = whole;
+            cfg.tileSize = kTileCells;
+            // A border of cells around the tile, so its edges see the obstacles just outside.
+            cfg.borderSize = cfg.walkableRadius + 3;
+            cfg.width = cfg.tileSize + cfg.borderSize * 2;
+            cfg.height = cfg.width;
+            cfg.bmin[0] = whole.bmin[0] + static_cast<float>(tx) * tileSize -
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmin[2] = whole.bmin[2] + static_cast<float>(ty) * tileSize -
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmax[0] = whole.bmin[0] + static_cast<float>(tx + 1) * tileSize +
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmax[2] = whole.bmin[2] + static_cast<float>(ty + 1) * tileSize +
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            failed[static_cast<std::size_t>(i)] =
+                BuildTileData(geo, cfg, tx, ty, tiles[static_cast<std::size_t>(i)]);
+        }
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                   std::min(4, static_cast<int>(tiles.size())));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (failed[i]) return failed[i];
+        if (!tiles[i].empty()) out.tiles.push_back(std::move(tiles[i]));
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -189,8 +335,8 @@ struct NavMesh::Impl {
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
     bool usedBaked = false;
-    std::vector<unsigned char> tileData; // the last mesh, as a baked file holds it
-    std::uint64_t tileHash = 0;
+    MeshData meshData; // the last mesh, as a baked file holds it
+    std::uint64_t meshHash = 0;
     std::string problem; // why there is no mesh; told once, when an agent needs it
     bool told = false;
 
@@ -379,7 +525,7 @@ struct NavMesh::Impl {
     }
 
     bool BuildMesh();
-    bool BuildTile(const Geometry& geo, rcConfig& cfg, unsigned char*& data, int& size);
+    bool MakeDetourMesh();
 };
 
 bool NavMesh::Impl::BuildMesh() {
@@ -419,25 +565,29 @@ bool NavMesh::Impl::BuildMesh() {
     const std::uint64_t hash = BuildHash(geo, cfg);
     const std::string& scenePath = world.activeScene().path();
     const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
-    unsigned char* data = nullptr;
-    int size = 0;
     usedBaked = false;
-    tileData.clear();
-    const Baked baked = bakedPath.empty() ? Baked::Missing : ReadBaked(bakedPath, hash, data, size);
+    const Baked baked = bakedPath.empty() ? Baked::Missing : ReadBaked(bakedPath, hash, meshData);
     if (baked == Baked::Loaded) {
         usedBaked = true;
     } else {
         if (baked == Baked::Stale)
             Log::Info("navigation: " + bakedPath +
                       " was baked from other geometry or settings; building the navigation mesh");
-        if (!BuildTile(geo, cfg, data, size)) return false;
+        if (const char* step = BuildMeshData(geo, cfg, meshData)) {
+            meshData = {};
+            return Fail(std::string("building the navigation mesh failed at ") + step);
+        }
     }
-    tileData.assign(data, data + size);
-    tileHash = hash;
-    mesh.reset(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        mesh.reset();
+    meshHash = hash;
+    bool empty = true;
+    for (auto& tile : meshData.tiles)
+        empty = empty && tile.empty();
+    if (empty) {
+        meshData = {};
+        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
+    }
+    if (!MakeDetourMesh()) {
+        meshData = {};
         return Fail("building the navigation mesh failed at the Detour mesh");
     }
     // Every agent of the scene, enabled or not, has a place from the start.
@@ -456,68 +606,37 @@ bool NavMesh::Impl::BuildMesh() {
     return true;
 }
 
-// Recast's steps from the level's triangles to Detour's tile data.
-bool NavMesh::Impl::BuildTile(const Geometry& geo, rcConfig& cfg, unsigned char*& data, int& size) {
-    auto fail = [this](const char* step) {
-        return Fail(std::string("building the navigation mesh failed at ") + step);
+// Detour's mesh from the built or baked data; Detour frees its copies with the mesh.
+bool NavMesh::Impl::MakeDetourMesh() {
+    auto copy = [](const std::vector<unsigned char>& tile) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (data) std::memcpy(data, tile.data(), tile.size());
+        return data;
     };
-    const int nverts = static_cast<int>(geo.verts.size() / 3);
-    const int ntris = static_cast<int>(geo.areas.size());
-    rcContext ctx(false);
-    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("the heightfield");
-    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
-                              cfg.walkableClimb))
-        return fail("rasterizing");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-        return fail("the compact heightfield");
-    hf.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions");
-    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return fail("contours");
-    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("the detail mesh");
-    if (pmesh->npolys == 0)
-        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
-    // Queries skip polygons whose flags are 0.
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = kWalkFlag;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = kAgentHeight;
-    params.walkableRadius = kAgentRadius;
-    params.walkableClimb = kAgentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh) return false;
+    if (!meshData.tiled) {
+        unsigned char* data = copy(meshData.tiles[0]);
+        if (data &&
+            dtStatusSucceed(mesh->init(data, static_cast<int>(meshData.tiles[0].size()), DT_TILE_FREE_DATA)))
+            return true;
+        dtFree(data);
+        mesh.reset();
+        return false;
+    }
+    if (dtStatusFailed(mesh->init(&meshData.params))) {
+        mesh.reset();
+        return false;
+    }
+    for (auto& tile : meshData.tiles) {
+        unsigned char* data = copy(tile);
+        if (!data || dtStatusFailed(
+                         mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            mesh.reset();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -548,7 +667,7 @@ std::string NavMesh::BakedPath(const std::string& scenePath) {
 
 bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
     const Impl& m = *impl_;
-    if (!m.crowd || m.tileData.empty()) {
+    if (!m.crowd || m.meshData.tiles.empty()) {
         error = path + ": no navigation mesh to bake" + (m.problem.empty() ? "" : " (" + m.problem + ")");
         return false;
     }
@@ -556,12 +675,17 @@ bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const auto bytes = static_cast<std::uint32_t>(m.tileData.size());
+        auto write = [&](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
         out.write(kBakedMagic, sizeof kBakedMagic);
-        out.write(reinterpret_cast<const char*>(&kBakedVersion), sizeof kBakedVersion);
-        out.write(reinterpret_cast<const char*>(&m.tileHash), sizeof m.tileHash);
-        out.write(reinterpret_cast<const char*>(&bytes), sizeof bytes);
-        out.write(reinterpret_cast<const char*>(m.tileData.data()), static_cast<std::streamsize>(bytes));
+        write(kBakedVersion);
+        write(m.meshHash);
+        write(static_cast<std::uint32_t>(m.meshData.tiled ? 1 : 0));
+        write(m.meshData.params);
+        write(static_cast<std::uint32_t>(m.meshData.tiles.size()));
+        for (auto& tile : m.meshData.tiles) {
+            write(static_cast<std::uint32_t>(tile.size()));
+            out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
+        }
         out.close();
         if (!out) {
             std::filesystem::remove(temp);

@@ -153,3 +153,26 @@ TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
     EXPECT_TRUE(agents[0]->hasDestination());
     EXPECT_EQ(log.Errors(), 0);
 }
+
+// A floor too wide for one tile is built in tiles; an agent walks across their seams.
+TEST(NavMeshTiles, AnAgentWalksAcrossAWideFloor) {
+    World world;
+    LogCapture log;
+    GameObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* ground = floor->AddComponent<BoxCollider>();
+    ground->size = {150, 1, 150};
+    ground->walkable = true;
+    GameObject* go = world.CreateObject("guard");
+    go->transform().SetPosition({-60, 0, -60});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->speed = 10;
+    agent->acceleration = 50;
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({60, 0, 60}));
+    for (int i = 0; i < 60 * 25 && agent->remainingDistance() > 0.05f; ++i)
+        world.Step();
+    EXPECT_NEAR(agent->transform().position().x, 60, 0.1f);
+    EXPECT_NEAR(agent->transform().position().z, 60, 0.1f);
+    EXPECT_EQ(log.Errors(), 0);
+}
