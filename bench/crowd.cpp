@@ -47,6 +47,7 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)
     ->Args({1000, 5000, 200, 160})
     ->Args({100, 0, 0, 44})
+    ->Args({256, 0, 0, 68})
     ->Args({1000, 0, 0, 130})
     ->Args({10, 5000, 0, 160})
     ->ArgNames({"guards", "props", "bullets", "floor"})
