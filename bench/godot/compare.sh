@@ -4,16 +4,19 @@
 # that over N frames (start-up cancels out); Decoy's is its benchmark's frame on the same level.
 # Needs godot3-server: scripts/setup --godot. Run from the repository root after a build.
 set -eu
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
+# Godot writes its logs where it runs: keep them out of the tree.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 bench=${BENCH:-build/default/bench/bench_crowd}
 frames=${FRAMES:-120}
 command -v godot3-server >/dev/null || { echo "compare.sh: godot3-server is missing (scripts/setup --godot)" >&2; exit 1; }
 [ -x "$bench" ] || { echo "compare.sh: $bench is missing (build first)" >&2; exit 1; }
 
 cpu() { # seconds of CPU for one Godot run of $1 agents and $2 frames
-    /usr/bin/time -f "%U %S" -o /tmp/decoy-godot-time godot3-server --fixed-fps 60 -s "$here/micro_level.gd" \
-        --agents="$1" --frames="$2" >/dev/null 2>&1
-    awk '{print $1 + $2}' /tmp/decoy-godot-time
+    (cd "$scratch" && /usr/bin/time -f "%U %S" -o "$scratch/time" godot3-server --fixed-fps 60 \
+        -s "$here/micro_level.gd" --agents="$1" --frames="$2" >/dev/null 2>&1)
+    awk '{print $1 + $2}' "$scratch/time"
 }
 
 printf "%8s %14s %14s %8s\n" agents "godot ms/frame" "decoy ms/frame" ratio
