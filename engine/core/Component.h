@@ -2,6 +2,9 @@
 
 #include "engine/core/Object.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace engine {
 
 class FieldVisitor;
@@ -17,7 +20,7 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *go_; }
     Transform& transform() const;
@@ -54,6 +57,9 @@ private:
     bool awake_ = false;
     bool activeState_ = false;
     bool removing_ = false;
+    // Where the world's type index keeps this component.
+    std::vector<Component*>* indexBucket_ = nullptr;
+    std::size_t indexSlot_ = 0;
 };
 
 } // namespace engine

@@ -16,8 +16,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -29,11 +36,16 @@ constexpr float kCellHeight = 0.2f;
 constexpr float kAgentHeight = 1.8f;
 constexpr float kAgentRadius = 0.35f;
 constexpr float kAgentClimb = 0.4f;
-constexpr int kMaxAgents = 256;
+// The crowd starts with room for every agent of the scene (at least this many) and doubles
+// whenever one more joins.
+constexpr int kMinCrowdSize = 256;
 constexpr float kMaxAgentRadius = 2;
 constexpr unsigned short kWalkFlag = 1;
 static_assert(WalkableGeometry::kWalkableArea == RC_WALKABLE_AREA &&
               WalkableGeometry::kNullArea == RC_NULL_AREA);
+// Scenes wider than this many cells are built in square tiles of kTileCells, in parallel.
+constexpr int kTiledAbove = 512;
+constexpr int kTileCells = 256;
 // How far from an agent or a destination the mesh is looked for.
 constexpr float kSearchExtents[3] = {2, 4, 2};
 
@@ -59,6 +71,214 @@ template <class T, void (*Free)(T*)> struct Owned {
     explicit operator bool() const { return p != nullptr; }
 };
 
+// A baked mesh file: this magic, the format version, the hash of what it was built from, whether
+// the mesh is tiled, Detour's mesh parameters (used when tiled), the number of tiles, then each
+// tile's size and its data as dtCreateNavMeshData made it.
+constexpr char kBakedMagic[8] = {'D', 'E', 'C', 'O', 'Y', 'N', 'A', 'V'};
+constexpr std::uint32_t kBakedVersion = 2;
+
+// A built or baked mesh, before Detour takes it.
+struct MeshData {
+    bool tiled = false;
+    dtNavMeshParams params{};
+    std::vector<std::vector<unsigned char>> tiles;
+};
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
+    template <class T> void Values(const std::vector<T>& v) {
+        Value(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+// What a build depends on: the walkable geometry and every build setting.
+std::uint64_t BuildHash(const WalkableGeometry& geo, const rcConfig& cfg) {
+    Hasher h;
+    h.Value(kBakedVersion);
+    for (float f : {cfg.cs, cfg.ch, cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+                    cfg.detailSampleMaxError, kAgentHeight, kAgentRadius, kAgentClimb})
+        h.Value(f);
+    for (int i : {cfg.walkableHeight, cfg.walkableClimb, cfg.walkableRadius, cfg.maxEdgeLen,
+                  cfg.minRegionArea, cfg.mergeRegionArea, cfg.maxVertsPerPoly, cfg.width, cfg.height})
+        h.Value(i);
+    h.Bytes(cfg.bmin, sizeof cfg.bmin);
+    h.Bytes(cfg.bmax, sizeof cfg.bmax);
+    h.Values(geo.verts);
+    h.Values(geo.tris);
+    h.Values(geo.areas);
+    return h.h;
+}
+
+enum class Baked { Missing, Stale, Loaded };
+
+// Reads a baked mesh made from the geometry with this hash.
+Baked ReadBaked(const std::string& path, std::uint64_t hash, MeshData& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Baked::Missing;
+    auto read = [&](auto& v) { in.read(reinterpret_cast<char*>(&v), sizeof v); };
+    char magic[8];
+    std::uint32_t version = 0, tiled = 0, count = 0;
+    std::uint64_t stored = 0;
+    in.read(magic, sizeof magic);
+    read(version);
+    read(stored);
+    read(tiled);
+    read(out.params);
+    read(count);
+    if (!in || std::memcmp(magic, kBakedMagic, sizeof magic) != 0 || version != kBakedVersion ||
+        stored != hash || count == 0 || count > 65536)
+        return Baked::Stale;
+    out.tiled = tiled != 0;
+    out.tiles.resize(count);
+    for (auto& tile : out.tiles) {
+        std::uint32_t bytes = 0;
+        read(bytes);
+        if (!in || bytes == 0 || bytes > (1u << 30)) return Baked::Stale;
+        tile.resize(bytes);
+        in.read(reinterpret_cast<char*>(tile.data()), bytes);
+    }
+    if (!in || in.peek() != std::char_traits<char>::eof()) return Baked::Stale;
+    return Baked::Loaded;
+}
+
+// Recast's steps from the level's triangles to Detour's data for one tile (the whole level when
+// cfg has no border). Null on success, else the step that failed; a tile with no room for an
+// agent comes back empty.
+const char* BuildTileData(const WalkableGeometry& geo, const rcConfig& cfg, int tx, int ty,
+                          std::vector<unsigned char>& out) {
+    const int nverts = static_cast<int>(geo.verts.size() / 3);
+    const int ntris = static_cast<int>(geo.areas.size());
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "the heightfield";
+    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
+                              cfg.walkableClimb))
+        return "rasterizing";
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+        return "the compact heightfield";
+    hf.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "eroding";
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return "regions";
+    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return "contours";
+    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return "polygons";
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return "the detail mesh";
+    out.clear();
+    if (pmesh->npolys == 0) return nullptr;
+    // Queries skip polygons whose flags are 0.
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = kAgentHeight;
+    params.walkableRadius = kAgentRadius;
+    params.walkableClimb = kAgentClimb;
+    params.tileX = tx;
+    params.tileY = ty;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return "the Detour data";
+    out.assign(data, data + size);
+    dtFree(data);
+    return nullptr;
+}
+
+// The whole level as one tile, or in tiles built on several threads.
+const char* BuildMeshData(const WalkableGeometry& geo, const rcConfig& whole, MeshData& out) {
+    out = {};
+    if (whole.width <= kTiledAbove && whole.height <= kTiledAbove) {
+        out.tiles.emplace_back();
+        return BuildTileData(geo, whole, 0, 0, out.tiles[0]);
+    }
+    out.tiled = true;
+    const int tilesX = (whole.width + kTileCells - 1) / kTileCells;
+    const int tilesY = (whole.height + kTileCells - 1) / kTileCells;
+    const float tileSize = static_cast<float>(kTileCells) * whole.cs;
+    rcVcopy(out.params.orig, whole.bmin);
+    out.params.tileWidth = tileSize;
+    out.params.tileHeight = tileSize;
+    out.params.maxTiles = tilesX * tilesY;
+    int tileBits = 1;
+    while ((1 << tileBits) < out.params.maxTiles)
+        ++tileBits;
+    out.params.maxPolys = 1 << std::max(1, 22 - tileBits);
+    std::vector<std::vector<unsigned char>> tiles(static_cast<std::size_t>(tilesX * tilesY));
+    std::vector<const char*> failed(tiles.size(), nullptr);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < static_cast<int>(tiles.size()); i = next++) {
+            const int tx = i % tilesX, ty = i / tilesX;
+            rcConfig cfg = whole;
+            cfg.tileSize = kTileCells;
+            // A border of cells around the tile, so its edges see the obstacles just outside.
+            cfg.borderSize = cfg.walkableRadius + 3;
+            cfg.width = cfg.tileSize + cfg.borderSize * 2;
+            cfg.height = cfg.width;
+            cfg.bmin[0] = whole.bmin[0] + static_cast<float>(tx) * tileSize -
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmin[2] = whole.bmin[2] + static_cast<float>(ty) * tileSize -
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmax[0] = whole.bmin[0] + static_cast<float>(tx + 1) * tileSize +
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmax[2] = whole.bmin[2] + static_cast<float>(ty + 1) * tileSize +
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            failed[static_cast<std::size_t>(i)] =
+                BuildTileData(geo, cfg, tx, ty, tiles[static_cast<std::size_t>(i)]);
+        }
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                   std::min(4, static_cast<int>(tiles.size())));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (failed[i]) return failed[i];
+        if (!tiles[i].empty()) out.tiles.push_back(std::move(tiles[i]));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 struct NavMesh::Impl {
@@ -69,10 +289,14 @@ struct NavMesh::Impl {
     Owned<dtCrowd, dtFreeCrowd> crowd;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;
+    int crowdSize = 0;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
-    std::string reason;     // why there is no mesh
-    std::string problem;    // the same as told once, when an agent needs it
+    bool usedBaked = false;
+    MeshData meshData; // the last mesh, as a baked file holds it
+    std::uint64_t meshHash = 0;
+    std::string reason;  // why there is no mesh
+    std::string problem; // the same as told once, when an agent needs it
     bool told = false;
 
     bool Fail(std::string why) {
@@ -146,13 +370,24 @@ struct NavMesh::Impl {
         dtPolyRef ref;
         float at[3];
         int slot = -1;
+        bool full = false;
         if (Nearest(p, ref, at)) {
             dtCrowdAgentParams params = Params(a);
             slot = crowd->addAgent(at, &params);
+            if (slot < 0 && Grow()) slot = crowd->addAgent(at, &params);
+            full = slot < 0;
             if (slot >= 0 && crowd->getAgent(slot)->state == DT_CROWDAGENT_STATE_INVALID) {
                 crowd->removeAgent(slot);
                 slot = -1;
             }
+        }
+        if (full) {
+            if (!a.reportedOffMesh_)
+                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                           " cannot join the crowd (" + std::to_string(crowdSize) +
+                           " agents, and no memory for more); it stays where it is");
+            a.reportedOffMesh_ = true;
+            return;
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
@@ -164,6 +399,38 @@ struct NavMesh::Impl {
         a.slot_ = slot;
         a.arrived_ = false;
         if (a.hasDestination_ && !a.stopped_) Move(a);
+    }
+
+    // A crowd twice the size, with every joined agent where it stands, moving as it moved and
+    // walking on to its target.
+    bool Grow() {
+        const int size = crowdSize * 2;
+        Owned<dtCrowd, dtFreeCrowd> next(dtAllocCrowd());
+        if (!next || !next->init(size, kMaxAgentRadius, mesh.p)) return false;
+        std::vector<NavMeshAgent*> joined;
+        for (NavMeshAgent* a : agents)
+            if (a->slot_ >= 0) joined.push_back(a);
+        std::sort(joined.begin(), joined.end(),
+                  [](const NavMeshAgent* x, const NavMeshAgent* y) { return x->slot_ < y->slot_; });
+        for (NavMeshAgent* a : joined) {
+            const dtCrowdAgent* old = crowd->getAgent(a->slot_);
+            dtCrowdAgentParams params = Params(*a);
+            const int slot = next->addAgent(old->npos, &params);
+            dtCrowdAgent* moved = next->getEditableAgent(slot);
+            dtVcopy(moved->vel, old->vel);
+            dtVcopy(moved->dvel, old->dvel);
+            dtVcopy(moved->nvel, old->nvel);
+            a->slot_ = slot;
+        }
+        std::swap(crowd.p, next.p);
+        crowdSize = size;
+        for (NavMeshAgent* a : joined) {
+            if (!a->hasDestination_ || a->stopped_ || a->arrived_) continue;
+            dtPolyRef ref;
+            float at[3];
+            if (Nearest(a->meshTarget_, ref, at)) crowd->requestMoveTarget(a->slot_, ref, at);
+        }
+        return true;
     }
 
     void Leave(NavMeshAgent& a) {
@@ -218,6 +485,7 @@ struct NavMesh::Impl {
     }
 
     bool BuildMesh();
+    bool MakeDetourMesh();
 };
 
 bool NavMesh::Impl::BuildMesh() {
@@ -230,9 +498,6 @@ bool NavMesh::Impl::BuildMesh() {
     geo.Collect(world);
     if (geo.floors.empty())
         return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
-    auto fail = [this](const char* step) {
-        return Fail(std::string("building the navigation mesh failed at ") + step);
-    };
 
     rcConfig cfg{};
     cfg.cs = kCellSize;
@@ -249,85 +514,85 @@ bool NavMesh::Impl::BuildMesh() {
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     const int nverts = static_cast<int>(geo.verts.size() / 3);
-    const int ntris = static_cast<int>(geo.areas.size());
     rcCalcBounds(geo.verts.data(), nverts, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += kAgentHeight; // room above the highest floor
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    rcContext ctx(false);
-    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("the heightfield");
-    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
-                              cfg.walkableClimb))
-        return fail("rasterizing");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-        return fail("the compact heightfield");
-    hf.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions");
-    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return fail("contours");
-    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("the detail mesh");
-    if (pmesh->npolys == 0)
-        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
-    // Queries skip polygons whose flags are 0.
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = kWalkFlag;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = kAgentHeight;
-    params.walkableRadius = kAgentRadius;
-    params.walkableClimb = kAgentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
-    mesh.reset(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        mesh.reset();
-        return fail("the Detour mesh");
+    const std::uint64_t hash = BuildHash(geo, cfg);
+    const std::string& scenePath = world.activeScene().path();
+    const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
+    usedBaked = false;
+    const Baked baked = bakedPath.empty() ? Baked::Missing : ReadBaked(bakedPath, hash, meshData);
+    if (baked == Baked::Loaded) {
+        usedBaked = true;
+    } else {
+        if (baked == Baked::Stale)
+            Log::Info("navigation: " + bakedPath +
+                      " was baked from other geometry or settings; building the navigation mesh");
+        if (const char* step = BuildMeshData(geo, cfg, meshData)) {
+            meshData = {};
+            return Fail(std::string("building the navigation mesh failed at ") + step);
+        }
     }
+    meshHash = hash;
+    bool empty = true;
+    for (auto& tile : meshData.tiles)
+        empty = empty && tile.empty();
+    if (empty) {
+        meshData = {};
+        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
+    }
+    if (!MakeDetourMesh()) {
+        meshData = {};
+        return Fail("building the navigation mesh failed at the Detour mesh");
+    }
+    // Every agent of the scene, enabled or not, has a place from the start.
+    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindObjectsOfType<NavMeshAgent>(true).size()));
     query.reset(dtAllocNavMeshQuery());
     crowd.reset(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
-        !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.p)) {
+        !crowd->init(crowdSize, kMaxAgentRadius, mesh.p)) {
         Clear();
-        return fail("the query and crowd");
+        return Fail("building the navigation mesh failed at the query and crowd");
     }
     filter.setIncludeFlags(kWalkFlag);
     floors = std::move(geo.floors);
     for (NavMeshAgent* a : agents)
         Join(*a);
+    return true;
+}
+
+// Detour's mesh from the built or baked data; Detour frees its copies with the mesh.
+bool NavMesh::Impl::MakeDetourMesh() {
+    auto copy = [](const std::vector<unsigned char>& tile) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (data) std::memcpy(data, tile.data(), tile.size());
+        return data;
+    };
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh) return false;
+    if (!meshData.tiled) {
+        unsigned char* data = copy(meshData.tiles[0]);
+        if (data &&
+            dtStatusSucceed(mesh->init(data, static_cast<int>(meshData.tiles[0].size()), DT_TILE_FREE_DATA)))
+            return true;
+        dtFree(data);
+        mesh.reset();
+        return false;
+    }
+    if (dtStatusFailed(mesh->init(&meshData.params))) {
+        mesh.reset();
+        return false;
+    }
+    for (auto& tile : meshData.tiles) {
+        unsigned char* data = copy(tile);
+        if (!data || dtStatusFailed(
+                         mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            mesh.reset();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -347,6 +612,51 @@ bool NavMesh::Build() {
 }
 bool NavMesh::built() const {
     return static_cast<bool>(impl_->crowd);
+}
+bool NavMesh::usedBaked() const {
+    return impl_->usedBaked;
+}
+
+std::string NavMesh::BakedPath(const std::string& scenePath) {
+    return std::filesystem::path(scenePath).replace_extension(".navmesh").string();
+}
+
+bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
+    const Impl& m = *impl_;
+    if (!m.crowd || m.meshData.tiles.empty()) {
+        error = path + ": no navigation mesh to bake" + (m.problem.empty() ? "" : " (" + m.problem + ")");
+        return false;
+    }
+    // Written beside and renamed over, so a reader never sees half a file.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        auto write = [&](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
+        out.write(kBakedMagic, sizeof kBakedMagic);
+        write(kBakedVersion);
+        write(m.meshHash);
+        write(static_cast<std::uint32_t>(m.meshData.tiled ? 1 : 0));
+        write(m.meshData.params);
+        write(static_cast<std::uint32_t>(m.meshData.tiles.size()));
+        for (auto& tile : m.meshData.tiles) {
+            write(static_cast<std::uint32_t>(tile.size()));
+            out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
+        }
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp);
+            error = path + ": cannot write the baked navigation mesh";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp);
+        error = path + ": cannot write the baked navigation mesh (" + ec.message() + ")";
+        return false;
+    }
+    return true;
 }
 
 const std::string& NavMesh::buildProblem() const {

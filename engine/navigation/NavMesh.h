@@ -40,6 +40,16 @@ public:
     // False when either point has no mesh near it.
     bool FindPath(const Vector3& from, const Vector3& to, Vector3& end) const;
 
+    // A scene's baked mesh sits beside its file: scenes/Level.json has scenes/Level.navmesh.
+    // Building uses the baked mesh when it was made from the same walkable geometry and build
+    // settings, and builds anew (saying so once) when it was not.
+    static std::string BakedPath(const std::string& scenePath);
+    // Writes the mesh built last, with the hash of what it was built from. False (with the
+    // reason in error) without a mesh or when the file cannot be written.
+    bool SaveBaked(const std::string& path, std::string& error) const;
+    // Whether the last build used the baked mesh.
+    bool usedBaked() const;
+
     // For NavMeshAgent.
     void Add(NavMeshAgent& agent);
     void Remove(NavMeshAgent& agent);

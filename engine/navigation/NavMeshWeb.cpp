@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,13 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false;
-    std::string problem;
+    std::string reason;  // why there is no mesh
+    std::string problem; // the same as told once, when an agent needs it
     bool told = false;
 
     bool Fail(std::string why) {
-        problem = "navigation: " + std::move(why) + "; agents will stand still";
+        reason = std::move(why);
+        problem = "navigation: " + reason + "; agents will stand still";
         return false;
     }
 
@@ -207,6 +210,7 @@ struct NavMesh::Impl {
     bool BuildMesh() {
         Clear();
         attempted = true;
+        reason.clear();
         problem.clear();
         told = false;
         WalkableGeometry geo;
@@ -277,6 +281,28 @@ bool NavMesh::Build() {
 }
 bool NavMesh::built() const {
     return impl_->ready;
+}
+
+const std::string& NavMesh::buildProblem() const {
+    return impl_->reason;
+}
+
+// The browser builds its mesh from the scene; level checks and baking run natively.
+bool NavMesh::FindPath(const Vector3&, const Vector3&, Vector3&) const {
+    return false;
+}
+
+std::string NavMesh::BakedPath(const std::string& scenePath) {
+    return std::filesystem::path(scenePath).replace_extension(".navmesh").string();
+}
+
+bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
+    error = path + ": the browser build does not bake navigation meshes";
+    return false;
+}
+
+bool NavMesh::usedBaked() const {
+    return false;
 }
 
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {

@@ -762,6 +762,7 @@ bool LoadSceneFile(World& world, Scene& scene, const std::string& path, const st
         error = path + ": cannot read the scene file";
         return false;
     }
+    scene.SetPath(path);
     return LoadSceneText(world, scene, text, path, assetsRoot, error);
 }
 

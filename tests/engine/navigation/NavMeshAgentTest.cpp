@@ -146,5 +146,57 @@ TEST_F(NavMeshAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
     EXPECT_NEAR(end.z, 0, 0.25f);
 
     EXPECT_FALSE(mesh.FindPath({-5, 0, 0}, {60, 0, 0}, end)); // no mesh near the target
+}
+
+// Agents that join one by one after the mesh was built: the crowd outgrows its first size and
+// every agent keeps walking, those that joined early included.
+TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
+    World world;
+    LogCapture log;
+    GameObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* ground = floor->AddComponent<BoxCollider>();
+    ground->size = {60, 1, 60};
+    ground->walkable = true;
+    ASSERT_TRUE(world.system<NavMesh>().Build());
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 600; ++i) {
+        GameObject* go = world.CreateObject("guard");
+        go->transform().SetPosition(
+            {-27.0f + 2.0f * static_cast<float>(i % 25), 0, -27.0f + 2.0f * static_cast<float>(i / 25)});
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+        ASSERT_TRUE(agents.back()->isOnNavMesh()) << "agent " << i;
+        if (i == 0) {
+            ASSERT_TRUE(agents[0]->SetDestination({27, 0, 27}));
+        }
+        if (i == 300) world.StepFrames(10); // the first agent is on its way before the crowd grows
+    }
+    const Vector3 before = agents[0]->transform().position();
+    world.StepFrames(30);
+    EXPECT_GT(Vector3::Distance(agents[0]->transform().position(), before), 0.5f);
+    EXPECT_TRUE(agents[0]->hasDestination());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+// A floor too wide for one tile is built in tiles; an agent walks across their seams.
+TEST(NavMeshTiles, AnAgentWalksAcrossAWideFloor) {
+    World world;
+    LogCapture log;
+    GameObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* ground = floor->AddComponent<BoxCollider>();
+    ground->size = {150, 1, 150};
+    ground->walkable = true;
+    GameObject* go = world.CreateObject("guard");
+    go->transform().SetPosition({-60, 0, -60});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->speed = 10;
+    agent->acceleration = 50;
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({60, 0, 60}));
+    for (int i = 0; i < 60 * 25 && agent->remainingDistance() > 0.05f; ++i)
+        world.Step();
+    EXPECT_NEAR(agent->transform().position().x, 60, 0.1f);
+    EXPECT_NEAR(agent->transform().position().z, 60, 0.1f);
     EXPECT_EQ(log.Errors(), 0);
 }
