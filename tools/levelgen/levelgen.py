@@ -13,6 +13,7 @@ Standard library only. The description format is in README.md ("Authoring a leve
 import json
 import math
 import os
+import textwrap
 import sys
 
 sys.dont_write_bytecode = True  # the test runs this from the source tree
@@ -204,29 +205,40 @@ def upgrade_panel():
     ])
 
 
+def wheel_angle(seg):
+    return (seg["angleFrom"] + seg["angleTo"]) / 2
+
+
+def wheel_spot(seg, radius):
+    a = math.radians(wheel_angle(seg))
+    return (round(-math.sin(a) * radius, 1), round(math.cos(a) * radius, 1))
+
+
 def reward_wheel():
     values = [25, 50, 100, 50, 25]
     step = 180 // len(values) + 1
     segments = [{"RewardValue": v, "angleFrom": i * step, "angleTo": (i + 1) * step}
                 for i, v in enumerate(values)]
     return obj("RewardWheel", id="wheel", components=[
-        rect((0.5, 0.5), (0.5, 0.5), (560, 300), (0, -60)),
+        rect((0.5, 0.5), (0.5, 0.5), (400, 400), (0, 40)),
         {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
          "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
          "m_claimRewardButton": "wheel.claim"}], children=[
-        obj("Dial", components=[rect((0.5, 0), (0.5, 0), (300, 300), (0, 0)),
+        obj("Dial", components=[rect(size=(360, 360)),
                                 {"type": "Image", "color": [0.1, 0.12, 0.18, 0.85],
                                  "fillMethod": "Radial360"}]),
-        obj("Segments", components=[rect((0.5, 0), (0.5, 0), (0, 0), (0, 0))], children=[
-            text("SampleValue", "wheel.sample", "", rect(size=(110, 60)), 40, rigs.GOLD)] + [
-            obj(f"Value{i + 1}", rotation=[0, 0, (s["angleFrom"] + s["angleTo"]) / 2],
-                components=[rect(size=(110, 60)),
-                            {"type": "Text", "text": str(s["RewardValue"]), "fontSize": 40,
+        # Each value sits on the dial where the arrow's turn (about z, from straight up) pays it.
+        obj("Segments", components=[rect(size=(0, 0))], children=[
+            text("SampleValue", "wheel.sample", "", rect(size=(110, 60)), 44, rigs.GOLD)] + [
+            obj(f"Value{i + 1}", rotation=[0, 0, wheel_angle(s)],
+                components=[rect(size=(110, 60), at=wheel_spot(s, 125)),
+                            {"type": "Text", "text": str(s["RewardValue"]), "fontSize": 44,
                              "color": rigs.GOLD, "alignment": "MiddleCenter"}])
             for i, s in enumerate(segments)]),
-        obj("Arrow", id="wheel.arrow", components=[rect((0.5, 0), (0.5, 0), (14, 110), (0, 55)),
-                                                   {"type": "Image", "color": "#ffffff"}]),
-        button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, 110), (0, -90)),
+        obj("Arrow", id="wheel.arrow", components=[rect(size=(40, 40)),
+                                                   {"type": "Image", "color": "#ffffff",
+                                                    "fillMethod": "Radial360"}]),
+        button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, 110), (0, -70)),
                color="#f0ad4e", caption="CLAIM", size=56),
     ])
 
@@ -263,7 +275,7 @@ def level_ui():
         obj("InGamePanel", id="ui.hud", active=False, components=[FULL], children=[
             joystick(0.6),
             text("Hint", None, "Drag to move \u00b7 tap props to disguise",
-                 rect((0, 1), (1, 1), (0, 90), (0, -180)), 40, INK),
+                 rect((0, 1), (1, 1), (0, 90), (0, -270)), 40, INK),
         ]),
         obj("LevelCompletePanel", id="ui.complete", active=False, components=[
             FULL, {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
@@ -271,7 +283,7 @@ def level_ui():
             text("Title", "ui.completeTitle", "LEVEL COMPLETE",
                  rect((0, 0.5), (1, 0.5), (0, 200), (0, 420)), 100, "#a3e37f"),
             reward_wheel(),
-            button("NextButton", "ui.next", place=rect(size=(600, 170), at=(0, -480)),
+            button("NextButton", "ui.next", place=rect(size=(600, 170), at=(0, -420)),
                    color="#5cb85c", caption="NEXT"),
         ]),
         failed_panel("CAUGHT!"),
@@ -353,7 +365,9 @@ def tutorial_scene(desc):
     for i, d in enumerate(levels):
         roots.append(obj(d["name"], id="tut" + str(i), position=[level_offset(i), 0, 0],
                          active=False, children=level_objects(d["key"], d)))
-        e = {"Level": "tut" + str(i), "videoClip": d["clip"], "tutorialText": d["text"]}
+        # The text does not wrap on its own: lines of what fits the screen's width.
+        e = {"Level": "tut" + str(i), "videoClip": d["clip"],
+             "tutorialText": "\n".join(textwrap.wrap(d["text"], 34))}
         for flag in d.get("needs", []):
             e[flag] = True
         entries.append(e)
@@ -377,8 +391,8 @@ def tutorial_scene(desc):
             obj("Video", id="video", components=[
                 rect((0, 1), (0, 1), (270, 480), (175, -280)),
                 {"type": "VideoPlayer", "playOnAwake": False, "isLooping": False}]),
-            text("Description", "ui.description", "", rect((0, 1), (1, 1), (-80, 200), (0, -640)),
-                 60),
+            text("Description", "ui.description", "", rect((0, 1), (1, 1), (-80, 200), (0, -680)),
+                 52),
             failed_panel("CAUGHT! TRY AGAIN"),
             button("Skip", "ui.skip", [
                 {"target": "tutorial", "component": "TutorialManager",

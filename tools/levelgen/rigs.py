@@ -148,7 +148,9 @@ def prison_bars():
     bars = [shape(f"Bar{i + 1}", "cylinder", "#c8ccd4", [x, 1.1, z], [0.08, 1.1, 0.08])
             for i, (x, z) in enumerate([(-0.6, -0.6), (0.6, -0.6), (-0.6, 0.6), (0.6, 0.6),
                                         (0, -0.6), (0, 0.6), (-0.6, 0), (0.6, 0)])]
-    return bars + [shape("Roof", "cube", "#c8ccd4", [0, 2.2, 0], [1.4, 0.08, 1.4])]
+    frame = [shape(f"Rail{i + 1}", "cube", "#8a9099", [0, 2.2, z], [1.3, 0.08, 0.08])
+             for i, z in enumerate([-0.6, 0, 0.6])]
+    return bars + frame
 
 
 def player(k, at, yaw=0):
