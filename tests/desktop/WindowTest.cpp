@@ -98,17 +98,25 @@ void Push(DesktopPlayer& p, Pointer how, Uint32 touchType, Vector2 at) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-// A person's first seconds: a tap on the start button, then a drag on the joystick area up and a
-// little to the right, which walks the player over the coin.
+// A person's first seconds: a tap on the start button, the level's interstitial ad (a fresh
+// data directory starts on an even level) sits out its time, then a drag straight up on the
+// joystick area walks the player over the level's first coin.
+constexpr int kPlayFrames = 420;
+
 void PlayTheStart(DesktopPlayer& p, Pointer how, int frame) {
     static Vector2 start;
+    static int drag = -1; // the frame the drag begins, once the ad has gone
+    if (frame == 0) drag = -1;
     if (frame == 2) start = TouchPoint(p, "TapToStart");
     if (frame == 3) Push(p, how, SDL_FINGERDOWN, start);
     if (frame == 4) Push(p, how, SDL_FINGERUP, start);
-    if (frame == 10) Push(p, how, SDL_FINGERDOWN, {0.5f, 0.8f});
-    if (frame >= 12 && frame < 140)
-        Push(p, how, SDL_FINGERMOTION, {0.5f + 0.002f * static_cast<float>(std::min(frame, 55) - 12), 0.7f});
-    if (frame == 140) Push(p, how, SDL_FINGERUP, {0.586f, 0.7f});
+    if (drag < 0 && frame >= 40 && !engine::ads::MobileAds::network().showing()) drag = frame + 2;
+    if (drag < 0) return;
+    const int t = frame - drag;
+    if (t == 0) Push(p, how, SDL_FINGERDOWN, {0.5f, 0.8f});
+    if (t >= 2 && t < 200)
+        Push(p, how, SDL_FINGERMOTION, {0.5f, 0.8f - 0.002f * static_cast<float>(std::min(t, 52) - 2)});
+    if (t == 200) Push(p, how, SDL_FINGERUP, {0.5f, 0.7f});
 }
 
 TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
@@ -169,20 +177,23 @@ TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
 class WindowInput : public Window, public ::testing::WithParamInterface<Pointer> {};
 
 TEST_P(WindowInput, ATapOnStartAndADragOnTheJoystickStartTheLevelAndMoveThePlayer) {
-    DesktopPlayer player(Options("data", 150));
+    DesktopPlayer player(Options("data", kPlayFrames));
     float startZ = 0, endZ = 0;
-    bool started = false;
+    bool started = false, seen = false;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        PlayTheStart(p, GetParam(), frame);
+        // The level flow switches the level (and its player) on during the first frame.
         engine::GameObject* hero = p.world().Find("Player");
-        ASSERT_NE(hero, nullptr);
-        if (frame == 0) startZ = hero->transform().position().z;
-        if (frame == 149) {
+        if (!hero) return;
+        if (!seen) startZ = hero->transform().position().z;
+        seen = true;
+        if (frame == kPlayFrames - 1) {
             endZ = hero->transform().position().z;
             started = GameManager::instance && GameManager::instance->GameStart;
         }
-        PlayTheStart(p, GetParam(), frame);
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_TRUE(seen) << "no player in the level";
     EXPECT_TRUE(started);
     // Up the screen is away from the camera: the player walks forward.
     EXPECT_GT(endZ - startZ, 1.0f) << "from z " << startZ << " to " << endZ;
@@ -316,7 +327,7 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
 }
 
 TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
-    app::RunOptions o = Options("window", 150);
+    app::RunOptions o = Options("window", kPlayFrames);
     o.record = dir_ + "/session.json";
     o.trace = dir_ + "/window.trace";
     DesktopPlayer player(o);
@@ -327,7 +338,7 @@ TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
     EXPECT_NE(recording.find("\"click\":\"TapToStart\""), std::string::npos) << recording;
     EXPECT_NE(recording.find("\"joystick\":["), std::string::npos) << recording;
 
-    app::RunOptions h = Options("headless", 150);
+    app::RunOptions h = Options("headless", kPlayFrames);
     h.headless = true;
     h.input = o.record;
     h.trace = dir_ + "/headless.trace";

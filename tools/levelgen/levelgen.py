@@ -13,6 +13,7 @@ Standard library only. The description format is in README.md ("Authoring a leve
 import json
 import math
 import os
+import textwrap
 import sys
 
 sys.dont_write_bytecode = True  # the test runs this from the source tree
@@ -48,7 +49,8 @@ def level_offset(index):
 def level_objects(k, d):
     """The gameplay objects of one level, in the level's own coordinates."""
     objs = [rigs.player(k, d["start"], d.get("startYaw", 0)),
-            rigs.camera(k, d.get("cameraAt", [0, 0]), d.get("cameraHeight", 24), d.get("cameraBack", 14))]
+            rigs.camera(k, d.get("cameraAt", [0, 0]), d.get("cameraHeight", 24), d.get("cameraBack", 14),
+                        follow={"at": d["start"], "offset": d.get("cameraOffset", [0, 14, -9])})]
     for g in d.get("guards", []):
         objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
                            health=g.get("health", 150), wait=g.get("wait", 1.5),
@@ -86,7 +88,7 @@ def level_objects(k, d):
     if "end" in d:
         objs.append(obj("End", position=v3(*d["end"]), components=[
             rigs.trigger_box([2.4, 2, 2.4], [0, 1, 0]),
-            {"type": "TutorialLevelEnd", "TriggerSceneReload": True}]))
+            {"type": "TutorialLevelEnd", "TriggerSceneReload": True}], children=rigs.flag_looks()))
     return objs
 
 
@@ -111,51 +113,105 @@ def architecture(levels):
 
 # -- the level scene ----------------------------------------------------------------------
 
-def button(name, id, on_click=None, children=None):
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor_min),
+         "anchorMax": list(anchor_max or anchor_min), "sizeDelta": list(size)}
+    if at:
+        r["anchoredPosition"] = list(at)
+    return r
+
+
+FULL = rect((0, 0), (1, 1))
+INK = "#e5e9f0"
+
+
+def label(value, size, color="#ffffff", name="Label", align="MiddleCenter"):
+    """A text that fills its parent."""
+    return obj(name, components=[rect((0, 0), (1, 1)), {
+        "type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}])
+
+
+def button(name, id, on_click=None, children=None, place=None, color="#4c9be8", caption=None,
+           size=72):
     c = {"type": "Button"}
     if on_click:
         c["onClick"] = on_click
-    return obj(name, id=id, components=[{"type": "Image"}, c], children=children)
+    comps = ([place] if place else []) + [{"type": "Image", "color": color}, c]
+    kids = ([label(caption, size)] if caption else []) + list(children or [])
+    return obj(name, id=id, components=comps, children=kids or None)
 
 
-def text(name, id, value=""):
-    return obj(name, id=id, components=[{"type": "Text", "text": value}])
+def text(name, id, value="", place=None, size=48, color="#ffffff", align="MiddleCenter"):
+    comps = ([place] if place else []) + [
+        {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}]
+    return obj(name, id=id, components=comps)
 
 
-def upgrade_entry(type_, key, label, cost, attempts, extra=None, children=()):
+def shade(color):
+    return obj("Shade", components=[rect((0, 0), (1, 1)), {"type": "Image", "color": color}])
+
+
+CARD = [0.1, 0.12, 0.18, 0.92]
+
+
+def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=()):
     # Entries start hidden: the upgrade manager shows at most two of them.
     comp = {"type": type_, "initialCost": cost, "MaxUpgradeAttemptsCount": attempts,
             "upgradeName": label, "PurchaseButton": key + "Buy", "costText": key + "Cost",
             "UpgradeNameText": key + "Name", "UpgradablevalueText": key + "Value",
             "CurrentSkillLevelText": key + "Level", "FillCircle": key + "Fill"}
     comp.update(extra or {})
-    return obj(label, id=key, active=False, components=[comp], children=[
-        button("Buy " + label, key + "Buy"),
-        text("CostText", key + "Cost"),
-        text("UpgradeName", key + "Name"),
-        text("UpgradablevalueText", key + "Value"),
-        text("CurrentSkillLevelText", key + "Level"),
-        obj("FillCircle", id=key + "Fill", components=[{"type": "Image"}]),
+    # Four slots in a row: whichever two the manager picks sit side by side.
+    place = rect((0.5, 0), (0.5, 0), (250, 380), (-405 + 270 * slot, 190))
+    ring = rect((0.5, 0.5), (0.5, 0.5), (140, 140), (0, 25))
+    hole = rect((0.5, 0.5), (0.5, 0.5), (104, 104), (0, 25))
+    return obj(label, id=key, active=False, components=[place, {"type": "Image", "color": CARD},
+                                                        comp], children=[
+        text("UpgradeName", key + "Name", label, rect((0, 1), (1, 1), (0, 70), (0, -45)), 36, INK),
+        obj("Ring", components=[ring, {"type": "Image", "color": [1, 1, 1, 0.12],
+                                       "fillMethod": "Radial360"}]),
+        obj("FillCircle", id=key + "Fill", components=[
+            ring, {"type": "Image", "color": rigs.GOLD, "fillMethod": "Radial360", "fillAmount": 0}]),
+        obj("Hole", components=[hole, {"type": "Image", "color": [0.1, 0.12, 0.18, 1],
+                                       "fillMethod": "Radial360"}]),
+        text("CurrentSkillLevelText", key + "Level", "1", hole, 28),
+        text("UpgradablevalueText", key + "Value", "", rect((0, 0), (1, 0), (0, 50), (0, 120)), 30,
+             "#a3e37f"),
+        button("Buy " + label, key + "Buy", place=rect((0.5, 0), (0.5, 0), (210, 80), (0, 55)),
+               color="#263246", children=[
+                   text("CostText", key + "Cost", str(cost), rect((0, 0), (1, 1)), 44)]),
     ] + list(children))
 
 
 def upgrade_panel():
     weapons = [obj(w[0], id="ui." + w[0].lower(), active=False) for w in rigs.WEAPONS]
     entries = [
-        upgrade_entry("upgrd_CharacterMoveSpeed", "up.move", "Move Speed", 60, 5),
-        upgrade_entry("upgrd_ShapeShiftDuration", "up.shift", "Disguise Time", 40, 5),
-        upgrade_entry("upgrd_MoveSpeedOnShapeShift", "up.shiftMove", "Disguised Speed", 50, 5),
-        upgrade_entry("upgrd_WeaponPower", "up.power", "Weapon Power", 80, 3, {
+        upgrade_entry("upgrd_CharacterMoveSpeed", "up.move", "Move Speed", 60, 5, 0),
+        upgrade_entry("upgrd_ShapeShiftDuration", "up.shift", "Disguise Time", 40, 5, 1),
+        upgrade_entry("upgrd_MoveSpeedOnShapeShift", "up.shiftMove", "Disguised Speed", 50, 5, 2),
+        upgrade_entry("upgrd_WeaponPower", "up.power", "Weapon Power", 80, 3, 3, {
             "FirstWeapon": "ui.knife", "SecondWeapon": "ui.bat", "ThirdWeapon": "ui.pistol",
             "FourthWeapon": "ui.sniper"}, weapons),
     ]
     return obj("Upgrades", components=[
+        rect((0, 0), (1, 0), (0, 420), (0, 610)),
         {"type": "SkillUpgradeManager", "UpgradePanel": "up.panel",
          "UpgradeUIs": [e["id"] for e in entries], "SkipButton": "up.skip"}], children=[
         obj("Upgrade Panel", id="up.panel", active=False, components=[
-            {"type": "UIPopupWindow", "animationDuration": 0.25, "isAnimate": True}],
-            children=entries + [button("SkipUpgrades", "up.skip")]),
+            FULL, {"type": "UIPopupWindow", "animationDuration": 0.25, "isAnimate": True}],
+            children=entries + [button("SkipUpgrades", "up.skip",
+                                       place=rect((0.5, 1), (0.5, 1), (340, 64), (0, -10)),
+                                       color=[0, 0, 0, 0.35], caption="SKIP UPGRADES", size=34)]),
     ])
+
+
+def wheel_angle(seg):
+    return (seg["angleFrom"] + seg["angleTo"]) / 2
+
+
+def wheel_spot(seg, radius):
+    a = math.radians(wheel_angle(seg))
+    return (round(-math.sin(a) * radius, 1), round(math.cos(a) * radius, 1))
 
 
 def reward_wheel():
@@ -164,42 +220,83 @@ def reward_wheel():
     segments = [{"RewardValue": v, "angleFrom": i * step, "angleTo": (i + 1) * step}
                 for i, v in enumerate(values)]
     return obj("RewardWheel", id="wheel", components=[
+        rect((0.5, 0.5), (0.5, 0.5), (400, 400), (0, 40)),
         {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
          "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
          "m_claimRewardButton": "wheel.claim"}], children=[
-        obj("Segments", children=[text("SampleValue", "wheel.sample")] + [
-            obj(f"Value{i + 1}", rotation=[0, 0, (s["angleFrom"] + s["angleTo"]) / 2],
-                components=[{"type": "Text", "text": str(s["RewardValue"])}])
+        obj("Dial", components=[rect(size=(360, 360)),
+                                {"type": "Image", "color": [0.1, 0.12, 0.18, 0.85],
+                                 "fillMethod": "Radial360"}]),
+        # Each value sits on the dial where the arrow's turn (about z, from straight up) pays it.
+        obj("Segments", components=[rect(size=(0, 0))], children=[
+            text("SampleValue", "wheel.sample", "", rect(size=(110, 60)), 44, rigs.GOLD)] + [
+            obj(f"Value{i + 1}", rotation=[0, 0, wheel_angle(s)],
+                components=[rect(size=(110, 60), at=wheel_spot(s, 125)),
+                            {"type": "Text", "text": str(s["RewardValue"]), "fontSize": 44,
+                             "color": rigs.GOLD, "alignment": "MiddleCenter"}])
             for i, s in enumerate(segments)]),
-        obj("Arrow", id="wheel.arrow", components=[{"type": "Image"}]),
-        button("ClaimButton", "wheel.claim"),
+        obj("Arrow", id="wheel.arrow", components=[rect(size=(40, 40)),
+                                                   {"type": "Image", "color": "#ffffff",
+                                                    "fillMethod": "Radial360"}]),
+        button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, 110), (0, -70)),
+               color="#f0ad4e", caption="CLAIM", size=56),
+    ])
+
+
+def joystick(top):
+    # The lower part of the screen: the stick centres where the thumb lands.
+    return obj("Joystick", components=[rect((0, 0), (1, top)),
+                                       {"type": "Joystick", "floating": True, "radius": 130}])
+
+
+def failed_panel(title):
+    return obj("LevelFailedPanel", id="ui.failed", active=False, components=[
+        FULL, {"type": "LevelFailedScreen", "retryButton": "ui.retry"}], children=[
+        shade([0.25, 0.05, 0.05, 0.7]),
+        text("Title", "ui.failedTitle", title, rect((0, 0.5), (1, 0.5), (0, 200), (0, 200)), 110,
+             "#ff7b6b"),
+        button("RetryButton", "ui.retry", place=rect(size=(600, 170), at=(0, -150)),
+               color="#d9534f", caption="RETRY"),
     ])
 
 
 def level_ui():
     return obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
-        obj("StartPanel", id="ui.start", children=[
-            button("TapToStart", "ui.tapToStart"),
-            text("LevelText", "ui.levelText", "Level"),
+        obj("StartPanel", id="ui.start", components=[FULL], children=[
+            shade([0.05, 0.07, 0.12, 0.55]),
+            text("GameTitle", None, "DECOY", rect((0, 1), (1, 1), (0, 260), (0, -420)), 150,
+                 rigs.GOLD),
+            text("Tagline", None, "Sneak past the guards. Reach the exit.",
+                 rect((0, 1), (1, 1), (0, 100), (0, -580)), 46, INK),
+            text("LevelText", "ui.levelText", "Level", rect(size=(700, 140), at=(0, 120)), 96),
+            button("TapToStart", "ui.tapToStart",
+                   place=rect((0.5, 0), (0.5, 0), (720, 190), (0, 230)), caption="TAP TO START"),
         ]),
-        obj("InGamePanel", id="ui.hud", active=False, children=[
-            obj("Joystick", components=[{"type": "Joystick"}]),
+        obj("InGamePanel", id="ui.hud", active=False, components=[FULL], children=[
+            joystick(0.6),
+            text("Hint", None, "Drag to move \u00b7 tap props to disguise",
+                 rect((0, 1), (1, 1), (0, 90), (0, -270)), 40, INK),
         ]),
         obj("LevelCompletePanel", id="ui.complete", active=False, components=[
-            {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
-            text("Title", "ui.completeTitle", "Level complete"),
+            FULL, {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
+            shade([0.05, 0.2, 0.1, 0.7]),
+            text("Title", "ui.completeTitle", "LEVEL COMPLETE",
+                 rect((0, 0.5), (1, 0.5), (0, 200), (0, 420)), 100, "#a3e37f"),
             reward_wheel(),
-            button("NextButton", "ui.next"),
+            button("NextButton", "ui.next", place=rect(size=(600, 170), at=(0, -420)),
+                   color="#5cb85c", caption="NEXT"),
         ]),
-        obj("LevelFailedPanel", id="ui.failed", active=False, components=[
-            {"type": "LevelFailedScreen", "retryButton": "ui.retry"}], children=[
-            text("Title", "ui.failedTitle", "Caught!"),
-            button("RetryButton", "ui.retry"),
-        ]),
-        obj("CoinPanel", children=[
+        failed_panel("CAUGHT!"),
+        obj("CoinPanel", components=[rect((1, 1), (1, 1), (300, 100), (-170, -70)),
+                                     {"type": "Image", "color": [0, 0, 0, 0.35]}], children=[
             obj("Coins", id="ui.coins", components=[
-                {"type": "Text"}, {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
-            obj("WatchAd", components=[{"type": "Image"}, {"type": "WatchAdButton"}]),
+                FULL, {"type": "Text", "text": "0", "fontSize": 56, "color": rigs.GOLD,
+                       "alignment": "MiddleCenter"},
+                {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
+            obj("WatchAd", components=[rect((0.5, 0), (0.5, 0), (300, 80), (0, -50)),
+                                       {"type": "Image", "color": "#8e5bd9"},
+                                       {"type": "WatchAdButton"}],
+                children=[label("+ WATCH AD", 34)]),
         ]),
         upgrade_panel(),
     ])
@@ -268,7 +365,9 @@ def tutorial_scene(desc):
     for i, d in enumerate(levels):
         roots.append(obj(d["name"], id="tut" + str(i), position=[level_offset(i), 0, 0],
                          active=False, children=level_objects(d["key"], d)))
-        e = {"Level": "tut" + str(i), "videoClip": d["clip"], "tutorialText": d["text"]}
+        # The text does not wrap on its own: lines of what fits the screen's width.
+        e = {"Level": "tut" + str(i), "videoClip": d["clip"],
+             "tutorialText": "\n".join(textwrap.wrap(d["text"], 34))}
         for flag in d.get("needs", []):
             e[flag] = True
         entries.append(e)
@@ -283,21 +382,24 @@ def tutorial_scene(desc):
         obj("Tutorial", id="tutorial", components=[
             {"type": "TutorialManager", "tutorialLevels": entries, "videoPlayer": "video",
              "TutorialDescriptionText": "ui.description", "SkipButton": "ui.skip"}]),
-        obj("Video", id="video", components=[{"type": "VideoPlayer", "playOnAwake": False,
-                                               "isLooping": False}]),
         obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
-            obj("Joystick", components=[{"type": "Joystick"}]),
-            obj("ClipScreen", components=[{"type": "RawImage"}]),
-            text("Description", "ui.description"),
-            obj("LevelFailedPanel", id="ui.failed", active=False, components=[
-                {"type": "LevelFailedScreen", "retryButton": "ui.retry"}], children=[
-                text("Title", "ui.failedTitle", "Caught! Try again"),
-                button("RetryButton", "ui.retry"),
-            ]),
+            joystick(0.55),
+            # The clip plays in its rect, over a dark frame.
+            obj("ClipScreen", components=[
+                rect((0, 1), (0, 1), (290, 500), (175, -280)),
+                {"type": "RawImage", "color": [0, 0, 0, 0.55]}]),
+            obj("Video", id="video", components=[
+                rect((0, 1), (0, 1), (270, 480), (175, -280)),
+                {"type": "VideoPlayer", "playOnAwake": False, "isLooping": False}]),
+            text("Description", "ui.description", "", rect((0, 1), (1, 1), (-80, 200), (0, -680)),
+                 52),
+            failed_panel("CAUGHT! TRY AGAIN"),
             button("Skip", "ui.skip", [
                 {"target": "tutorial", "component": "TutorialManager",
                  "method": "OnTutorialFollowedSuccessfully"},
-                {"target": "tutorial", "component": "TutorialManager", "method": "reloadScene"}]),
+                {"target": "tutorial", "component": "TutorialManager", "method": "reloadScene"}],
+                place=rect((1, 1), (1, 1), (220, 100), (-140, -390)), color=[0, 0, 0, 0.45],
+                caption="SKIP", size=48),
         ]),
     ] + guide_canvases() + [architecture(levels)] + roots
     return {"name": "Tutorial", "templates": projectile_templates(), "objects": objects}
