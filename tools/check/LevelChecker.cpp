@@ -121,11 +121,13 @@ private:
 };
 
 // A target the player must be able to walk to, and what it is called in findings. A level's own
-// objects count while they are in play; a referenced one (a waypoint) is only a place.
+// objects count while they are in play; a referenced one (a waypoint) is only a place, walked to
+// while the object that refers to it (its guard) is in play.
 struct Target {
     const GameObject* object;
     std::string what;
     bool place = false;
+    const GameObject* owner = nullptr; // the object whose component names the target
 };
 
 // The scene object a reference points at: the object, or a component's object.
@@ -159,6 +161,8 @@ public:
         for (GameObject* go : objects)
             for (auto& c : go->components())
                 sceneTypes_.insert(TypeName(*c));
+        objects_ = objects;
+        levels_ = LevelObjects(objects);
         for (GameObject* go : objects)
             CheckObject(*go, PathOf(*go));
         CheckReachability(objects);
@@ -181,18 +185,53 @@ private:
             if (!type) continue;
             FieldIndex fields(c);
             CheckRequired(*type, fields, path);
+            // Inside a level object, only what is in play with that level counts: its own objects
+            // and those outside every level object.
+            const GameObject* level = LevelOf(go);
+            const std::string where =
+                level ? " in '" + PathOf(*level) + "' or outside the level objects" : " in the scene";
             for (const std::string& needed : type->sceneComponents)
-                if (!sceneTypes_.count(needed))
-                    Report(path, type->name + " needs a " + needed + " in the scene; there is none");
+                if (level ? !HasTypeWith(needed, *level) : !sceneTypes_.count(needed))
+                    Report(path, type->name + " needs a " + needed + where + "; there is none");
             for (const std::string& needed : type->sceneObjects)
-                if (!world_.Find(needed))
-                    Report(path, type->name + " needs an active object named \"" + needed +
-                                     "\" in the scene; there is none");
+                if (level ? !HasActiveNamedWith(needed, *level) : !world_.Find(needed))
+                    Report(path, type->name + " needs an active object named \"" + needed + "\"" + where +
+                                     "; there is none");
             for (const engine::AnimatorUse& use : type->animators)
                 CheckAnimators(go, *type, use, fields, path);
             if (auto* sounds = dynamic_cast<Vexmo::SoundManager::SoundManager*>(&c))
                 CheckSounds(*sounds, path);
         }
+    }
+
+    // The level object go is part of; none when it is outside every level object.
+    const GameObject* LevelOf(const GameObject& go) const {
+        for (const GameObject* l : levels_)
+            if (Inside(go, *l)) return l;
+        return nullptr;
+    }
+
+    // What the level flow has in play with level on: objects outside every level object and the level's own.
+    bool InPlayWith(const GameObject& go, const GameObject& level) const {
+        const GameObject* in = LevelOf(go);
+        return !in || in == &level;
+    }
+
+    bool HasTypeWith(const std::string& type, const GameObject& level) const {
+        return std::any_of(objects_.begin(), objects_.end(), [&](const GameObject* go) {
+            return InPlayWith(*go, level) && std::any_of(go->components().begin(), go->components().end(),
+                                                         [&](const auto& c) { return TypeName(*c) == type; });
+        });
+    }
+
+    // An object of that name that is active once level is switched on.
+    bool HasActiveNamedWith(const std::string& name, const GameObject& level) const {
+        return std::any_of(objects_.begin(), objects_.end(), [&](const GameObject* go) {
+            if (go->name() != name || !InPlayWith(*go, level)) return false;
+            for (const GameObject* g = go; g && g != &level; g = g->parent())
+                if (!g->activeSelf()) return false;
+            return true;
+        });
     }
 
     void CheckRequired(const engine::TypeInfo& type, const FieldIndex& fields, const std::string& path) {
@@ -355,7 +394,7 @@ private:
         if (!type) return out;
         for (const std::string& field : type->reachable) {
             if (field.empty()) {
-                out.push_back({&c.gameObject(), type->name});
+                out.push_back({&c.gameObject(), type->name, false, &c.gameObject()});
                 continue;
             }
             FieldIndex fields(c);
@@ -363,7 +402,7 @@ private:
                 if (GameObject* go = ObjectOf(ref->object))
                     out.push_back(
                         {go, ref->path + " of the " + type->name + " on '" + PathOf(c.gameObject()) + "'",
-                         true});
+                         true, &c.gameObject()});
         }
         return out;
     }
@@ -410,15 +449,28 @@ private:
         return best;
     }
 
+    // Where the walk starts while level is in play: the level's own player when it has one,
+    // else the player outside every level object (the scene's).
+    const GameObject* StartOf(const std::vector<GameObject*>& players, const GameObject* level) const {
+        if (level)
+            for (const GameObject* p : players)
+                if (LevelOf(*p) == level) return p;
+        for (const GameObject* p : players)
+            if (!LevelOf(*p)) return p;
+        return nullptr;
+    }
+
     void CheckReachability(const std::vector<GameObject*>& objects) {
         std::vector<Target> targets;
-        const GameObject* player = nullptr;
+        std::vector<GameObject*> players;     // every object with a PlayerController, in scene order
         std::vector<engine::Collider*> doors; // open in play: not walls for this check
         for (GameObject* go : objects)
             for (auto& c : go->components()) {
                 for (Target& t : TargetsOf(*c))
                     targets.push_back(std::move(t));
-                if (!player && dynamic_cast<PlayerController*>(c.get())) player = go;
+                if (dynamic_cast<PlayerController*>(c.get()) &&
+                    std::find(players.begin(), players.end(), go) == players.end())
+                    players.push_back(go);
                 const engine::TypeInfo* type = TypeOf(*c);
                 for (const std::string& field : type ? type->opensInPlay : std::vector<std::string>{})
                     for (GameObject* door : Referenced(*c, field))
@@ -427,13 +479,13 @@ private:
                                 doors.push_back(col);
             }
         if (targets.empty()) return;
-        if (!player) {
+        if (players.empty()) {
             Report("", "no player (PlayerController) to check the level targets' reachability from");
             return;
         }
 
         engine::LogCapture quiet; // waking level objects may talk
-        std::vector<GameObject*> levels = LevelObjects(objects);
+        const std::vector<GameObject*>& levels = levels_;
         std::vector<bool> wasActive;
         wasActive.reserve(levels.size());
         for (GameObject* l : levels)
@@ -449,14 +501,20 @@ private:
             if (level) level->SetActive(true);
             std::vector<const Target*> mine;
             for (const Target& t : targets) {
-                const bool inLevel = level && Inside(*t.object, *level);
-                const bool inAnyLevel = std::any_of(levels.begin(), levels.end(),
-                                                    [&](GameObject* l) { return Inside(*t.object, *l); });
+                const bool inLevel = level && Inside(*t.owner, *level);
+                const bool inAnyLevel = LevelOf(*t.owner) != nullptr;
                 if (inLevel || !inAnyLevel) mine.push_back(&t);
             }
             if (mine.empty()) continue;
             if (!mesh.Build()) {
                 Report(level ? PathOf(*level) : "", "the navmesh does not build: " + mesh.buildProblem());
+                continue;
+            }
+            const GameObject* player = StartOf(players, level);
+            if (!player) {
+                Report(level ? PathOf(*level) : "",
+                       "no player (PlayerController) in the level or outside the level objects "
+                       "to check its targets' reachability from");
                 continue;
             }
             const Vector3 start = player->transform().position();
@@ -466,7 +524,7 @@ private:
                 const std::string path = PathOf(*t->object);
                 // Outside every level object, a target must be reachable in each level.
                 const std::string with =
-                    level && !Inside(*t->object, *level) ? " with '" + PathOf(*level) + "' in play" : "";
+                    level && !Inside(*t->owner, *level) ? " with '" + PathOf(*level) + "' in play" : "";
                 if (!mesh.FindPath(start, t->object->transform().position(), end)) {
                     Report(path, t->what + " is not reachable on the navmesh from the player's start" + with +
                                      " (no navmesh near it or near the start)");
@@ -488,6 +546,8 @@ private:
     engine::World& world_;
     std::string scene_;
     std::set<std::string, std::less<>> sceneTypes_; // the component types the scene holds
+    std::vector<GameObject*> objects_;              // every object of the scene, hidden ones too
+    std::vector<GameObject*> levels_;               // the level objects the flow switches on one at a time
     std::vector<Finding>& out_;
 };
 

@@ -18,23 +18,43 @@ def vault(name, x, z):
         box("North", [0, 1, 2], [4.4, 2, 0.4]), box("South", [0, 1, -2], [4.4, 2, 0.4]),
         box("East", [2, 1, 0], [0.4, 2, 4.4]), box("West", [-2, 1, 0], [0.4, 2, 4.4])]}
 
-def player(controller="Character"):
-    return {"name": "Player", "id": "player", "layer": "Player", "transform": {"position": [0, 0, -6]},
+def player(controller="Character", at=(0, 0, -6), ids=""):
+    # ids: a suffix that keeps the ids of a second player apart from the first's
+    i = lambda name: name + ids
+    return {"name": "Player", "id": i("player"), "layer": "Player", "transform": {"position": list(at)},
         "components": [
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.5, 1.8, 0.5]},
             {"type": "PlayerController"},
-            {"type": "ShapeShifter", "ShapeShiftParent": "disguise", "CharacterBody": "body",
-             "ShapeShiftTimerImage": "timer", "Prison": "prison", "playerController": "player", "m_Animator": "model"}],
+            {"type": "ShapeShifter", "ShapeShiftParent": i("disguise"), "CharacterBody": i("body"),
+             "ShapeShiftTimerImage": i("timer"), "Prison": i("prison"), "playerController": i("player"),
+             "m_Animator": i("model")}],
         "children": [
-            {"name": "Body", "id": "body"}, {"name": "Disguise", "id": "disguise", "active": False},
-            {"name": "Timer", "active": False, "children": [{"name": "Fill", "id": "timer", "components": [{"type": "Image"}]}]},
-            {"name": "Prison", "id": "prison", "active": False},
-            {"name": "Model", "id": "model", "components": [{"type": "Animator", "controller": controller}]}]}
+            {"name": "Body", "id": i("body")}, {"name": "Disguise", "id": i("disguise"), "active": False},
+            {"name": "Timer", "active": False, "children": [{"name": "Fill", "id": i("timer"), "components": [{"type": "Image"}]}]},
+            {"name": "Prison", "id": i("prison"), "active": False},
+            {"name": "Model", "id": i("model"), "components": [{"type": "Animator", "controller": controller}]}]}
+
+def coin(name, pos):
+    return {"name": name, "transform": {"position": pos}, "components": [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "Coin"}]}
+
+def camera():
+    return {"name": "Main Camera", "transform": {"position": [0, 20, -12], "rotation": [60, 0, 0]}, "components": [{"type": "Camera"}]}
+
+def level_flow(o, levels):
+    # the level flow's hub and manager, with every panel it needs, playing the level objects with these ids
+    find(o, "Canvas")["children"] += [
+        {"name": "Complete", "id": "complete", "active": False}, {"name": "Failed", "id": "failed", "active": False},
+        {"name": "LevelText", "id": "levelText", "components": [{"type": "Text"}]},
+        {"name": "Start", "id": "start", "components": [{"type": "Button"}]}]
+    o.insert(0, {"name": "Flow", "components": [{"type": "GameManager", "playerConfig": "Player", "levelCompletePanel": "complete",
+        "levelFailedPanel": "failed", "levelText": "levelText", "TapToStartButton": "start", "levels": levels}]})
+    o.insert(0, {"name": "Hub", "components": [{"type": "EventManager"}]})
 
 def base(door_controller="Door"):
     return [
-        {"name": "Main Camera", "transform": {"position": [0, 20, -12], "rotation": [60, 0, 0]}, "components": [{"type": "Camera"}]},
+        camera(),
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Joystick", "components": [{"type": "Joystick"}]}, {"name": "LocationGuide"}]},
         box("Floor", [0, -0.1, 0], [20, 0.2, 20], walkable=True),
@@ -96,19 +116,27 @@ o.append({"name": "Guard", "layer": "Enemy", "transform": {"position": [-4, 0, -
 scene("unreachable-waypoint", o)
 # two levels switched on one at a time; the second stands on an island of its own
 o = base(); o.remove(find(o, "Coin"))
-find(o, "Canvas")["children"] += [
-    {"name": "Complete", "id": "complete", "active": False}, {"name": "Failed", "id": "failed", "active": False},
-    {"name": "LevelText", "id": "levelText", "components": [{"type": "Text"}]},
-    {"name": "Start", "id": "start", "components": [{"type": "Button"}]}]
-o.insert(0, {"name": "Flow", "components": [{"type": "GameManager", "playerConfig": "Player", "levelCompletePanel": "complete",
-    "levelFailedPanel": "failed", "levelText": "levelText", "TapToStartButton": "start", "levels": ["level1", "level2"]}]})
-o.insert(0, {"name": "Hub", "components": [{"type": "EventManager"}]})
-o.append({"name": "Level 1", "id": "level1", "children": [
-    {"name": "Coin", "transform": {"position": [3, 0.5, -2]}, "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "Coin"}]}]})
+level_flow(o, ["level1", "level2"])
+o.append({"name": "Level 1", "id": "level1", "children": [coin("Coin", [3, 0.5, -2])]})
 o.append({"name": "Level 2", "id": "level2", "active": False, "children": [
-    box("Island", [30, -0.1, 0], [6, 0.2, 6], walkable=True),
-    {"name": "Coin", "transform": {"position": [30, 0.5, 0]}, "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "Coin"}]}]})
+    box("Island", [30, -0.1, 0], [6, 0.2, 6], walkable=True), coin("Coin", [30, 0.5, 0])]})
 scene("levels", o)
+# Each level object holds its own player, started from there: the second level's player stands on
+# an island (always there, as a level's floor is), reaches the island's coin and not the mainland's.
+def own_players(camera_in_level2=True):
+    o = base(); o.remove(find(o, "Player")); o.remove(find(o, "Coin"))
+    level_flow(o, ["level1", "level2"])
+    o.append(box("Island", [30, -0.1, 0], [6, 0.2, 6], walkable=True))
+    rigs = [find(o, n) for n in ["Wall", "Key", "Exit", "Panel", "Plate"]]  # the first level's own
+    for r in rigs: o.remove(r)
+    o.append({"name": "Level 1", "id": "level1", "children": [player(), coin("Coin", [3, 0.5, -2])] + rigs})
+    o.append({"name": "Level 2", "id": "level2", "active": False, "children": [
+        player(at=(30, 0, -2), ids="2"), coin("Coin", [31, 0.5, 1])] + ([camera()] if camera_in_level2 else [])})
+    return o
+o = own_players(); find(o, "Level 2")["children"].append(coin("Mainland", [3, 0.5, 0])); scene("level-players", o)
+# The camera a player steers by is looked up among what is in play: the shared objects and its own level's.
+o = own_players(camera_in_level2=False); o.remove(find(o, "Main Camera"))
+find(o, "Level 1")["children"].append(camera()); scene("level-without-camera", o)
 
 for name, s in scenes.items():
     json.dump(s, open(f"scenes/{name}.json", "w"), indent=1)
