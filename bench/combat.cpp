@@ -86,7 +86,7 @@ struct Range {
         {
             World::Build build(world);
             world.CreateObject("GameManager")->AddComponent<GameManager>()->playerConfig = config;
-            GameObject* floor = world.CreateObject("Floor");
+            SceneObject* floor = world.CreateObject("Floor");
             floor->transform().SetPosition({0, -0.5f, 0});
             floor->AddComponent<BoxCollider>()->size = {400, 1, 400};
 
@@ -96,14 +96,14 @@ struct Range {
             auto* b = bullet->AddComponent<Bullet>();
             b->SetRefs();
             b->m_LifeTime = lifeTime;
-            GameObject* poolObject = world.CreateObject("Pool");
+            SceneObject* poolObject = world.CreateObject("Pool");
             pool = poolObject->AddComponent<PoolManager>();
             pool->BulletPrefab = b;
             pool->InitialBulletCount = poolSize;
 
-            GameObject* player = world.CreateObject("Player");
+            SceneObject* player = world.CreateObject("Player");
             player->AddComponent<ShapeShifter>();
-            GameObject* hand = world.CreateObject("Gun", player);
+            SceneObject* hand = world.CreateObject("Gun", player);
             hand->transform().SetLocalPosition({0, 1, 0});
             hand->SetActive(false);
             gun = hand->AddComponent<ProjectileWeapon>();
@@ -120,7 +120,7 @@ struct Range {
     }
     World world;
     std::shared_ptr<PlayerConfig> config;
-    std::unique_ptr<GameObject> bullet;
+    std::unique_ptr<SceneObject> bullet;
     PoolManager* pool;
     ProjectileWeapon* gun;
 };
@@ -160,7 +160,7 @@ protected:
 // One shot at a guard a metre ahead, the frames until the bullet has hit it and is back.
 void BM_ShotThatHits(benchmark::State& state) {
     Range range(16);
-    GameObject* guard = range.world.CreateObject("Guard");
+    SceneObject* guard = range.world.CreateObject("Guard");
     guard->SetLayer(8);
     guard->transform().SetPosition({0, 1, 1.5f});
     guard->AddComponent<BoxCollider>();
@@ -170,7 +170,7 @@ void BM_ShotThatHits(benchmark::State& state) {
     auto shoot = [&] {
         range.gun->Attack();
         Bullet* b = range.pool->BulletsPool[0].get();
-        for (int i = 0; i < 100 && b->gameObject().activeSelf(); ++i, ++frames)
+        for (int i = 0; i < 100 && b->sceneObject().activeFlag(); ++i, ++frames)
             range.world.Step();
     };
     for (int i = 0; i < 100; ++i)
@@ -205,7 +205,7 @@ void BM_FrameWithProjectilesInFlight(benchmark::State& state) {
     allocations.Report(state, "frame");
     int flying = 0;
     for (auto& b : range.pool->BulletsPool)
-        flying += b->gameObject().activeInHierarchy() ? 1 : 0;
+        flying += b->sceneObject().activeInScene() ? 1 : 0;
     state.counters["in_flight"] = flying;
 }
 BENCHMARK(BM_FrameWithProjectilesInFlight)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -35,7 +35,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     World world;
     auto* w = world.CreateObject("w")->AddComponent<Waiter>();
     for (int i = 0; i < state.range(0); ++i)
-        w->StartCoroutine(w->Wait());
+        w->StartRoutine(w->Wait());
     world.Step();
     for (auto _ : state)
         world.Step();
@@ -46,12 +46,12 @@ BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000);
 struct Starter : Behaviour {
     Routine Countdown(float* t) {
         while (*t > 0) {
-            *t -= Time::deltaTime();
+            *t -= Time::stepTime();
             co_await NextFrame{};
         }
     }
     float left = 1e9f;
-    void Update() override { StartCoroutine(Countdown(&left)); }
+    void OnFrameStep() override { StartRoutine(Countdown(&left)); }
 };
 
 // Starting one routine per frame per behaviour, the way a guard closing in does.
@@ -64,7 +64,7 @@ void BM_StartRoutinePerFrame(benchmark::State& state) {
         world.Step();
         if (world.routines().running() > 300) {
             state.PauseTiming();
-            s->StopAllCoroutines();
+            s->StopAllRoutines();
             state.ResumeTiming();
         }
     }

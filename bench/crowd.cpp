@@ -38,7 +38,7 @@ void BM_LevelFrame(benchmark::State& state) {
     for (auto _ : state)
         level.world.Step();
     int walking = 0;
-    for (Enemy* e : level.world.FindObjectsOfType<Enemy>())
+    for (Enemy* e : level.world.FindAll<Enemy>())
         walking += e->navMeshAgent && e->navMeshAgent->isOnNavMesh() ? 1 : 0;
     state.counters["guards_walking"] = walking;
 }
@@ -103,7 +103,7 @@ void BM_LoadLargeFloor(benchmark::State& state) {
     std::ofstream(path, std::ios::trunc) << R"({"name": "Floor", "objects": [
         {"name": "Floor", "transform": {"position": [0, -0.1, 0]},
          "components": [{"type": "BoxCollider", "size": [200, 0.2, 200], "walkable": true}]},
-        {"name": "Guard", "components": [{"type": "NavMeshAgent"}]}]})";
+        {"name": "Guard", "components": [{"type": "NavigationAgent"}]}]})";
     fs::remove(NavMesh::BakedPath(path));
     World world;
     world.SetSceneLoader(

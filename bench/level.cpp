@@ -4,8 +4,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "game/flow/EventManager.h"
-#include "game/level/Enemy.h"
 #include "game/flow/eLayers.h"
+#include "game/level/Enemy.h"
 #include "game/player/ShapeShifter.h"
 
 #include <benchmark/benchmark.h>
@@ -27,16 +27,16 @@ struct Scene {
         world.MakeCurrent();
         world.SetFrameTime(1.0f / 60.0f);
         world.CreateObject("Hub")->AddComponent<EventManager>();
-        GameObject* floor = world.CreateObject("Floor");
+        SceneObject* floor = world.CreateObject("Floor");
         floor->transform().SetPosition({0, -0.1f, 0});
         auto* ground = floor->AddComponent<BoxCollider>();
         ground->size = {40, 0.2f, 40};
         ground->walkable = true; // the guards stand on a navigation mesh
-        GameObject* p = world.CreateObject("Player");
+        SceneObject* p = world.CreateObject("Player");
         p->SetLayer(eLayers::Player);
         player = p->AddComponent<ShapeShifter>();
         for (int i = 0; i < guards; ++i) {
-            GameObject* g = world.CreateObject("Guard");
+            SceneObject* g = world.CreateObject("Guard");
             g->SetLayer(eLayers::Enemy);
             float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(guards);
             g->transform().SetPosition({2.5f * std::cos(a), 0, 2.5f * std::sin(a)}); // room for 20 agents
@@ -46,7 +46,7 @@ struct Scene {
             e->VisionCone = world.CreateObject("Cone", g);
         }
         world.Step();
-        for (Enemy* e : world.FindObjectsOfType<Enemy>())
+        for (Enemy* e : world.FindAll<Enemy>())
             e->FindPlayerAutomatically();
     }
 };

@@ -17,7 +17,7 @@ class Pacer : public Behaviour {
 public:
     float limit = 10;
     float speed = 3;
-    void FixedUpdate() override {
+    void OnFixedStep() override {
         auto* rb = GetComponent<Rigidbody>();
         const float x = transform().position().x;
         if (x > limit) speed = -std::fabs(speed);
@@ -31,7 +31,7 @@ struct Scene {
     explicit Scene(int n) {
         world.SetFrameTime(0.02f);
         const float side = 4 * std::sqrt(static_cast<float>(n));
-        GameObject* floor = world.CreateObject("floor");
+        SceneObject* floor = world.CreateObject("floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->size = {side + 10, 1, side + 10};
         const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -40,14 +40,14 @@ struct Scene {
             const int row = i / perRow, column = i % perRow;
             const float x = -side / 2 + (column + 0.5f) * gap;
             const float z = -side / 2 + (row + 0.5f) * gap;
-            GameObject* zone = world.CreateObject("zone");
+            SceneObject* zone = world.CreateObject("zone");
             zone->SetLayer(Layers::NameToLayer("TransformationZone"));
             zone->transform().SetPosition({x + gap / 2, 1, z});
             auto* t = zone->AddComponent<BoxCollider>();
             t->isTrigger = true;
             t->size = {1.5f, 2, 1.5f};
 
-            GameObject* body = world.CreateObject("walker");
+            SceneObject* body = world.CreateObject("walker");
             body->SetLayer(Layers::NameToLayer("Enemy"));
             body->transform().SetPosition({x, 0.5f, z});
             body->AddComponent<SphereCollider>()->radius = 0.4f;
@@ -78,7 +78,7 @@ void BM_BoxCasts(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i) {
             const float x = -side / 2 + std::fmod(i * 7.31f, side);
             const float z = -side / 2 + std::fmod(i * 3.17f, side);
-            RaycastHit hit;
+            RayHit hit;
             hits += Physics::BoxCast({x, 0.5f, z}, {0.3f, 0.3f, 0.3f}, {0, 0, 1}, hit, 5, enemies) ? 1 : 0;
         }
     }

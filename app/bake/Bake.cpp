@@ -7,8 +7,8 @@
 #include "engine/scene_io/BuildList.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,7 +90,7 @@ int RunBake(const std::vector<std::string>& args) {
         engine::World world;
         engine::PreferenceStore store((scratch.dir / "prefs.json").string());
         store.AttachTo(world);
-        engine::PlayerPrefs::Bind(&store);
+        engine::Preferences::Bind(&store);
         build->Install(world);
         if (!world.LoadSceneNow(i)) {
             std::cerr << "decoy bake: " << scene << ": the scene does not load\n";
@@ -99,7 +99,7 @@ int RunBake(const std::vector<std::string>& args) {
             std::cerr << "decoy bake: " << error << '\n';
             status = 1;
         }
-        engine::PlayerPrefs::Bind(nullptr);
+        engine::Preferences::Bind(nullptr);
     }
     return status;
 }

@@ -110,8 +110,8 @@ void DesktopPlayer::UpdateScreenSize() {
     engine::World& w = world();
     if (size.x == w.screenSize.x && size.y == w.screenSize.y) return;
     w.screenSize = size;
-    for (engine::Canvas* c : w.FindObjectsOfType<engine::Canvas>(true))
-        if (!c->gameObject().parent()) c->Layout();
+    for (engine::Canvas* c : w.FindAll<engine::Canvas>(true))
+        if (!c->sceneObject().parent()) c->Layout();
 }
 
 bool DesktopPlayer::Open() {

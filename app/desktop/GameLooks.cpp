@@ -15,7 +15,7 @@ namespace {
 const engine::Color kWatching{1, 0.9f, 0.3f, 0.35f};
 const engine::Color kSeeing{1, 0.15f, 0.1f, 0.5f};
 
-void Tint(engine::GameObject* go, bool seeing) {
+void Tint(engine::SceneObject* go, bool seeing) {
     if (!go) return;
     for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(true))
         if (r->mesh == "fan") r->color = seeing ? kSeeing : kWatching;
@@ -29,13 +29,13 @@ bool Inside(const engine::BoxCollider& box, const engine::Vector3& worldPoint) {
 } // namespace
 
 void GameLooks::Apply(engine::World& world) {
-    ShapeShifter* player = world.FindObjectOfType<ShapeShifter>();
+    ShapeShifter* player = world.FindFirst<ShapeShifter>();
     const bool visible = player && !player->isShapeShifted && !player->IsCaptured;
-    for (Enemy* e : world.FindObjectsOfType<Enemy>())
+    for (Enemy* e : world.FindAll<Enemy>())
         Tint(e->VisionCone.get(), e->PlayerTarget.get() != nullptr);
-    for (CCTVCam* c : world.FindObjectsOfType<CCTVCam>()) {
+    for (CCTVCam* c : world.FindAll<CCTVCam>()) {
         auto* box = c->GetComponent<engine::BoxCollider>();
-        Tint(&c->gameObject(), visible && box && Inside(*box, player->transform().position()));
+        Tint(&c->sceneObject(), visible && box && Inside(*box, player->transform().position()));
     }
     // The carried prop blinks four times a second.
     std::vector<std::pair<engine::Ref<engine::MeshRenderer>, bool>> now;

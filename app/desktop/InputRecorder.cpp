@@ -1,11 +1,11 @@
 #include "app/desktop/InputRecorder.h"
 #include "engine/core/Camera.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 #include <fstream>
 
@@ -29,13 +29,12 @@ InputRecorder::InputRecorder(engine::World& world) {
     world.system<RecorderAfterTaps>().recorder = this;
 }
 
-engine::GameObject* InputRecorder::ButtonAt(engine::World& world, engine::Vector2 p) const {
+engine::SceneObject* InputRecorder::ButtonAt(engine::World& world, engine::Vector2 p) const {
     // As the UI system decides: the last button in scene order is on top.
-    engine::GameObject* hit = nullptr;
-    for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
-        if (auto* r = b->GetComponent<engine::RectTransform>();
-            r && b->isActiveAndEnabled() && r->screenRect().Contains(p))
-            hit = &b->gameObject();
+    engine::SceneObject* hit = nullptr;
+    for (engine::Button* b : world.FindAll<engine::Button>())
+        if (auto* r = b->GetComponent<engine::UiRect>(); r && b->isLive() && r->screenRect().Contains(p))
+            hit = &b->sceneObject();
     return hit;
 }
 
@@ -49,22 +48,21 @@ void InputRecorder::Add(engine::World& world, const char* key, nlohmann::json va
 void InputRecorder::BeforeUi(engine::World& world) {
     engine::Input& in = world.input();
     if (in.primaryDown && !in.pointerConsumed)
-        if (engine::GameObject* b = ButtonAt(world, in.pointerPosition)) {
+        if (engine::SceneObject* b = ButtonAt(world, in.pointerPosition)) {
             in.QueueClick(b);
             in.pointerConsumed = true;
         }
     // Further fingers: a button under one is clicked, else whatever collider it lands on is tapped.
     for (engine::Vector2 p : extraPresses_) {
-        if (engine::GameObject* b = ButtonAt(world, p)) {
+        if (engine::SceneObject* b = ButtonAt(world, p)) {
             in.QueueClick(b);
             continue;
         }
         auto* physics = world.findSystem<engine::PhysicsWorld>();
         engine::Camera* cam = engine::Camera::main();
-        engine::RaycastHit hit;
-        if (physics && cam &&
-            physics->Raycast(cam->ScreenPointToRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
-            in.QueueTap(hit.gameObject());
+        engine::RayHit hit;
+        if (physics && cam && physics->Raycast(cam->ScreenRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
+            in.QueueTap(hit.sceneObject());
     }
     extraPresses_.clear();
     for (auto& c : in.clicks)
@@ -78,8 +76,8 @@ void InputRecorder::AfterTaps(engine::World& world) {
     scriptOverride_ = in.joystickOverride;
     engine::Vector2 d;
     bool any = false;
-    for (engine::Joystick* j : world.FindObjectsOfType<engine::Joystick>())
-        if (j->isActiveAndEnabled()) {
+    for (engine::Joystick* j : world.FindAll<engine::Joystick>())
+        if (j->isLive()) {
             d = j->Direction();
             any = true;
             break;

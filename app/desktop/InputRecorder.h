@@ -11,7 +11,7 @@
 
 namespace engine {
 class World;
-class GameObject;
+class SceneObject;
 } // namespace engine
 
 namespace app::desktop {
@@ -40,7 +40,7 @@ public:
     void AfterTaps(engine::World& world);
 
 private:
-    engine::GameObject* ButtonAt(engine::World& world, engine::Vector2 p) const;
+    engine::SceneObject* ButtonAt(engine::World& world, engine::Vector2 p) const;
     void Add(engine::World& world, const char* key, nlohmann::json value);
 
     std::vector<engine::Vector2> extraPresses_;

@@ -1,7 +1,7 @@
 #include "app/runner/InputScript.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/scene_io/FieldWriter.h"
@@ -56,14 +56,14 @@ const char* ArgKindName(std::size_t kind) {
     return kind < std::size(names) ? names[kind] : "an argument";
 }
 
-engine::GameObject* FindByName(engine::World& world, const std::string& name) {
+engine::SceneObject* FindByName(engine::World& world, const std::string& name) {
     if (auto* go = world.Find(name)) return go;
     if (auto* go = world.FindIncludingInactive(name)) return go;
     // No object has that name: "Parent/Child" is a path from a scene root, active objects first.
     if (name.find('/') == std::string::npos) return nullptr;
-    engine::GameObject* found = nullptr;
+    engine::SceneObject* found = nullptr;
     for (bool inactive : {false, true}) {
-        world.ForEachObject(inactive, [&](engine::GameObject& g) {
+        world.ForEachObject(inactive, [&](engine::SceneObject& g) {
             if (engine::FieldWriter::Path(g) == name) found = &g;
             return found == nullptr;
         });
@@ -193,7 +193,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
     return true;
 }
 
-nlohmann::ordered_json InputScript::Inspect(engine::GameObject& object) {
+nlohmann::ordered_json InputScript::Inspect(engine::SceneObject& object) {
     auto numbers = [](const engine::Vector3& v) {
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (float f : {v.x, v.y, v.z})
@@ -203,8 +203,8 @@ nlohmann::ordered_json InputScript::Inspect(engine::GameObject& object) {
     nlohmann::ordered_json f;
     f["object"] = object.name();
     f["path"] = engine::FieldWriter::Path(object);
-    f["activeSelf"] = object.activeSelf();
-    f["activeInHierarchy"] = object.activeInHierarchy();
+    f["activeFlag"] = object.activeFlag();
+    f["activeInScene"] = object.activeInScene();
     f["position"] = numbers(object.transform().position());
     f["rotation"] = numbers(object.transform().eulerAngles());
     nlohmann::ordered_json components = nlohmann::ordered_json::array();
@@ -236,7 +236,7 @@ void InputScript::ApplyDue(engine::World& world) {
 
 void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
     auto& input = world.input();
-    engine::GameObject* go = nullptr;
+    engine::SceneObject* go = nullptr;
     if (!e.object.empty()) {
         go = FindByName(world, e.object);
         if (!go) {
@@ -277,7 +277,7 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         // The argument must fit the method, as the scene loader demands of bound callbacks; an
         // omitted one is the method's default (false, 0, "").
         std::optional<std::size_t> kind;
-        if (e.component == "GameObject") {
+        if (e.component == "SceneObject") {
             kind = engine::MethodArg(false).index();
         } else if (const auto* type = engine::TypeRegistry::instance().Find(e.component)) {
             for (auto& c : go->components()) {

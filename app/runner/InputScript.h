@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 #include "engine/core/Vector2.h"
@@ -56,14 +56,14 @@ public:
     std::function<void(nlohmann::ordered_json fields)> onInspect;
     // The inspect line's fields for an object: its active flags, world position and rotation, and
     // every component's scene fields.
-    static nlohmann::ordered_json Inspect(engine::GameObject& object);
+    static nlohmann::ordered_json Inspect(engine::SceneObject& object);
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
     void Apply(engine::World& world, Entry& e, std::size_t index);
 
     std::vector<Entry> entries_;
-    std::vector<engine::Ref<engine::GameObject>> inspections_; // due at the end of this frame
+    std::vector<engine::Ref<engine::SceneObject>> inspections_; // due at the end of this frame
     int failures_ = 0;
 };
 

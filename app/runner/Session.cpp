@@ -6,7 +6,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/MobileAds.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 
 #include <iostream>
 
@@ -19,13 +19,13 @@ namespace {
 // Destroys every object, so behaviours get their deactivation (and may write preferences)
 // before the store's last save.
 void TearDown(engine::World& world) {
-    std::vector<engine::Ref<engine::GameObject>> roots;
-    world.ForEachObject(true, [&](engine::GameObject& go) {
+    std::vector<engine::Ref<engine::SceneObject>> roots;
+    world.ForEachObject(true, [&](engine::SceneObject& go) {
         if (!go.parent()) roots.emplace_back(&go);
         return true;
     });
     for (auto& r : roots)
-        world.DestroyImmediate(r.get());
+        world.DestroyAtOnce(r.get());
 }
 
 } // namespace
@@ -84,7 +84,7 @@ bool Session::Open(const RunOptions& options) {
     store_ = std::make_unique<engine::PreferenceStore>(dataDir_ + "/prefs.json");
     store_->Load();
     store_->AttachTo(*world_);
-    engine::PlayerPrefs::Bind(store_.get());
+    engine::Preferences::Bind(store_.get());
     open_ = true;
 
     if (trace_)
@@ -105,7 +105,7 @@ int Session::Close(bool ok) {
     // The trace is complete: nothing after this point is part of the run.
     trace_.reset();
     if (traceFile_.is_open()) traceFile_.close();
-    engine::PlayerPrefs::Bind(nullptr);
+    engine::Preferences::Bind(nullptr);
     return ok && input_.failures() == 0 ? 0 : 1;
 }
 

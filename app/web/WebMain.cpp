@@ -5,12 +5,12 @@
 #include "app/runner/TraceWriter.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Camera.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSystem.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlRenderer.h"
@@ -19,11 +19,11 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/MobileAds.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyManager.h"
 
 #include <SDL.h>
@@ -93,8 +93,8 @@ void UpdateScreenSize(WebGame& g) {
     engine::World& world = g.world;
     if (size.x == world.screenSize.x && size.y == world.screenSize.y) return;
     world.screenSize = size;
-    for (engine::Canvas* c : world.FindObjectsOfType<engine::Canvas>(true))
-        if (!c->gameObject().parent()) c->Layout();
+    for (engine::Canvas* c : world.FindAll<engine::Canvas>(true))
+        if (!c->sceneObject().parent()) c->Layout();
 }
 
 // SDL gives touches in 0..1 of the canvas from the top left; the game wants screen units from the
@@ -112,21 +112,19 @@ void PointerAt(WebGame& g, float x, float y, std::optional<bool> pressed) {
 // is tapped.
 void ExtraPress(WebGame& g, engine::Vector2 p) {
     engine::World& world = g.world;
-    engine::GameObject* button = nullptr; // the last in scene order is on top
-    for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
-        if (auto* r = b->GetComponent<engine::RectTransform>();
-            r && b->isActiveAndEnabled() && r->screenRect().Contains(p))
-            button = &b->gameObject();
+    engine::SceneObject* button = nullptr; // the last in scene order is on top
+    for (engine::Button* b : world.FindAll<engine::Button>())
+        if (auto* r = b->GetComponent<engine::UiRect>(); r && b->isLive() && r->screenRect().Contains(p))
+            button = &b->sceneObject();
     if (button) {
         world.input().QueueClick(button);
         return;
     }
     auto* physics = world.findSystem<engine::PhysicsWorld>();
     engine::Camera* cam = engine::Camera::main();
-    engine::RaycastHit hit;
-    if (physics && cam &&
-        physics->Raycast(cam->ScreenPointToRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
-        world.input().QueueTap(hit.gameObject());
+    engine::RayHit hit;
+    if (physics && cam && physics->Raycast(cam->ScreenRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
+        world.input().QueueTap(hit.sceneObject());
 }
 
 void PollEvents(WebGame& g) {
@@ -175,14 +173,14 @@ void PollEvents(WebGame& g) {
 
 void Report(WebGame& g) {
     using engine::TraceFields;
-    if (engine::GameObject* player = g.world.Find("Player")) {
+    if (engine::SceneObject* player = g.world.Find("Player")) {
         const auto p = player->transform().position();
         engine::Trace::Emit("web_player",
                             TraceFields{{"x", double(p.x)}, {"y", double(p.y)}, {"z", double(p.z)}});
     }
-    for (engine::NavMeshAgent* a : g.world.FindObjectsOfType<engine::NavMeshAgent>()) {
-        const auto p = a->gameObject().transform().position();
-        engine::Trace::Emit("web_agent", TraceFields{{"name", a->gameObject().name()},
+    for (engine::NavigationAgent* a : g.world.FindAll<engine::NavigationAgent>()) {
+        const auto p = a->sceneObject().transform().position();
+        engine::Trace::Emit("web_agent", TraceFields{{"name", a->sceneObject().name()},
                                                      {"x", double(p.x)},
                                                      {"z", double(p.z)},
                                                      {"onMesh", a->isOnNavMesh()}});
@@ -227,7 +225,7 @@ void Frame() {
     }
 }
 
-int Start() {
+int Launch() {
     app::RegisterAllTypes();
     engine::DataFiles::SetDirectory(kDataDir);
     std::string error;
@@ -284,7 +282,7 @@ int Start() {
         if (step == engine::SaveStep::Renamed && game) game->syncWanted = true;
         return true;
     });
-    engine::PlayerPrefs::Bind(&g.store);
+    engine::Preferences::Bind(&g.store);
     build->Install(g.world);
     const int fromPage = decoy_scene_from_page();
     const int scene = fromPage >= 0 ? fromPage : 0; // as on the desktop: the first scene
@@ -322,7 +320,7 @@ EMSCRIPTEN_KEEPALIVE void decoy_web_add_coins(int amount) {
     CurrencyManager::AddCoins(amount);
 }
 EMSCRIPTEN_KEEPALIVE int decoy_web_pref_int(const char* key) {
-    return engine::PlayerPrefs::GetInt(key, 0);
+    return engine::Preferences::GetInt(key, 0);
 }
 // Where a UI object is, as [x, y, width, height] in fractions of the screen from the top left;
 // "null" without such an object.
@@ -330,8 +328,8 @@ EMSCRIPTEN_KEEPALIVE const char* decoy_web_rect(const char* name) {
     static std::string out;
     out = "null";
     if (!game) return out.c_str();
-    engine::GameObject* go = game->world.Find(name);
-    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    engine::SceneObject* go = game->world.Find(name);
+    auto* rt = go ? go->GetComponent<engine::UiRect>() : nullptr;
     if (!rt) return out.c_str();
     const engine::ScreenRect r = rt->screenRect();
     const engine::Vector2 s = game->world.screenSize;
@@ -344,7 +342,7 @@ EMSCRIPTEN_KEEPALIVE const char* decoy_web_rect(const char* name) {
 }
 
 int main() {
-    const int status = Start();
+    const int status = Launch();
     if (status != 0) std::cerr << "decoy: the game could not start\n";
     return status;
 }

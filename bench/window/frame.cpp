@@ -1,7 +1,7 @@
 // The frame time of the busiest shipped level in a 540 x 960 window under Xvfb (Mesa's software
 // renderer): the game's step and the picture measured apart, against 16.7 ms for a 60 Hz screen.
 #include "app/desktop/DesktopPlayer.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "support/Xvfb.h"
 

@@ -1,8 +1,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <cmath>
@@ -31,7 +31,7 @@ const char* KindName(AnimatorParameterType t) {
 
 } // namespace
 
-int Animator::StringToHash(std::string_view name) {
+int Animator::NameHash(std::string_view name) {
     // FNV-1a: stable across runs and builds, so ids can be computed once at construction.
     std::uint32_t h = 2166136261u;
     for (unsigned char c : name) {
@@ -58,7 +58,7 @@ void Animator::Rebind() {
     if (!bound_) return;
     for (std::size_t i = 0; i < bound_->parameters.size(); ++i) {
         values_.push_back(bound_->parameters[i].defaultValue);
-        paramById_.emplace(StringToHash(bound_->parameters[i].name), static_cast<int>(i));
+        paramById_.emplace(NameHash(bound_->parameters[i].name), static_cast<int>(i));
     }
     layers_.resize(bound_->layers.size());
     for (std::size_t l = 0; l < layers_.size(); ++l) {
@@ -76,19 +76,19 @@ void Animator::Rebind() {
     }
 }
 
-void Animator::OnEnable() {
+void Animator::OnActivate() {
     world().system<AnimatorSystem>().Add(*this);
 }
 
-void Animator::OnDisable() {
+void Animator::OnDeactivate() {
     if (auto* s = world().findSystem<AnimatorSystem>()) s->Remove(*this);
-    if (!keepAnimatorStateOnDisable) needsRebind_ = true;
+    if (!keepStateOnDeactivate) needsRebind_ = true;
 }
 
 void Animator::VisitFields(FieldVisitor& v) {
     v.Field("controller", controller);
     v.Field("speed", speed);
-    v.Field("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
+    v.Field("keepStateOnDeactivate", keepStateOnDeactivate);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -96,7 +96,7 @@ void Animator::VisitFields(FieldVisitor& v) {
 void Animator::ReportMissing(std::string_view what) const {
     // Once per name: game code sets some parameters every frame.
     if (reported_.insert(std::string(what)).second)
-        Log::Error("Animator on '" + gameObject().name() + "': " + std::string(what));
+        Log::Error("Animator on '" + sceneObject().name() + "': " + std::string(what));
 }
 
 int Animator::ParamIndex(std::string_view name) const {
@@ -232,7 +232,7 @@ void Animator::Play(int stateId, int layer, float normalizedTime) {
         if (layer >= 0 && l != layer) continue;
         const auto& states = bound_->layers[static_cast<std::size_t>(l)].states;
         for (std::size_t s = 0; s < states.size(); ++s)
-            if (StringToHash(states[s].name) == stateId) {
+            if (NameHash(states[s].name) == stateId) {
                 PlayIndex(l, static_cast<int>(s), normalizedTime);
                 return;
             }
@@ -253,7 +253,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (run.state < 0) return info;
     const AnimatorState& s = StateAt(layer, run.state);
     info.name = s.name;
-    info.nameHash = StringToHash(s.name);
+    info.nameHash = NameHash(s.name);
     info.length = LengthOf(s);
     info.normalizedTime = run.time / info.length;
     return info;
@@ -264,7 +264,7 @@ void Animator::Exit(int layer) {
     if (run.state < 0) return;
     AnimatorStateInfo info = GetCurrentAnimatorStateInfo(layer);
     for (auto& b : run.behaviours[static_cast<std::size_t>(run.state)])
-        b->OnStateExit(*this, info, layer);
+        b->OnExitState(*this, info, layer);
 }
 
 void Animator::Enter(int layer, int state, float normalizedTime) {
@@ -275,7 +275,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     run.freshStart = true;
     AnimatorStateInfo info = GetCurrentAnimatorStateInfo(layer);
     for (auto& b : run.behaviours[static_cast<std::size_t>(state)])
-        b->OnStateEnter(*this, info, layer);
+        b->OnEnterState(*this, info, layer);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -327,7 +327,7 @@ void Animator::FireEvents(int layer, float from, float to, bool inclusive) {
         bool received = false;
         // The list is copied: a receiver may add components.
         std::vector<Component*> targets;
-        for (auto& comp : gameObject().components())
+        for (auto& comp : sceneObject().components())
             targets.push_back(comp.get());
         for (Component* comp : targets)
             if (TypeRegistry::instance().Invoke(*comp, e->method, e->arg)) received = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 
@@ -22,10 +22,10 @@ class Animator : public Component {
 public:
     AssetRef<AnimatorController> controller;
     float speed = 1;
-    bool keepAnimatorStateOnDisable = false;
+    bool keepStateOnDeactivate = false;
 
     // The id of a parameter or state name; the same name always gives the same id.
-    static int StringToHash(std::string_view name);
+    static int NameHash(std::string_view name);
 
     void SetFloat(std::string_view name, float value);
     void SetFloat(int id, float value);
@@ -63,8 +63,8 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     struct Layer {
@@ -74,7 +74,7 @@ private:
         int pending = -1;        // state asked for by Play
         float pendingTime = 0;
         // Behaviour instances, per state of the layer.
-        std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;
+        std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;
     };
 
     bool Ready() const;

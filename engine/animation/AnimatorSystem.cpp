@@ -21,9 +21,9 @@ void AnimatorSystem::Animate(World&, float dt) {
     stepping_ = true;
     const std::size_t n = animators_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->Advance(dt);
+        if (Animator* a = animators_[i].get(); a && a->isLive()) a->Advance(dt);
     stepping_ = false;
-    std::erase_if(animators_, [](const Ref<Animator>& r) { return !r || !r->isActiveAndEnabled(); });
+    std::erase_if(animators_, [](const Ref<Animator>& r) { return !r || !r->isLive(); });
 }
 
 } // namespace engine

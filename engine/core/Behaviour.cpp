@@ -1,6 +1,6 @@
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,19 +27,19 @@ void Component::SetEnabled(bool value) {
     if (go_) go_->world().ReconcileComponent(*this);
 }
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine) {
-    if (!isActiveAndEnabled()) {
-        Log::Error("routine not started: '" + gameObject().name() + "' is inactive");
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!isLive()) {
+        Log::Error("routine not started: '" + sceneObject().name() + "' is inactive");
         return {};
     }
     World& w = world();
     return w.routines().Start(this, std::move(routine), w.frameCount());
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) {
+void Behaviour::StopRoutine(RoutineHandle handle) {
     world().routines().Stop(handle);
 }
-void Behaviour::StopAllCoroutines() {
+void Behaviour::StopAllRoutines() {
     world().routines().StopAll(this);
 }
 bool Behaviour::IsRunning(RoutineHandle handle) const {

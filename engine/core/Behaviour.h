@@ -8,31 +8,32 @@ namespace engine {
 class Collider;
 struct Collision;
 
-// A scripted component: gets Start, frame steps, fixed steps, contacts and taps, and runs routines.
+// A scripted component: gets the start step, frame steps, fixed steps, contacts and taps, and runs
+// routines.
 class Behaviour : public Component {
 public:
     // Runs the routine's first pass now; it resumes on later frames until it ends, is stopped,
     // or this behaviour becomes inactive. Refused (with an error line) while inactive.
-    RoutineHandle StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineHandle handle);
-    void StopAllCoroutines();
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
 
     bool started() const { return started_; }
 
     // Contacts and taps; called on disabled behaviours too, as the physics engine reports them.
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnZoneEnter(Collider&) {}
+    virtual void OnZoneStay(Collider&) {}
+    virtual void OnZoneExit(Collider&) {}
+    virtual void OnContact(const Collision&) {}
     // A tap (or click) on one of this object's colliders.
-    virtual void OnMouseDown() {}
+    virtual void OnTapped() {}
 
 protected:
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void OnStart() {}
+    virtual void OnFrameStep() {}
+    virtual void OnFixedStep() {}
+    virtual void OnLateStep() {}
 
     void EngineEnable() override;
     void EngineDisable() override;

@@ -1,19 +1,19 @@
 #include "engine/core/CallbackList.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
 bool InvokePersistentCall(const PersistentCall& call) {
-    GameObject* go = call.target.get();
+    SceneObject* go = call.target.get();
     if (!go) return false; // target destroyed: nothing to call
-    if (call.component == "GameObject") {
+    if (call.component == "SceneObject") {
         if (call.method == "SetActive") {
             const bool* b = std::get_if<bool>(&call.arg);
             go->SetActive(b ? *b : false);
             return true;
         }
-        Log::Error("bound callback: GameObject has no method '" + call.method + "'");
+        Log::Error("bound callback: SceneObject has no method '" + call.method + "'");
         return false;
     }
     const TypeInfo* type = TypeRegistry::instance().Find(call.component);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 
 #include <string>
@@ -10,12 +10,12 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // One callback bound in the scene: a method, by name, of a component on a target object.
-// Component "GameObject" names the object itself (method "SetActive").
+// Component "SceneObject" names the object itself (method "SetActive").
 struct PersistentCall {
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     std::string component;
     std::string method;
     MethodArg arg;

@@ -18,7 +18,7 @@ float Camera::aspect() const {
     return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
+Vector3 Camera::WorldToViewport(const Vector3& p) const {
     const Transform& t = transform();
     Vector3 local = Quaternion::Inverse(t.rotation()) * (p - t.position());
     float halfH, halfW;
@@ -34,7 +34,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
     return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, local.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+Vector3 Camera::ViewportToScreen(const Vector3& v) const {
     Vector2 s = world().screenSize;
     return {v.x * s.x, v.y * s.y, v.z};
 }
@@ -44,7 +44,7 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& sp) const {
     return {s.x > 0 ? sp.x / s.x : 0, s.y > 0 ? sp.y / s.y : 0, sp.z};
 }
 
-Ray Camera::ViewportPointToRay(const Vector2& v) const {
+Ray Camera::ViewportRay(const Vector2& v) const {
     const Transform& t = transform();
     float nx = v.x * 2 - 1, ny = v.y * 2 - 1;
     if (orthographic) {
@@ -56,9 +56,9 @@ Ray Camera::ViewportPointToRay(const Vector2& v) const {
     return {t.position(), dir.normalized()};
 }
 
-Ray Camera::ScreenPointToRay(const Vector2& sp) const {
+Ray Camera::ScreenRay(const Vector2& sp) const {
     Vector3 v = ScreenToViewportPoint({sp.x, sp.y, 0});
-    return ViewportPointToRay({v.x, v.y});
+    return ViewportRay({v.x, v.y});
 }
 
 void Camera::VisitFields(FieldVisitor& v) {

@@ -27,14 +27,12 @@ public:
     // The first active, enabled camera marked main in the current world.
     static Camera* main();
 
-    Vector3 WorldToViewportPoint(const Vector3& p) const;
-    Vector3 ViewportToScreenPoint(const Vector3& v) const;
-    Vector3 WorldToScreenPoint(const Vector3& p) const {
-        return ViewportToScreenPoint(WorldToViewportPoint(p));
-    }
+    Vector3 WorldToViewport(const Vector3& p) const;
+    Vector3 ViewportToScreen(const Vector3& v) const;
+    Vector3 WorldToScreen(const Vector3& p) const { return ViewportToScreen(WorldToViewport(p)); }
     Vector3 ScreenToViewportPoint(const Vector3& s) const;
-    Ray ViewportPointToRay(const Vector2& v) const;
-    Ray ScreenPointToRay(const Vector2& s) const;
+    Ray ViewportRay(const Vector2& v) const;
+    Ray ScreenRay(const Vector2& s) const;
     float aspect() const;
 
     void VisitFields(FieldVisitor& v) override;

@@ -3,8 +3,8 @@
 
 namespace engine {
 
-void CameraFollow::LateUpdate() {
-    if (GameObject* t = target.get()) transform().SetPosition(t->transform().position() + offset);
+void CameraFollow::OnLateStep() {
+    if (SceneObject* t = target.get()) transform().SetPosition(t->transform().position() + offset);
 }
 
 void CameraFollow::VisitFields(FieldVisitor& v) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -11,14 +11,14 @@ namespace engine {
 // view follows the player without turning: the joystick's directions stay those of the screen.
 class CameraFollow : public Behaviour {
 public:
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     Vector3 offset{0, 14, -9};
 
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void Start() override { LateUpdate(); }
-    void LateUpdate() override;
+    void OnStart() override { OnLateStep(); }
+    void OnLateStep() override;
 };
 
 } // namespace engine

@@ -8,12 +8,12 @@
 namespace engine {
 
 class FieldVisitor;
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 
 // Something attached to a scene object. The engine calls the lifecycle hooks:
-// Awake once, when the object is first active; OnEnable / OnDisable whenever the component
+// OnCreate once, when the object is first active; OnActivate / OnDeactivate whenever the component
 // becomes active-and-enabled or stops being so; OnDestroy before it goes (if it was awake).
 class Component : public Object {
 public:
@@ -22,13 +22,13 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    GameObject& gameObject() const { return *go_; }
+    SceneObject& sceneObject() const { return *go_; }
     Transform& transform() const;
     World& world() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const { return activeState_; }
+    bool isLive() const { return activeState_; }
 
     template <class T> T* GetComponent() const;
 
@@ -39,20 +39,20 @@ public:
     virtual void VisitState(FieldVisitor&) {}
 
 protected:
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
     virtual void OnDestroy() {}
 
-    // Engine-side bookkeeping around OnEnable / OnDisable (update lists, routines).
+    // Engine-side bookkeeping around OnActivate / OnDeactivate (update lists, routines).
     virtual void EngineEnable() {}
     virtual void EngineDisable() {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
 
-    GameObject* go_ = nullptr;
+    SceneObject* go_ = nullptr;
     bool enabled_ = true;
     bool awake_ = false;
     bool activeState_ = false;

@@ -1,6 +1,6 @@
 #include "engine/core/FieldCopy.h"
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // This frame's input, filled by the desktop player or the headless runner and read by the
 // modules in the input step: taps reach the tapped object's behaviours, clicks reach UI buttons.
@@ -27,12 +27,12 @@ public:
     Vector2 keyboardDirection;
 
     // A tap on the named object's collider, without a ray.
-    void QueueTap(GameObject* go) { taps.emplace_back(go); }
+    void QueueTap(SceneObject* go) { taps.emplace_back(go); }
     // A click on a UI button, honoured only when the button is interactable.
-    void QueueClick(GameObject* go) { clicks.emplace_back(go); }
+    void QueueClick(SceneObject* go) { clicks.emplace_back(go); }
 
-    std::vector<Ref<GameObject>> taps;
-    std::vector<Ref<GameObject>> clicks;
+    std::vector<Ref<SceneObject>> taps;
+    std::vector<Ref<SceneObject>> clicks;
 };
 
 } // namespace engine

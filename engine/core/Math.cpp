@@ -16,7 +16,7 @@ namespace engine {
 
 namespace math {
 
-int RoundToInt(float value) {
+int RoundHalfEven(float value) {
     // nearbyint honours the current rounding mode, which is to-nearest-even by default.
     return static_cast<int>(std::nearbyint(value));
 }

@@ -10,7 +10,7 @@ inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-int RoundToInt(float value);
+int RoundHalfEven(float value);
 inline float Clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
 }

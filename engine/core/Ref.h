@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Type-erased part of a weak handle, for the scene loader and template copies.
 class RefBase {
@@ -14,7 +14,7 @@ public:
     virtual ~RefBase() = default;
     Object* object() const { return life_.expired() ? nullptr : obj_; }
     explicit operator bool() const { return object() != nullptr; }
-    // The handle's target type: GameObject or a component class.
+    // The handle's target type: SceneObject or a component class.
     virtual std::type_index targetType() const = 0;
     // Points the handle at obj; false (and the handle unchanged) when obj has the wrong type.
     virtual bool Assign(Object* obj) = 0;

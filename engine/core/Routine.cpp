@@ -145,7 +145,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return s.live && !s.stopRequested && s.generation == handle.generation;
 }
 
-void RoutineScheduler::ResumeDue(float deltaTime, std::int64_t frame) {
+void RoutineScheduler::ResumeDue(float stepTime, std::int64_t frame) {
     // A tolerance keeps float frame times from missing the frame that reaches the wait.
     constexpr double kTolerance = 1e-5;
     const std::size_t n = order_.size();
@@ -154,7 +154,7 @@ void RoutineScheduler::ResumeDue(float deltaTime, std::int64_t frame) {
         Slot& s = slots_[index];
         if (!s.live || s.stopRequested || s.suspendedFrame >= frame) continue;
         if (s.h.promise().wait == RoutineWait::Seconds) {
-            s.elapsed += deltaTime;
+            s.elapsed += stepTime;
             if (s.elapsed + kTolerance < s.h.promise().seconds) continue;
         }
         Resume(index, frame);

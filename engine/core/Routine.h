@@ -9,7 +9,7 @@ namespace engine {
 enum class RoutineWait : std::uint8_t { None, Frame, Seconds };
 
 // A timed routine: a C++20 coroutine that a behaviour starts. Its first pass runs at once;
-// `co_await NextFrame{}` and `co_await WaitForSeconds(s)` resume it on later frames.
+// `co_await NextFrame{}` and `co_await WaitSeconds(s)` resume it on later frames.
 class Routine {
 public:
     struct promise_type {
@@ -53,9 +53,9 @@ struct NextFrame {
 };
 
 // Resumes on the first frame whose accumulated frame times reach the duration. Reusable.
-class WaitForSeconds {
+class WaitSeconds {
 public:
-    explicit WaitForSeconds(float seconds = 0) : seconds_(seconds) {}
+    explicit WaitSeconds(float seconds = 0) : seconds_(seconds) {}
     float seconds() const { return seconds_; }
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {

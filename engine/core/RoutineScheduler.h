@@ -23,7 +23,7 @@ public:
     void StopAll(const Behaviour* owner);
     bool IsRunning(RoutineHandle handle) const;
     // Resumes the routines due in this frame; those started during the pass wait for the next.
-    void ResumeDue(float deltaTime, std::int64_t frame);
+    void ResumeDue(float stepTime, std::int64_t frame);
     std::size_t running() const { return live_; }
 
 private:

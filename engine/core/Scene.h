@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ public:
     // The file the scene was loaded from; empty for a scene made in code.
     const std::string& path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
 private:
     friend class World;
@@ -30,7 +30,7 @@ private:
     std::string name_;
     int buildIndex_;
     std::string path_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 
 } // namespace engine

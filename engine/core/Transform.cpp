@@ -1,6 +1,6 @@
 #include "engine/core/Transform.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ void Transform::Touch() {
 
 Vector3 Transform::position() const {
     if (positionAt_ != changes_) {
-        const GameObject* p = go_->parent();
+        const SceneObject* p = go_->parent();
         position_ = p ? p->transform().TransformPoint(localPosition_) : localPosition_;
         positionAt_ = changes_;
     }
@@ -23,14 +23,14 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& pos) {
-    const GameObject* p = go_->parent();
+    const SceneObject* p = go_->parent();
     localPosition_ = p ? p->transform().InverseTransformPoint(pos) : pos;
     Touch();
 }
 
 Quaternion Transform::rotation() const {
     if (rotationAt_ != changes_) {
-        const GameObject* p = go_->parent();
+        const SceneObject* p = go_->parent();
         rotation_ = p ? p->transform().rotation() * localRotation_ : localRotation_;
         rotationAt_ = changes_;
     }
@@ -38,14 +38,14 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    const GameObject* p = go_->parent();
+    const SceneObject* p = go_->parent();
     localRotation_ = (p ? Quaternion::Inverse(p->transform().rotation()) * q : q).normalized();
     Touch();
 }
 
 Vector3 Transform::lossyScale() const {
     if (scaleAt_ != changes_) {
-        const GameObject* p = go_->parent();
+        const SceneObject* p = go_->parent();
         lossyScale_ = p ? Vector3::Scale(p->transform().lossyScale(), localScale_) : localScale_;
         scaleAt_ = changes_;
     }
@@ -54,12 +54,12 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::TransformPoint(const Vector3& pt) const {
     Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, pt);
-    const GameObject* p = go_->parent();
+    const SceneObject* p = go_->parent();
     return p ? p->transform().TransformPoint(local) : local;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& pt) const {
-    const GameObject* p = go_->parent();
+    const SceneObject* p = go_->parent();
     Vector3 local = p ? p->transform().InverseTransformPoint(pt) : pt;
     Vector3 v = Quaternion::Inverse(localRotation_) * (local - localPosition_);
     auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
@@ -67,7 +67,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& pt) const {
 }
 
 Transform* Transform::parent() const {
-    GameObject* p = go_->parent();
+    SceneObject* p = go_->parent();
     return p ? &p->transform() : nullptr;
 }
 
@@ -82,7 +82,7 @@ Transform* Transform::GetChild(int index) const {
 }
 
 Transform* Transform::Find(std::string_view name) const {
-    GameObject* c = go_->FindChild(name);
+    SceneObject* c = go_->FindChild(name);
     return c ? &c->transform() : nullptr;
 }
 
@@ -110,14 +110,14 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    GameObject* np = newParent ? &newParent->gameObject() : nullptr;
+    SceneObject* np = newParent ? &newParent->sceneObject() : nullptr;
     if (np == go_->parent()) return;
     if (np && newParent->IsChildOf(*this)) return; // would make a cycle
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     World& world = go_->world();
-    std::unique_ptr<GameObject> owned = world.Detach(*go_);
+    std::unique_ptr<SceneObject> owned = world.Detach(*go_);
     Scene* scene = np ? np->scene_ : go_->scene_;
     if (!scene && !np) scene = &world.activeScene();
     go_->parent_ = np;
@@ -128,9 +128,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene->roots_.push_back(std::move(owned));
     }
     // The subtree now belongs to the new parent's scene.
-    std::vector<GameObject*> stack{go_};
+    std::vector<SceneObject*> stack{go_};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        SceneObject* g = stack.back();
         stack.pop_back();
         g->scene_ = scene;
         for (auto& c : g->children_)
@@ -144,9 +144,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
         Touch();
     }
-    bool before = go_->activeInHierarchy();
-    go_->RefreshActiveInHierarchy();
-    if (before != go_->activeInHierarchy()) world.Reconcile(*go_);
+    bool before = go_->activeInScene();
+    go_->RefreshActiveInScene();
+    if (before != go_->activeInScene()) world.Reconcile(*go_);
 }
 
 } // namespace engine

@@ -8,17 +8,17 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Placement of a scene object relative to its parent. World values are derived on demand and
 // kept until this transform or one above it changes; the change count tells such changes.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : go_(&owner) {}
+    explicit Transform(SceneObject& owner) : go_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return *go_; }
+    SceneObject& sceneObject() const { return *go_; }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -80,7 +80,7 @@ public:
     void Touch();
 
 private:
-    GameObject* go_;
+    SceneObject* go_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

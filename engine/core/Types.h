@@ -13,7 +13,7 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 // The argument a bound callback or an animation event passes, if any.
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;

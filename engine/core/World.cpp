@@ -9,14 +9,14 @@ namespace engine {
 
 World::World()
     : scene_(std::make_unique<Scene>("Untitled", -1)),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+      persistent_(std::make_unique<Scene>("SurviveSceneLoads", -1)) {
     current_ = this;
 }
 
 World::~World() {
     for (auto& s : systems_)
         s->WorldClosing(*this);
-    // Objects go first, through their OnDisable / OnDestroy, while the systems still exist.
+    // Objects go first, through their OnDeactivate / OnDestroy, while the systems still exist.
     for (Scene* s : {scene_.get(), persistent_.get()}) {
         while (!s->roots_.empty())
             DestroyNow(*s->roots_.back());
@@ -27,9 +27,9 @@ World::~World() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto owned = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject* go = owned.get();
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* go = owned.get();
     if (parent) {
         go->parent_ = parent;
         go->scene_ = parent->scene_;
@@ -38,27 +38,27 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         go->scene_ = scene_.get();
         scene_->roots_.push_back(std::move(owned));
     }
-    go->RefreshActiveInHierarchy();
+    go->RefreshActiveInScene();
     Reconcile(*go);
     return go;
 }
 
-std::unique_ptr<GameObject> World::CreateTemplate(std::string name) {
-    return std::make_unique<GameObject>(*this, std::move(name));
+std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
+    return std::make_unique<SceneObject>(*this, std::move(name));
 }
 
-std::unique_ptr<GameObject> World::Detach(GameObject& go) {
-    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
+std::unique_ptr<SceneObject> World::Detach(SceneObject& go) {
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->get() == &go) {
-                std::unique_ptr<GameObject> owned = std::move(*it);
+                std::unique_ptr<SceneObject> owned = std::move(*it);
                 list.erase(it);
                 return owned;
             }
         }
         return nullptr;
     };
-    std::unique_ptr<GameObject> owned;
+    std::unique_ptr<SceneObject> owned;
     if (go.parent_) {
         owned = take(go.parent_->children_);
     } else if (go.scene_) {
@@ -69,15 +69,15 @@ std::unique_ptr<GameObject> World::Detach(GameObject& go) {
     return owned;
 }
 
-GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
-                             std::unordered_map<const Object*, Object*>& map) {
-    GameObject* go = CreateObject(src.name_, parent);
+SceneObject* World::CloneTree(const SceneObject& src, SceneObject* parent,
+                              std::unordered_map<const Object*, Object*>& map) {
+    SceneObject* go = CreateObject(src.name_, parent);
     go->layer_ = src.layer_;
-    go->activeSelf_ = src.activeSelf_;
+    go->activeFlag_ = src.activeFlag_;
     go->transform_.SetLocalPosition(src.transform_.localPosition());
     go->transform_.SetLocalRotation(src.transform_.localRotation());
     go->transform_.SetLocalScale(src.transform_.localScale());
-    go->RefreshActiveInHierarchy();
+    go->RefreshActiveInScene();
     map[&src] = go;
     for (auto& c : src.components_) {
         if (c->removing_) continue;
@@ -98,19 +98,19 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
     return go;
 }
 
-GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
-    return InstantiateAt(original, parent, nullptr, nullptr);
+SceneObject* World::Spawn(const SceneObject& original, SceneObject* parent) {
+    return SpawnAt(original, parent, nullptr, nullptr);
 }
 
-GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
-                               const Quaternion& rotation, GameObject* parent) {
-    return InstantiateAt(original, parent, &position, &rotation);
+SceneObject* World::Spawn(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                          SceneObject* parent) {
+    return SpawnAt(original, parent, &position, &rotation);
 }
 
-GameObject* World::InstantiateAt(const GameObject& original, GameObject* parent, const Vector3* position,
-                                 const Quaternion* rotation) {
+SceneObject* World::SpawnAt(const SceneObject& original, SceneObject* parent, const Vector3* position,
+                            const Quaternion* rotation) {
     std::unordered_map<const Object*, Object*> map;
-    GameObject* root;
+    SceneObject* root;
     {
         Build build(*this);
         root = CloneTree(original, parent, map);
@@ -132,41 +132,41 @@ void World::Destroy(Object* target, float delay) {
         delayed_.push_back({Ref<Object>(target), delay});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(target)) go->pendingDestroy_ = true;
+    if (auto* go = dynamic_cast<SceneObject*>(target)) go->pendingDestroy_ = true;
     destroyQueue_.emplace_back(target);
 }
 
-void World::DestroyImmediate(Object* target) {
+void World::DestroyAtOnce(Object* target) {
     if (!target) return;
-    if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (auto* go = dynamic_cast<SceneObject*>(target)) {
         DestroyNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         RemoveComponentNow(*c);
     }
 }
 
-void World::CallDisableAndDestroy(GameObject& root) {
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
+void World::CallDisableAndDestroy(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        SceneObject* g = stack.back();
         stack.pop_back();
         g->dying_ = true;
         g->pendingDestroy_ = true;
-        g->activeInHierarchy_ = false;
+        g->activeInScene_ = false;
         order.push_back(g);
         for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
             stack.push_back(it->get());
     }
     std::vector<Ref<Component>> comps;
-    for (GameObject* g : order)
+    for (SceneObject* g : order)
         for (auto& c : g->components_)
             comps.emplace_back(c.get());
     for (auto& r : comps) {
         Component* c = r.get();
         if (c && c->activeState_) {
             c->activeState_ = false;
-            c->OnDisable();
+            c->OnDeactivate();
             if (r) c->EngineDisable();
         }
     }
@@ -179,12 +179,12 @@ void World::CallDisableAndDestroy(GameObject& root) {
     }
 }
 
-void World::DestroyNow(GameObject& go) {
+void World::DestroyNow(SceneObject& go) {
     if (go.dying_) return;
-    Ref<GameObject> alive(&go);
+    Ref<SceneObject> alive(&go);
     CallDisableAndDestroy(go);
     if (!alive) return;
-    std::unique_ptr<GameObject> owned = Detach(go);
+    std::unique_ptr<SceneObject> owned = Detach(go);
     owned.reset();
 }
 
@@ -193,7 +193,7 @@ void World::RemoveComponentNow(Component& c) {
     c.removing_ = true;
     if (c.activeState_) {
         c.activeState_ = false;
-        c.OnDisable();
+        c.OnDeactivate();
         if (alive) c.EngineDisable();
     }
     if (alive && c.awake_) {
@@ -211,15 +211,15 @@ void World::RemoveComponentNow(Component& c) {
     }
 }
 
-void World::DontDestroyOnLoad(GameObject* go) {
+void World::SurviveSceneLoads(SceneObject* go) {
     if (!go || go->scene_ == persistent_.get()) return;
     if (go->parent_) go->transform().SetParent(nullptr, true);
-    std::unique_ptr<GameObject> owned = Detach(*go);
+    std::unique_ptr<SceneObject> owned = Detach(*go);
     if (!owned) return;
     persistent_->roots_.push_back(std::move(owned));
-    std::vector<GameObject*> stack{go};
+    std::vector<SceneObject*> stack{go};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        SceneObject* g = stack.back();
         stack.pop_back();
         g->scene_ = persistent_.get();
         for (auto& c : g->children_)
@@ -230,7 +230,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
 // ---------------------------------------------------------------- activation
 
 void World::ReconcileComponent(Component& c) {
-    GameObject& go = *c.go_;
+    SceneObject& go = *c.go_;
     if (buildDepth_ > 0) {
         buildQueue_.emplace_back(&go);
         return;
@@ -238,24 +238,24 @@ void World::ReconcileComponent(Component& c) {
     std::weak_ptr<detail::Life> alive = c.life();
     // An object already marked for destruction wakes and enables nothing new: a duplicate
     // manager that destroys itself at creation never registers.
-    if (go.activeInHierarchy_ && !c.awake_ && !go.pendingDestroy_ && !c.removing_) {
+    if (go.activeInScene_ && !c.awake_ && !go.pendingDestroy_ && !c.removing_) {
         c.awake_ = true;
-        c.Awake();
+        c.OnCreate();
         if (alive.expired()) return;
     }
-    bool should = go.activeInHierarchy_ && c.enabled_ && c.awake_ && !c.removing_;
+    bool should = go.activeInScene_ && c.enabled_ && c.awake_ && !c.removing_;
     if (should && !c.activeState_ && !go.pendingDestroy_) {
         c.activeState_ = true;
         c.EngineEnable();
-        c.OnEnable();
+        c.OnActivate();
     } else if (!should && c.activeState_) {
         c.activeState_ = false;
-        c.OnDisable();
+        c.OnDeactivate();
         if (!alive.expired()) c.EngineDisable();
     }
 }
 
-void World::Reconcile(GameObject& root) {
+void World::Reconcile(SceneObject& root) {
     if (buildDepth_ > 0) {
         buildQueue_.emplace_back(&root);
         return;
@@ -279,16 +279,16 @@ void World::EndBuild() {
 
 void World::WakeQueued() {
     while (!buildQueue_.empty()) {
-        std::vector<Ref<GameObject>> roots;
+        std::vector<Ref<SceneObject>> roots;
         roots.swap(buildQueue_);
         std::vector<Ref<Component>> comps;
-        std::vector<const GameObject*> seen;
-        std::vector<GameObject*> stack;
+        std::vector<const SceneObject*> seen;
+        std::vector<SceneObject*> stack;
         for (auto& r : roots) {
             if (!r) continue;
             stack.push_back(r.get());
             while (!stack.empty()) {
-                GameObject* g = stack.back();
+                SceneObject* g = stack.back();
                 stack.pop_back();
                 if (std::find(seen.begin(), seen.end(), g) != seen.end()) continue;
                 seen.push_back(g);
@@ -340,9 +340,9 @@ void World::RunStarts() {
         batch.swap(pendingStart_);
         for (auto& r : batch) {
             Behaviour* b = r.get();
-            if (b && !b->started_ && b->isActiveAndEnabled()) {
+            if (b && !b->started_ && b->isLive()) {
                 b->started_ = true;
-                b->Start();
+                b->OnStart();
             }
         }
         batch.clear();
@@ -367,15 +367,15 @@ bool World::InWorldScenes(const Component& c) const {
     return !c.removing_ && s && (s == scene_.get() || s == persistent_.get());
 }
 
-void World::ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
-    std::vector<GameObject*> stack;
+void World::ForEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const {
+    std::vector<SceneObject*> stack;
     for (const Scene* s : {scene_.get(), persistent_.get()}) {
         for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it)
             stack.push_back(it->get());
         while (!stack.empty()) {
-            GameObject* g = stack.back();
+            SceneObject* g = stack.back();
             stack.pop_back();
-            if (!includeInactive && !g->activeInHierarchy_) continue;
+            if (!includeInactive && !g->activeInScene_) continue;
             if (!visit(*g)) return;
             for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
                 stack.push_back(it->get());
@@ -383,18 +383,18 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(GameObj
     }
 }
 
-GameObject* World::Find(std::string_view name) const {
-    GameObject* found = nullptr;
-    ForEachObject(false, [&](GameObject& g) {
+SceneObject* World::Find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    ForEachObject(false, [&](SceneObject& g) {
         if (g.name_ == name) found = &g;
         return found == nullptr;
     });
     return found;
 }
 
-GameObject* World::FindIncludingInactive(std::string_view name) const {
-    GameObject* found = nullptr;
-    ForEachObject(true, [&](GameObject& g) {
+SceneObject* World::FindIncludingInactive(std::string_view name) const {
+    SceneObject* found = nullptr;
+    ForEachObject(true, [&](SceneObject& g) {
         if (g.name_ == name) found = &g;
         return found == nullptr;
     });
@@ -446,7 +446,7 @@ bool World::DoLoadScene(int buildIndex) {
         } else {
             // No partial scene.
             while (!scene_->roots_.empty()) {
-                GameObject& g = *scene_->roots_.back();
+                SceneObject& g = *scene_->roots_.back();
                 g.dying_ = true;
                 scene_->roots_.pop_back();
             }
@@ -478,14 +478,14 @@ void World::StepSeconds(float seconds) {
 
 void World::RunFixedSteps(float dt) {
     fixedAccumulator_ += std::min(dt, kMaxCatchUp);
-    while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_) {
-        fixedAccumulator_ -= fixedDeltaTime_;
-        fixedTime_ += fixedDeltaTime_;
+    while (fixedAccumulator_ + 1e-7 >= fixedStepTime_) {
+        fixedAccumulator_ -= fixedStepTime_;
+        fixedTime_ += fixedStepTime_;
         inFixedStep_ = true;
         RunStarts();
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachBehaviour([](Behaviour& b) { b.OnFixedStep(); });
         for (std::size_t i = 0; i < systems_.size(); ++i)
-            systems_[i]->FixedStep(*this, fixedDeltaTime_);
+            systems_[i]->FixedStep(*this, fixedStepTime_);
         inFixedStep_ = false;
     }
 }
@@ -495,7 +495,7 @@ void World::Step(float dt) {
     ++frame_;
     // 1. a pending scene load
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
-    deltaTime_ = dt;
+    stepTime_ = dt;
     time_ += dt;
     // 2. fixed steps, physics, contacts
     RunFixedSteps(dt);
@@ -505,14 +505,14 @@ void World::Step(float dt) {
     DeliverTaps();
     // 4. starts, then frame handlers
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachBehaviour([](Behaviour& b) { b.OnFrameStep(); });
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Update(*this, dt);
     // 5. routines, tweens, late handlers
     routines_.ResumeDue(dt, frame_);
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterRoutines(*this, dt);
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachBehaviour([](Behaviour& b) { b.OnLateStep(); });
     // 6. animators
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Animate(*this, dt);
@@ -524,13 +524,13 @@ void World::Step(float dt) {
 
 void World::DeliverTaps() {
     if (input_.taps.empty()) return;
-    std::vector<Ref<GameObject>> taps;
+    std::vector<Ref<SceneObject>> taps;
     taps.swap(input_.taps);
     for (auto& t : taps) {
-        GameObject* go = t.get();
-        if (!go || !go->activeInHierarchy()) continue;
+        SceneObject* go = t.get();
+        if (!go || !go->activeInScene()) continue;
         for (auto* b : go->GetComponents<Behaviour>())
-            if (b->isActiveAndEnabled()) b->OnMouseDown();
+            if (b->isLive()) b->OnTapped();
     }
 }
 
@@ -549,7 +549,7 @@ void World::EndOfFrame(float dt) {
         std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
         for (auto& r : batch)
-            DestroyImmediate(r.get());
+            DestroyAtOnce(r.get());
     }
     if (iterating_ == 0) {
         std::size_t w = 0;

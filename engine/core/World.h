@@ -2,12 +2,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace engine {
 
 // The runtime: the loaded scene, the objects that survive loads, time, the frame loop,
 // routines and the modules' systems. Game code reaches the current world through the free
-// functions below and the Time and SceneManager classes.
+// functions below and the Time and Scenes classes.
 class World {
 public:
     // Fills a new scene for a build index; returns false (after logging why) when it cannot.
@@ -38,37 +38,37 @@ public:
 
     // --- objects
     // A new active object at the root of the active scene, or under parent.
-    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     // An object outside every scene: a template. It never wakes up; instantiate copies of it.
-    std::unique_ptr<GameObject> CreateTemplate(std::string name);
+    std::unique_ptr<SceneObject> CreateTemplate(std::string name);
     // Deep copy with field values; references inside the copied tree point into the copy.
-    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                            GameObject* parent = nullptr);
+    SceneObject* Spawn(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* Spawn(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                       SceneObject* parent = nullptr);
     // A scene object or a component; it goes at the end of the frame (or after delay seconds).
     void Destroy(Object* target, float delay = 0);
-    void DestroyImmediate(Object* target);
+    void DestroyAtOnce(Object* target);
     // Carries a root object (detached first if it has a parent) across scene loads.
-    void DontDestroyOnLoad(GameObject* go);
+    void SurviveSceneLoads(SceneObject* go);
 
     // --- search (active scene first, then the objects that survive loads)
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindFirst(bool includeInactive = false) const {
         // Most lookups have one candidate (the alarm, the player): the type index answers them
         // without walking the scene. With several, scene order decides, so walk.
         int candidates = 0;
-        T* only = IndexedFind<T>([&](T& c) { return includeInactive || c.gameObject().activeInHierarchy(); },
+        T* only = IndexedFind<T>([&](T& c) { return includeInactive || c.sceneObject().activeInScene(); },
                                  candidates);
         if (candidates <= 1) return only;
         T* found = nullptr;
-        ForEachObject(includeInactive, [&](GameObject& go) {
+        ForEachObject(includeInactive, [&](SceneObject& go) {
             found = go.GetComponent<T>();
             return found == nullptr;
         });
         return found;
     }
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject(includeInactive, [&](GameObject& go) {
+        ForEachObject(includeInactive, [&](SceneObject& go) {
             for (auto* c : go.GetComponents<T>())
                 out.push_back(c);
             return true;
@@ -78,13 +78,12 @@ public:
     // The first active, enabled component of type T for which accept holds, in scene order.
     template <class T, class P> T* FindFirstEnabled(P&& accept) const {
         int candidates = 0;
-        T* only = IndexedFind<T>([&](T& c) { return c.isActiveAndEnabled() && accept(c); }, candidates);
+        T* only = IndexedFind<T>([&](T& c) { return c.isLive() && accept(c); }, candidates);
         if (candidates <= 1) return only;
         T* found = nullptr;
-        ForEachObject(false, [&](GameObject& go) {
+        ForEachObject(false, [&](SceneObject& go) {
             for (auto& c : go.components())
-                if (auto* t = dynamic_cast<T*>(c.get());
-                    t && !c->removing_ && t->isActiveAndEnabled() && accept(*t)) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_ && t->isLive() && accept(*t)) {
                     found = t;
                     break;
                 }
@@ -93,10 +92,10 @@ public:
         return found;
     }
     // First active object with this name.
-    GameObject* Find(std::string_view name) const;
-    GameObject* FindIncludingInactive(std::string_view name) const;
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindIncludingInactive(std::string_view name) const;
     // Visits objects depth first; the visitor returns false to stop.
-    void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
+    void ForEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const;
 
     // --- scenes
     void SetSceneLoader(SceneLoader loader, int sceneCount);
@@ -121,8 +120,8 @@ public:
     void StepFrames(int n);
     void StepSeconds(float seconds);
 
-    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
-    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    float stepTime() const { return inFixedStep_ ? fixedStepTime_ : stepTime_; }
+    float fixedStepTime() const { return fixedStepTime_; }
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     std::int64_t frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -170,7 +169,7 @@ public:
     };
 
     // Called by the object model; not for game code.
-    void Reconcile(GameObject& root);
+    void Reconcile(SceneObject& root);
     void ReconcileComponent(Component& c);
     void RegisterBehaviour(Behaviour& b);
     void UnregisterBehaviour(Behaviour& b);
@@ -178,7 +177,7 @@ public:
     // Puts a scene object's component in the type index, for the lookups above.
     void IndexComponent(Component& c);
     // Takes the object out of its parent or scene root list.
-    std::unique_ptr<GameObject> Detach(GameObject& go);
+    std::unique_ptr<SceneObject> Detach(SceneObject& go);
 
 private:
     void EndBuild();
@@ -188,13 +187,13 @@ private:
     void EndOfFrame(float dt);
     void DeliverTaps();
     bool DoLoadScene(int buildIndex);
-    void DestroyNow(GameObject& go);
+    void DestroyNow(SceneObject& go);
     void RemoveComponentNow(Component& c);
-    void CallDisableAndDestroy(GameObject& go);
-    GameObject* InstantiateAt(const GameObject& original, GameObject* parent, const Vector3* position,
-                              const Quaternion* rotation);
-    GameObject* CloneTree(const GameObject& src, GameObject* parent,
-                          std::unordered_map<const Object*, Object*>& map);
+    void CallDisableAndDestroy(SceneObject& go);
+    SceneObject* SpawnAt(const SceneObject& original, SceneObject* parent, const Vector3* position,
+                         const Quaternion* rotation);
+    SceneObject* CloneTree(const SceneObject& src, SceneObject* parent,
+                           std::unordered_map<const Object*, Object*>& map);
     template <class F> void ForEachBehaviour(F&& f);
 
     static inline World* current_ = nullptr;
@@ -251,8 +250,8 @@ private:
     int pendingScene_ = -1;
 
     float fixedFrameTime_ = 1.0f / 60.0f;
-    float deltaTime_ = 0;
-    float fixedDeltaTime_ = 0.02f;
+    float stepTime_ = 0;
+    float fixedStepTime_ = 0.02f;
     double time_ = 0;
     double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
@@ -266,7 +265,7 @@ private:
     int iterating_ = 0;
 
     int buildDepth_ = 0;
-    std::vector<Ref<GameObject>> buildQueue_;
+    std::vector<Ref<SceneObject>> buildQueue_;
 
     struct Delayed {
         Ref<Object> target;
@@ -283,42 +282,42 @@ private:
 inline World& CurrentWorld() {
     return *World::current();
 }
-inline GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr) {
-    return CurrentWorld().Instantiate(original, parent);
+inline SceneObject* Spawn(const SceneObject& original, SceneObject* parent = nullptr) {
+    return CurrentWorld().Spawn(original, parent);
 }
-inline GameObject* Instantiate(const GameObject& original, const Vector3& p, const Quaternion& r,
-                               GameObject* parent = nullptr) {
-    return CurrentWorld().Instantiate(original, p, r, parent);
+inline SceneObject* Spawn(const SceneObject& original, const Vector3& p, const Quaternion& r,
+                          SceneObject* parent = nullptr) {
+    return CurrentWorld().Spawn(original, p, r, parent);
 }
 inline void Destroy(Object* target, float delay = 0) {
     CurrentWorld().Destroy(target, delay);
 }
-inline void DestroyImmediate(Object* target) {
-    CurrentWorld().DestroyImmediate(target);
+inline void DestroyAtOnce(Object* target) {
+    CurrentWorld().DestroyAtOnce(target);
 }
-inline void DontDestroyOnLoad(GameObject* go) {
-    CurrentWorld().DontDestroyOnLoad(go);
+inline void SurviveSceneLoads(SceneObject* go) {
+    CurrentWorld().SurviveSceneLoads(go);
 }
-template <class T> T* FindObjectOfType(bool includeInactive = false) {
-    return CurrentWorld().FindObjectOfType<T>(includeInactive);
+template <class T> T* FindFirst(bool includeInactive = false) {
+    return CurrentWorld().FindFirst<T>(includeInactive);
 }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    return CurrentWorld().FindObjectsOfType<T>(includeInactive);
+template <class T> std::vector<T*> FindAll(bool includeInactive = false) {
+    return CurrentWorld().FindAll<T>(includeInactive);
 }
 
 class Time {
 public:
-    static float deltaTime() { return CurrentWorld().deltaTime(); }
-    static float fixedDeltaTime() { return CurrentWorld().fixedDeltaTime(); }
+    static float stepTime() { return CurrentWorld().stepTime(); }
+    static float fixedStepTime() { return CurrentWorld().fixedStepTime(); }
     static double time() { return CurrentWorld().time(); }
     static std::int64_t frameCount() { return CurrentWorld().frameCount(); }
 };
 
-class SceneManager {
+class Scenes {
 public:
-    static void LoadScene(int buildIndex) { CurrentWorld().LoadScene(buildIndex); }
-    static int ActiveSceneBuildIndex() { return CurrentWorld().activeScene().buildIndex(); }
-    static int sceneCountInBuildSettings() { return CurrentWorld().sceneCount(); }
+    static void Load(int buildIndex) { CurrentWorld().LoadScene(buildIndex); }
+    static int ActiveBuildIndex() { return CurrentWorld().activeScene().buildIndex(); }
+    static int Count() { return CurrentWorld().sceneCount(); }
 };
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/media/AudioSource.h"
 
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSystem.h"
 
@@ -16,13 +16,13 @@ AudioSystem& AudioSource::audio() const {
 
 PlayRequest AudioSource::Request(const std::shared_ptr<AudioClip>& c, float scale, bool looped,
                                  bool oneShot) const {
-    return {c, outputAudioMixerGroup.shared(), scale, looped, oneShot, gameObject().name()};
+    return {c, outputAudioMixerGroup.shared(), scale, looped, oneShot, sceneObject().name()};
 }
 
 void AudioSource::Play() {
     if (main_ != 0) audio().Stop(main_);
     main_ = 0;
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !isLive()) return;
     main_ = audio().Play(Request(clip.shared(), 1, loop, false), this);
 }
 
@@ -35,12 +35,12 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
-        Log::Error("'" + gameObject().name() + "': PlayOneShot was given no clip");
+        Log::Error("'" + sceneObject().name() + "': PlayOnce was given no clip");
         return;
     }
-    if (!isActiveAndEnabled()) return;
+    if (!isLive()) return;
     AudioSystem& a = audio();
     std::erase_if(oneShots_, [&](VoiceId id) { return !a.IsPlaying(id); });
     if (VoiceId id = a.Play(Request(oneShot, volumeScale, false, true), this)) oneShots_.push_back(id);
@@ -53,11 +53,11 @@ bool AudioSource::isPlaying() const {
     return std::any_of(oneShots_.begin(), oneShots_.end(), [&](VoiceId id) { return a->IsPlaying(id); });
 }
 
-void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+void AudioSource::OnActivate() {
+    if (playOnCreate) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDeactivate() {
     Stop();
 }
 
@@ -66,7 +66,7 @@ void AudioSource::VisitFields(FieldVisitor& v) {
     v.Field("outputAudioMixerGroup", outputAudioMixerGroup);
     v.Field("volume", volume);
     v.Field("loop", loop);
-    v.Field("playOnAwake", playOnAwake);
+    v.Field("playOnCreate", playOnCreate);
 }
 
 } // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class AudioSystem;
 
 // Plays clips from an object. Play() runs the source's own clip (looped when `loop` is set),
-// restarting it if it plays; PlayOneShot() layers a clip over whatever already plays. Each
+// restarting it if it plays; PlayOnce() layers a clip over whatever already plays. Each
 // sound goes through the output group that is set when it starts.
 class AudioSource : public Component {
 public:
@@ -19,20 +19,20 @@ public:
     AssetRef<AudioMixerGroup> outputAudioMixerGroup;
     float volume = 1; // 0 to 1; also changes sounds already playing
     bool loop = false;
-    bool playOnAwake = false; // plays the clip each time the source becomes active
+    bool playOnCreate = false; // plays the clip each time the source becomes active
 
     void Play();
     // Stops the clip and every one-shot of this source.
     void Stop();
-    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+    void PlayOnce(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
     // The clip or a one-shot is sounding.
     bool isPlaying() const;
 
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     AudioSystem& audio() const;

@@ -9,11 +9,11 @@ namespace engine {
 void ParticleMain::VisitFields(FieldVisitor& v) {
     v.Field("duration", duration);
     v.Field("loop", loop);
-    v.Field("playOnAwake", playOnAwake);
+    v.Field("playOnCreate", playOnCreate);
 }
 
 void ParticleSystem::Play() {
-    if (playing_ || !isActiveAndEnabled()) return; // a running effect plays on
+    if (playing_ || !isLive()) return; // a running effect plays on
     time_ = 0;
     StartPlaying();
 }
@@ -33,11 +33,11 @@ void ParticleSystem::Advance(float dt) {
     }
 }
 
-void ParticleSystem::OnEnable() {
-    if (main.playOnAwake) Play();
+void ParticleSystem::OnActivate() {
+    if (main.playOnCreate) Play();
 }
 
-void ParticleSystem::OnDisable() {
+void ParticleSystem::OnDeactivate() {
     Stop();
 }
 

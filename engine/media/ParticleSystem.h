@@ -11,7 +11,7 @@ class FieldVisitor;
 struct ParticleMain {
     float duration = 5; // seconds one cycle lasts
     bool loop = true;
-    bool playOnAwake = true;
+    bool playOnCreate = true;
     void VisitFields(FieldVisitor& v);
 };
 
@@ -30,8 +30,8 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     double time_ = 0;

@@ -1,7 +1,7 @@
 #include "engine/media/VideoPlayer.h"
 
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
@@ -10,9 +10,9 @@
 namespace engine {
 
 void VideoPlayer::Play() {
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !isLive()) return;
     if (!playing_ && Trace::enabled())
-        Trace::Emit("video", {{"clip", clip->name}, {"loop", isLooping}, {"source", gameObject().name()}});
+        Trace::Emit("video", {{"clip", clip->name}, {"loop", isLooping}, {"source", sceneObject().name()}});
     StartPlaying();
 }
 
@@ -55,18 +55,18 @@ void VideoPlayer::Advance(float dt) {
     loopPointReached.Raise(this);
 }
 
-void VideoPlayer::OnEnable() {
-    if (playOnAwake) Play();
+void VideoPlayer::OnActivate() {
+    if (playOnCreate) Play();
 }
 
-void VideoPlayer::OnDisable() {
+void VideoPlayer::OnDeactivate() {
     Stop();
 }
 
 void VideoPlayer::VisitFields(FieldVisitor& v) {
     v.Field("clip", clip);
     v.Field("isLooping", isLooping);
-    v.Field("playOnAwake", playOnAwake);
+    v.Field("playOnCreate", playOnCreate);
 }
 
 } // namespace engine

@@ -17,7 +17,7 @@ class VideoPlayer : public Playback {
 public:
     AssetRef<VideoClip> clip;
     bool isLooping = false;
-    bool playOnAwake = true;
+    bool playOnCreate = true;
     Event<VideoPlayer*> loopPointReached;
 
     void Play();
@@ -33,8 +33,8 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     double time_ = 0;

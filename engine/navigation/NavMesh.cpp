@@ -1,10 +1,10 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/WalkableGeometry.h"
 
 #include <DetourCommon.h>
@@ -288,7 +288,7 @@ struct NavMesh::Impl {
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
     Owned<dtCrowd, dtFreeCrowd> crowd;
     dtQueryFilter filter;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavigationAgent*> agents;
     int crowdSize = 0;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
@@ -325,7 +325,7 @@ struct NavMesh::Impl {
     }
 
     void Clear() {
-        for (NavMeshAgent* a : agents)
+        for (NavigationAgent* a : agents)
             a->slot_ = -1;
         crowd.reset();
         query.reset();
@@ -333,7 +333,7 @@ struct NavMesh::Impl {
         floors.clear();
     }
 
-    dtCrowdAgentParams Params(NavMeshAgent& a) const {
+    dtCrowdAgentParams Params(NavigationAgent& a) const {
         dtCrowdAgentParams p{};
         p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
         p.height = std::max(a.height, 0.01f);
@@ -360,13 +360,13 @@ struct NavMesh::Impl {
         return ref != 0; // success with no polygon means nothing was near
     }
 
-    void Join(NavMeshAgent& a) {
+    void Join(NavigationAgent& a) {
         if (!crowd && !problem.empty() && !told) {
             Log::Error(problem);
             told = true;
         }
         if (!crowd || a.slot_ >= 0) return;
-        const Vector3 p = a.gameObject().transform().position();
+        const Vector3 p = a.sceneObject().transform().position();
         dtPolyRef ref;
         float at[3];
         int slot = -1;
@@ -383,7 +383,7 @@ struct NavMesh::Impl {
         }
         if (full) {
             if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
                            " cannot join the crowd (" + std::to_string(crowdSize) +
                            " agents, and no memory for more); it stays where it is");
             a.reportedOffMesh_ = true;
@@ -391,7 +391,7 @@ struct NavMesh::Impl {
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
                            " is not on the navigation mesh; it stays where it is");
             a.reportedOffMesh_ = true;
             return;
@@ -407,12 +407,12 @@ struct NavMesh::Impl {
         const int size = crowdSize * 2;
         Owned<dtCrowd, dtFreeCrowd> next(dtAllocCrowd());
         if (!next || !next->init(size, kMaxAgentRadius, mesh.p)) return false;
-        std::vector<NavMeshAgent*> joined;
-        for (NavMeshAgent* a : agents)
+        std::vector<NavigationAgent*> joined;
+        for (NavigationAgent* a : agents)
             if (a->slot_ >= 0) joined.push_back(a);
         std::sort(joined.begin(), joined.end(),
-                  [](const NavMeshAgent* x, const NavMeshAgent* y) { return x->slot_ < y->slot_; });
-        for (NavMeshAgent* a : joined) {
+                  [](const NavigationAgent* x, const NavigationAgent* y) { return x->slot_ < y->slot_; });
+        for (NavigationAgent* a : joined) {
             const dtCrowdAgent* old = crowd->getAgent(a->slot_);
             dtCrowdAgentParams params = Params(*a);
             const int slot = next->addAgent(old->npos, &params);
@@ -424,7 +424,7 @@ struct NavMesh::Impl {
         }
         std::swap(crowd.p, next.p);
         crowdSize = size;
-        for (NavMeshAgent* a : joined) {
+        for (NavigationAgent* a : joined) {
             if (!a->hasDestination_ || a->stopped_ || a->arrived_) continue;
             dtPolyRef ref;
             float at[3];
@@ -433,12 +433,12 @@ struct NavMesh::Impl {
         return true;
     }
 
-    void Leave(NavMeshAgent& a) {
+    void Leave(NavigationAgent& a) {
         if (crowd && a.slot_ >= 0) crowd->removeAgent(a.slot_);
         a.slot_ = -1;
     }
 
-    bool Move(NavMeshAgent& a) {
+    bool Move(NavigationAgent& a) {
         if (a.slot_ < 0) return false;
         dtPolyRef ref;
         float at[3];
@@ -455,7 +455,7 @@ struct NavMesh::Impl {
         return a.stopped_ || crowd->requestMoveTarget(a.slot_, ref, at);
     }
 
-    void Halt(NavMeshAgent& a) {
+    void Halt(NavigationAgent& a) {
         if (a.slot_ < 0) return;
         crowd->resetMoveTarget(a.slot_);
         dtCrowdAgent* ag = crowd->getEditableAgent(a.slot_);
@@ -464,9 +464,9 @@ struct NavMesh::Impl {
         dtVset(ag->nvel, 0, 0, 0);
     }
 
-    float Remaining(const NavMeshAgent& a) const {
+    float Remaining(const NavigationAgent& a) const {
         if (!a.hasDestination_) return 0;
-        if (a.slot_ < 0) return Vector3::Distance(a.gameObject().transform().position(), a.destination_);
+        if (a.slot_ < 0) return Vector3::Distance(a.sceneObject().transform().position(), a.destination_);
         const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
         Vector3 from{ag->npos[0], ag->npos[1], ag->npos[2]};
         const bool moving = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -547,7 +547,7 @@ bool NavMesh::Impl::BuildMesh() {
         return Fail("building the navigation mesh failed at the Detour mesh");
     }
     // Every agent of the scene, enabled or not, has a place from the start.
-    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindObjectsOfType<NavMeshAgent>(true).size()));
+    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindAll<NavigationAgent>(true).size()));
     query.reset(dtAllocNavMeshQuery());
     crowd.reset(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
@@ -557,7 +557,7 @@ bool NavMesh::Impl::BuildMesh() {
     }
     filter.setIncludeFlags(kWalkFlag);
     floors = std::move(geo.floors);
-    for (NavMeshAgent* a : agents)
+    for (NavigationAgent* a : agents)
         Join(*a);
     return true;
 }
@@ -716,7 +716,7 @@ bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDis
 void NavMesh::Update(World&, float dt) {
     Impl& m = *impl_;
     if (!m.crowd) return;
-    for (NavMeshAgent* a : m.agents) {
+    for (NavigationAgent* a : m.agents) {
         if (a->slot_ < 0) continue;
         if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
             a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
@@ -725,10 +725,10 @@ void NavMesh::Update(World&, float dt) {
         }
     }
     m.crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : m.agents) {
+    for (NavigationAgent* a : m.agents) {
         if (a->slot_ < 0) continue;
         const dtCrowdAgent* ag = m.crowd->getAgent(a->slot_);
-        Transform& t = a->gameObject().transform();
+        Transform& t = a->sceneObject().transform();
         t.SetPosition({ag->npos[0], m.FloorHeight(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]});
         const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
         if (a->updateRotation && flat.sqrMagnitude() > 1e-4f)
@@ -744,7 +744,7 @@ void NavMesh::Update(World&, float dt) {
     }
 }
 
-void NavMesh::Add(NavMeshAgent& agent) {
+void NavMesh::Add(NavigationAgent& agent) {
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
         impl_->agents.push_back(&agent);
     // Made after the scene was built: build on first need.
@@ -752,22 +752,22 @@ void NavMesh::Add(NavMeshAgent& agent) {
     impl_->Join(agent);
 }
 
-void NavMesh::Remove(NavMeshAgent& agent) {
+void NavMesh::Remove(NavigationAgent& agent) {
     impl_->Leave(agent);
     std::erase(impl_->agents, &agent);
 }
 
-bool NavMesh::RequestMove(NavMeshAgent& agent) {
+bool NavMesh::RequestMove(NavigationAgent& agent) {
     return impl_->Move(agent);
 }
-void NavMesh::Halt(NavMeshAgent& agent) {
+void NavMesh::Halt(NavigationAgent& agent) {
     impl_->Halt(agent);
 }
-float NavMesh::RemainingDistance(const NavMeshAgent& agent) const {
+float NavMesh::RemainingDistance(const NavigationAgent& agent) const {
     return impl_->Remaining(agent);
 }
 
-Vector3 NavMesh::Velocity(const NavMeshAgent& agent) const {
+Vector3 NavMesh::Velocity(const NavigationAgent& agent) const {
     if (!impl_->crowd || agent.slot_ < 0) return {};
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
     return {ag->vel[0], ag->vel[1], ag->vel[2]};

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class NavMeshAgent;
+class NavigationAgent;
 
 // The navigation mesh of the loaded scene, built with Recast when the scene is built, and the
 // crowd that moves its agents after the frame handlers.
@@ -50,13 +50,13 @@ public:
     // Whether the last build used the baked mesh.
     bool usedBaked() const;
 
-    // For NavMeshAgent.
-    void Add(NavMeshAgent& agent);
-    void Remove(NavMeshAgent& agent);
-    bool RequestMove(NavMeshAgent& agent);
-    void Halt(NavMeshAgent& agent);
-    float RemainingDistance(const NavMeshAgent& agent) const;
-    Vector3 Velocity(const NavMeshAgent& agent) const;
+    // For NavigationAgent.
+    void Add(NavigationAgent& agent);
+    void Remove(NavigationAgent& agent);
+    bool RequestMove(NavigationAgent& agent);
+    void Halt(NavigationAgent& agent);
+    float RemainingDistance(const NavigationAgent& agent) const;
+    Vector3 Velocity(const NavigationAgent& agent) const;
 
 private:
     struct Impl;

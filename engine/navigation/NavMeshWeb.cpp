@@ -1,11 +1,11 @@
 // The browser build's navigation: the same mesh and crowd as the native build, with Recast and
 // Detour running in the @recast-navigation/wasm module behind NavBridge.js.
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavBridge.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/WalkableGeometry.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ struct NavMesh::Impl {
     explicit Impl(World& w) : world(w) {}
     World& world;
     bool ready = false;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavigationAgent*> agents;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false;
     std::string reason;  // why there is no mesh
@@ -105,14 +105,14 @@ struct NavMesh::Impl {
     }
 
     void Clear() {
-        for (NavMeshAgent* a : agents)
+        for (NavigationAgent* a : agents)
             a->slot_ = -1;
         if (ready) decoy_nav_clear();
         ready = false;
         floors.clear();
     }
 
-    NavBridgeAgent Params(NavMeshAgent& a) const {
+    NavBridgeAgent Params(NavigationAgent& a) const {
         NavBridgeAgent p{};
         p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
         p.height = std::max(a.height, 0.01f);
@@ -140,13 +140,13 @@ struct NavMesh::Impl {
         return s;
     }
 
-    void Join(NavMeshAgent& a) {
+    void Join(NavigationAgent& a) {
         if (!ready && !problem.empty() && !told) {
             Log::Error(problem);
             told = true;
         }
         if (!ready || a.slot_ >= 0) return;
-        const Vector3 p = a.gameObject().transform().position();
+        const Vector3 p = a.sceneObject().transform().position();
         float at[3];
         int slot = -1;
         if (Nearest(p, at) != 0) {
@@ -155,7 +155,7 @@ struct NavMesh::Impl {
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.gameObject().name() + "' at " + Where(p) +
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
                            " is not on the navigation mesh; it stays where it is");
             a.reportedOffMesh_ = true;
             return;
@@ -165,12 +165,12 @@ struct NavMesh::Impl {
         if (a.hasDestination_ && !a.stopped_) Move(a);
     }
 
-    void Leave(NavMeshAgent& a) {
+    void Leave(NavigationAgent& a) {
         if (ready && a.slot_ >= 0) decoy_crowd_remove(a.slot_);
         a.slot_ = -1;
     }
 
-    bool Move(NavMeshAgent& a) {
+    bool Move(NavigationAgent& a) {
         if (a.slot_ < 0) return false;
         float at[3];
         const unsigned ref = Nearest(a.destination_, at);
@@ -185,13 +185,13 @@ struct NavMesh::Impl {
         return a.stopped_ || decoy_crowd_request_move(a.slot_, ref, at) != 0;
     }
 
-    void Halt(NavMeshAgent& a) {
+    void Halt(NavigationAgent& a) {
         if (a.slot_ >= 0) decoy_crowd_halt(a.slot_);
     }
 
-    float Remaining(const NavMeshAgent& a) const {
+    float Remaining(const NavigationAgent& a) const {
         if (!a.hasDestination_) return 0;
-        if (a.slot_ < 0) return Vector3::Distance(a.gameObject().transform().position(), a.destination_);
+        if (a.slot_ < 0) return Vector3::Distance(a.sceneObject().transform().position(), a.destination_);
         const NavBridgeAgentState s = State(a.slot_);
         Vector3 from{s.npos[0], s.npos[1], s.npos[2]};
         const bool moving = static_cast<int>(s.targetState) == kTargetValid;
@@ -257,7 +257,7 @@ struct NavMesh::Impl {
         if (step != 0) return Fail(std::string("building the navigation mesh failed at ") + StepName(step));
         ready = true;
         floors = std::move(geo.floors);
-        for (NavMeshAgent* a : agents)
+        for (NavigationAgent* a : agents)
             Join(*a);
         return true;
     }
@@ -316,7 +316,7 @@ bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDis
 void NavMesh::Update(World&, float dt) {
     Impl& m = *impl_;
     if (!m.ready) return;
-    for (NavMeshAgent* a : m.agents) {
+    for (NavigationAgent* a : m.agents) {
         if (a->slot_ < 0) continue;
         if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
             a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
@@ -325,10 +325,10 @@ void NavMesh::Update(World&, float dt) {
         }
     }
     decoy_crowd_update(dt);
-    for (NavMeshAgent* a : m.agents) {
+    for (NavigationAgent* a : m.agents) {
         if (a->slot_ < 0) continue;
         const NavBridgeAgentState s = m.State(a->slot_);
-        Transform& t = a->gameObject().transform();
+        Transform& t = a->sceneObject().transform();
         t.SetPosition({s.npos[0], m.FloorHeight(s.npos[0], s.npos[2], s.npos[1]), s.npos[2]});
         const Vector3 flat{s.vel[0], 0, s.vel[2]};
         if (a->updateRotation && flat.sqrMagnitude() > 1e-4f)
@@ -343,29 +343,29 @@ void NavMesh::Update(World&, float dt) {
     }
 }
 
-void NavMesh::Add(NavMeshAgent& agent) {
+void NavMesh::Add(NavigationAgent& agent) {
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
         impl_->agents.push_back(&agent);
     if (!impl_->attempted) impl_->BuildMesh();
     impl_->Join(agent);
 }
 
-void NavMesh::Remove(NavMeshAgent& agent) {
+void NavMesh::Remove(NavigationAgent& agent) {
     impl_->Leave(agent);
     std::erase(impl_->agents, &agent);
 }
 
-bool NavMesh::RequestMove(NavMeshAgent& agent) {
+bool NavMesh::RequestMove(NavigationAgent& agent) {
     return impl_->Move(agent);
 }
-void NavMesh::Halt(NavMeshAgent& agent) {
+void NavMesh::Halt(NavigationAgent& agent) {
     impl_->Halt(agent);
 }
-float NavMesh::RemainingDistance(const NavMeshAgent& agent) const {
+float NavMesh::RemainingDistance(const NavigationAgent& agent) const {
     return impl_->Remaining(agent);
 }
 
-Vector3 NavMesh::Velocity(const NavMeshAgent& agent) const {
+Vector3 NavMesh::Velocity(const NavigationAgent& agent) const {
     if (!impl_->ready || agent.slot_ < 0) return {};
     const NavBridgeAgentState s = impl_->State(agent.slot_);
     return {s.vel[0], s.vel[1], s.vel[2]};

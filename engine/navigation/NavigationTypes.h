@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers NavMeshAgent by name.
+// Registers NavigationAgent by name.
 void RegisterNavigationTypes();
 
 } // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/Collider.h"
 
 #include <array>
@@ -27,8 +27,8 @@ struct WalkableGeometry {
 
     // Every enabled static solid collider, except those on agents.
     void Collect(World& world) {
-        world.ForEachObject(false, [&](GameObject& go) {
-            if (go.GetComponentInParent<NavMeshAgent>(true)) return true;
+        world.ForEachObject(false, [&](SceneObject& go) {
+            if (go.GetComponentInParent<NavigationAgent>(true)) return true;
             for (Collider* c : go.GetComponents<Collider>())
                 if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) AddBox(*c);
             return true;
@@ -36,7 +36,7 @@ struct WalkableGeometry {
     }
 
     void AddBox(const Collider& c) {
-        const Transform& t = c.gameObject().transform();
+        const Transform& t = c.sceneObject().transform();
         const Vector3 h = c.boundsSize() * 0.5f;
         const int base = static_cast<int>(verts.size() / 3);
         std::array<Vector3, 8> corners;

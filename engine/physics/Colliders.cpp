@@ -1,5 +1,5 @@
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,7 +26,7 @@ float Axis(const Vector3& v, int i) {
 } // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody>(true);
+    return sceneObject().GetComponentInParent<Rigidbody>(true);
 }
 
 std::unique_ptr<btCollisionShape> Collider::MakeShape(const Vector3& scale) const {
@@ -126,8 +126,8 @@ void Rigidbody::EngineDisable() {
     if (auto* p = world().findSystem<PhysicsWorld>()) p->Remove(*this);
 }
 
-GameObject* RaycastHit::gameObject() const {
-    return collider ? &collider->gameObject() : nullptr;
+SceneObject* RayHit::sceneObject() const {
+    return collider ? &collider->sceneObject() : nullptr;
 }
 
 PhysicsWorld& Physics::world() {

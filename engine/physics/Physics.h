@@ -9,13 +9,13 @@ class Physics {
 public:
     static PhysicsWorld& world();
 
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e5f,
+    static bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = 1e5f,
                         std::uint32_t layerMask = kAllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return world().Raycast(ray, hit, maxDistance, layerMask, triggers);
     }
     static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                        RaycastHit& hit, float maxDistance = 1e5f, std::uint32_t layerMask = kAllLayers) {
+                        RayHit& hit, float maxDistance = 1e5f, std::uint32_t layerMask = kAllLayers) {
         return world().BoxCast(center, halfExtents, direction, hit, maxDistance, layerMask);
     }
     static std::vector<Collider*>
@@ -23,10 +23,10 @@ public:
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return world().OverlapSphere(center, radius, layerMask, triggers);
     }
-    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
-                                     std::uint32_t layerMask = kAllLayers,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-        return world().OverlapSphereNonAlloc(center, radius, results, layerMask, triggers);
+    static int OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> results,
+                                 std::uint32_t layerMask = kAllLayers,
+                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return world().OverlapSphereInto(center, radius, results, layerMask, triggers);
     }
     static void IgnoreLayerCollision(int a, int b, bool ignore = true) {
         world().IgnoreLayerCollision(a, b, ignore);

@@ -30,9 +30,9 @@ constexpr float kTouchSlop = 0.001f;
 
 // One Bullet object: a body with its object's solid colliders, or a single static collider or trigger.
 struct Entry {
-    GameObject* go = nullptr;
-    Ref<GameObject> alive; // go, while it exists
-    GameObject* parent = nullptr;
+    SceneObject* go = nullptr;
+    Ref<SceneObject> alive; // go, while it exists
+    SceneObject* parent = nullptr;
     std::unique_ptr<btCollisionObject> obj;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
@@ -148,7 +148,7 @@ template <class Base, class Local> struct ClosestProbe : Base {
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return Base::addSingleResult(r, normalInWorld);
     }
-    void Fill(const btCollisionObject* obj, float maxDistance, RaycastHit& hit) const {
+    void Fill(const btCollisionObject* obj, float maxDistance, RayHit& hit) const {
         hit.collider = EntryOf(obj)->Part(part);
         hit.point = FromBt(this->m_hitPointWorld);
         hit.normal = FromBt(this->m_hitNormalWorld).normalized();
@@ -188,9 +188,9 @@ void SortUnique(std::vector<Pair>& v) {
     v.erase(std::unique(v.begin(), v.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), v.end());
 }
 
-template <class F> void ForBehaviours(GameObject& go, F&& f) {
-    if (!go.activeInHierarchy()) return;
-    Ref<GameObject> alive(&go);
+template <class F> void ForBehaviours(SceneObject& go, F&& f) {
+    if (!go.activeInScene()) return;
+    Ref<SceneObject> alive(&go);
     for (std::size_t i = 0; alive && i < go.components().size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) f(*b);
 }
@@ -201,17 +201,17 @@ void DeliverTrigger(Contact kind, Collider& a, Collider& b) {
     Ref<Collider> ra(&a), rb(&b);
     auto call = [kind](Behaviour& beh, Collider& other) {
         if (kind == Contact::Enter)
-            beh.OnTriggerEnter(other);
+            beh.OnZoneEnter(other);
         else if (kind == Contact::Stay)
-            beh.OnTriggerStay(other);
+            beh.OnZoneStay(other);
         else
-            beh.OnTriggerExit(other);
+            beh.OnZoneExit(other);
     };
-    ForBehaviours(a.gameObject(), [&](Behaviour& beh) {
+    ForBehaviours(a.sceneObject(), [&](Behaviour& beh) {
         if (rb) call(beh, *rb);
     });
     if (ra && rb)
-        ForBehaviours(b.gameObject(), [&](Behaviour& beh) {
+        ForBehaviours(b.sceneObject(), [&](Behaviour& beh) {
             if (ra) call(beh, *ra);
         });
 }
@@ -250,13 +250,13 @@ struct PhysicsWorld::Impl {
     // register again without allocating.
     std::vector<std::unordered_set<Collider*>::node_type> spareColliderNodes;
     std::vector<std::unordered_set<Rigidbody*>::node_type> spareBodyNodes;
-    using EntryMap = std::unordered_map<GameObject*, std::vector<std::unique_ptr<Entry>>>;
+    using EntryMap = std::unordered_map<SceneObject*, std::vector<std::unique_ptr<Entry>>>;
     EntryMap byObject;
     // Bullet objects of objects that went out of the world, kept to be put back as they are
     // when their object comes back unchanged.
     EntryMap parked;
-    std::vector<Ref<GameObject>> dirty, flushing;
-    std::vector<GameObject*> changed, moved, riding;
+    std::vector<Ref<SceneObject>> dirty, flushing;
+    std::vector<SceneObject*> changed, moved, riding;
     std::vector<Collider*> solidScratch, triggerScratch;
 
     std::vector<Pair> triggers, nextTriggers;
@@ -290,7 +290,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Invalidate(GameObject& go) {
+    void Invalidate(SceneObject& go) {
         if (auto it = byObject.find(&go); it != byObject.end()) {
             for (auto& e : it->second)
                 RemoveEntry(*e);
@@ -308,7 +308,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether the parked entries are what Build would make now for go.
-    bool Reusable(const std::vector<std::unique_ptr<Entry>>& list, GameObject& go, Rigidbody* rb,
+    bool Reusable(const std::vector<std::unique_ptr<Entry>>& list, SceneObject& go, Rigidbody* rb,
                   Rigidbody* attached) const {
         std::size_t i = 0;
         auto same = [&](Rigidbody* body, const Collider* const* first, std::size_t n) {
@@ -356,19 +356,19 @@ struct PhysicsWorld::Impl {
         e.rb->body_ = body;
     }
 
-    void InvalidateTree(GameObject& go) {
+    void InvalidateTree(SceneObject& go) {
         Invalidate(go);
         for (auto& ch : go.children())
             InvalidateTree(*ch);
     }
 
-    Rigidbody* RegisteredBody(const GameObject& go) const {
+    Rigidbody* RegisteredBody(const SceneObject& go) const {
         for (auto& c : go.components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && bodies.count(rb)) return rb;
         return nullptr;
     }
 
-    std::unique_ptr<Entry> MakeEntry(GameObject& go, std::vector<Collider*> list, Rigidbody* rb,
+    std::unique_ptr<Entry> MakeEntry(SceneObject& go, std::vector<Collider*> list, Rigidbody* rb,
                                      Rigidbody* attached) {
         auto e = std::make_unique<Entry>();
         Transform& t = go.transform();
@@ -449,11 +449,11 @@ struct PhysicsWorld::Impl {
         return e;
     }
 
-    void Build(GameObject& go) {
-        if (!go.activeInHierarchy() || byObject.count(&go)) return;
+    void Build(SceneObject& go) {
+        if (!go.activeInScene() || byObject.count(&go)) return;
         Rigidbody* rb = RegisteredBody(go);
         Rigidbody* attached = rb;
-        for (GameObject* p = go.parent(); p && !attached; p = p->parent())
+        for (SceneObject* p = go.parent(); p && !attached; p = p->parent())
             attached = RegisteredBody(*p);
         std::vector<Collider*>& solid = solidScratch;
         std::vector<Collider*>& trig = triggerScratch;
@@ -488,7 +488,7 @@ struct PhysicsWorld::Impl {
             // Both lists keep their storage from frame to frame.
             flushing.swap(dirty);
             for (auto& r : flushing)
-                if (GameObject* go = r.get()) Build(*go);
+                if (SceneObject* go = r.get()) Build(*go);
             flushing.clear();
         }
     }
@@ -513,7 +513,7 @@ struct PhysicsWorld::Impl {
             if (isMoved) moved.push_back(go);
             if (isRiding) riding.push_back(go);
         }
-        for (GameObject* go : changed)
+        for (SceneObject* go : changed)
             Invalidate(*go);
         Flush();
         SyncObjects(moved);
@@ -523,15 +523,15 @@ struct PhysicsWorld::Impl {
     // during a step.
     void SyncRiding() { SyncObjects(riding); }
 
-    void SyncObjects(const std::vector<GameObject*>& gos) {
-        for (GameObject* go : gos) {
+    void SyncObjects(const std::vector<SceneObject*>& gos) {
+        for (SceneObject* go : gos) {
             auto it = byObject.find(go);
             if (it == byObject.end()) continue;
             SyncObject(*go, it->second);
         }
     }
 
-    void SyncObject(GameObject& go, std::vector<std::unique_ptr<Entry>>& list) {
+    void SyncObject(SceneObject& go, std::vector<std::unique_ptr<Entry>>& list) {
         // Only objects whose transform changed since they were last seen.
         const std::uint64_t changes = go.transform().changeCount();
         bool seen = true;
@@ -662,15 +662,15 @@ struct PhysicsWorld::Impl {
         Rigidbody* bodyB = p.b->attachedRigidbody();
         const Vector3 va = bodyA ? bodyA->velocity() : Vector3{};
         const Vector3 vb = bodyB ? bodyB->velocity() : Vector3{};
-        Collision onA{p.b, &p.b->gameObject(), bodyB, p.pointOnB, p.normalOnB, va - vb};
-        Collision onB{p.a, &p.a->gameObject(), bodyA, p.pointOnA, -p.normalOnB, vb - va};
-        Ref<GameObject> goB(&p.b->gameObject());
-        ForBehaviours(p.a->gameObject(), [&](Behaviour& b) {
-            if (rb) b.OnCollisionEnter(onA);
+        Collision onA{p.b, &p.b->sceneObject(), bodyB, p.pointOnB, p.normalOnB, va - vb};
+        Collision onB{p.a, &p.a->sceneObject(), bodyA, p.pointOnA, -p.normalOnB, vb - va};
+        Ref<SceneObject> goB(&p.b->sceneObject());
+        ForBehaviours(p.a->sceneObject(), [&](Behaviour& b) {
+            if (rb) b.OnContact(onA);
         });
         if (ra && rb && goB)
             ForBehaviours(*goB, [&](Behaviour& b) {
-                if (ra) b.OnCollisionEnter(onB);
+                if (ra) b.OnContact(onB);
             });
     }
 
@@ -755,10 +755,9 @@ void PhysicsWorld::Input(World& world) {
     if (!in.primaryDown || in.pointerConsumed) return;
     Camera* cam = Camera::main();
     if (!cam) return;
-    RaycastHit hit;
-    if (Raycast(cam->ScreenPointToRay(in.pointerPosition), hit, cam->farClipPlane,
-                ~(1u << kIgnoreRaycastLayer)))
-        in.QueueTap(hit.gameObject());
+    RayHit hit;
+    if (Raycast(cam->ScreenRay(in.pointerPosition), hit, cam->farClipPlane, ~(1u << kIgnoreRaycastLayer)))
+        in.QueueTap(hit.sceneObject());
 }
 
 Vector3 PhysicsWorld::gravity() const {
@@ -783,10 +782,10 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         mx[b] |= 1u << a;
     }
     // Bullet reads filters when objects are added.
-    std::vector<GameObject*> all;
+    std::vector<SceneObject*> all;
     for (auto& [go, list] : impl_->byObject)
         all.push_back(go);
-    for (GameObject* go : all)
+    for (SceneObject* go : all)
         impl_->Invalidate(*go);
 }
 
@@ -795,7 +794,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return !(impl_->matrix[a] & (1u << b));
 }
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+bool PhysicsWorld::Raycast(const Ray& ray, RayHit& hit, float maxDistance, std::uint32_t layerMask,
                            QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     m.Flush();
@@ -810,7 +809,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
 }
 
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                           RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
+                           RayHit& hit, float maxDistance, std::uint32_t layerMask) {
     Impl& m = *impl_;
     m.Flush();
     const Vector3 dir = direction.normalized();
@@ -846,8 +845,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return m.found;
 }
 
-int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
-                                        std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> results,
+                                    std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     m.SphereOverlap(center, radius, layerMask, m.Triggers(triggers, queriesHitTriggers));
     const std::size_t n = std::min(results.size(), m.found.size());
@@ -880,7 +879,7 @@ template <class Set, class T> bool EraseKeeping(Set& set, std::vector<typename S
 } // namespace
 
 void PhysicsWorld::Add(Collider& c) {
-    if (InsertReusing(impl_->colliders, impl_->spareColliderNodes, &c)) impl_->Invalidate(c.gameObject());
+    if (InsertReusing(impl_->colliders, impl_->spareColliderNodes, &c)) impl_->Invalidate(c.sceneObject());
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -891,7 +890,7 @@ void PhysicsWorld::Remove(Collider& c) {
         if (p.Has(&c)) gone.push_back(p);
     std::erase_if(m.triggers, [&](const Pair& p) { return p.Has(&c); });
     std::erase_if(m.touching, [&](const Pair& p) { return p.Has(&c); });
-    m.Invalidate(c.gameObject());
+    m.Invalidate(c.sceneObject());
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> refs;
     refs.reserve(gone.size());
     for (const Pair& p : gone)
@@ -901,11 +900,11 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
-    if (InsertReusing(impl_->bodies, impl_->spareBodyNodes, &rb)) impl_->InvalidateTree(rb.gameObject());
+    if (InsertReusing(impl_->bodies, impl_->spareBodyNodes, &rb)) impl_->InvalidateTree(rb.sceneObject());
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
-    if (EraseKeeping(impl_->bodies, impl_->spareBodyNodes, &rb)) impl_->InvalidateTree(rb.gameObject());
+    if (EraseKeeping(impl_->bodies, impl_->spareBodyNodes, &rb)) impl_->InvalidateTree(rb.sceneObject());
 }
 
 } // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/System.h"
 #include "engine/core/Vector3.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,21 +46,20 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
     bool queriesHitTriggers = true;
 
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e5f,
-                 std::uint32_t layerMask = kAllLayers,
+    bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = 1e5f, std::uint32_t layerMask = kAllLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Sweeps a world-aligned box (triggers never count) and reports the first hit. A box that
     // already overlaps a collider at the start reports it at distance 0.
-    bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
+    bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RayHit& hit,
                  float maxDistance = 1e5f, std::uint32_t layerMask = kAllLayers);
     // Every collider touching or inside the sphere, once each, in the order the colliders were created.
     std::vector<Collider*>
     OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask = kAllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The same into the caller's buffer, without allocating; returns how many were written.
-    int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
-                              std::uint32_t layerMask = kAllLayers,
-                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> results,
+                          std::uint32_t layerMask = kAllLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Called by the components as they become active and inactive.
     void Add(Collider& c);

@@ -1,7 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/core/Camera.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Outline.h"
 #include "engine/media/ParticleSystem.h"
@@ -15,9 +15,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -105,8 +105,8 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
 }
 
 void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+        if (!r->isLive()) continue;
         MeshDraw d;
         d.mesh = r->mesh;
         d.arc = r->arc;
@@ -114,7 +114,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         d.color = r->color;
         d.emissive = r->emissive;
         d.transparent = r->transparent;
-        if (auto* o = r->gameObject().GetComponentInParent<Outline>(); o && o->isActiveAndEnabled())
+        if (auto* o = r->sceneObject().GetComponentInParent<Outline>(); o && o->isLive())
             d.outline = o->OutlineColor;
         gl.Draw(d);
         if (r->shadow > 0) {
@@ -137,8 +137,8 @@ void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& v
     // Billboards face the camera: its right and up axes in the world.
     glm::mat4 camWorld = glm::inverse(view);
     glm::vec3 right = glm::vec3(camWorld[0]), up = glm::vec3(camWorld[1]);
-    for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!p->isActiveAndEnabled() || !p->isPlaying()) continue;
+    for (ParticleSystem* p : world.FindAll<ParticleSystem>()) {
+        if (!p->isLive() || !p->isPlaying()) continue;
         glm::vec3 origin = V(p->transform().position());
         const float duration = std::max(p->main.duration, 0.01f);
         for (int i = 0; i < 16; ++i) {
@@ -158,13 +158,13 @@ void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& v
     const double now = world.time();
     for (auto it = trails_.begin(); it != trails_.end();) {
         bool alive = false;
-        for (TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>())
+        for (TrailRenderer* t : world.FindAll<TrailRenderer>())
             alive |= t == it->first;
         it = alive ? std::next(it) : trails_.erase(it);
     }
-    for (TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>()) {
+    for (TrailRenderer* t : world.FindAll<TrailRenderer>()) {
         auto& pts = trails_[t];
-        if (t->isActiveAndEnabled() && t->emitting) {
+        if (t->isLive() && t->emitting) {
             glm::vec3 p = V(t->transform().position());
             if (pts.empty() || glm::distance(pts.back().position, p) > 0.05f) pts.push_back({p, now});
         }
@@ -187,27 +187,27 @@ void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& v
 
 void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->screenSpace() && !c->gameObject().parent()) canvases.push_back(c);
+    for (Canvas* c : world.FindAll<Canvas>())
+        if (c->isLive() && c->screenSpace() && !c->sceneObject().parent()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases)
-        DrawWidget(world, gl, c->gameObject());
+        DrawWidget(world, gl, c->sceneObject());
 }
 
-void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* rt = go.GetComponent<RectTransform>()) {
+void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
+    if (!go.activeInScene()) return;
+    if (auto* rt = go.GetComponent<UiRect>()) {
         const ScreenRect r = rt->screenRect();
         float tint = 1;
-        if (auto* b = go.GetComponent<Button>(); b && b->isActiveAndEnabled()) {
+        if (auto* b = go.GetComponent<Button>(); b && b->isLive()) {
             const Input& in = world.input();
             if (!b->interactable)
                 tint = 0.55f;
             else if (in.primaryPressed && r.Contains(in.pointerPosition))
                 tint = 0.75f;
         }
-        if (auto* img = go.GetComponent<Image>(); img && img->isActiveAndEnabled()) {
+        if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex =
                 img->sprite.empty() ? nullptr : gl.LoadTexture(assetRoot_ + "/" + img->sprite);
             Color c = Mul(img->color, tint);
@@ -224,17 +224,17 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, GameObject& go) {
                 break;
             }
         }
-        if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled()) {
+        if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
                 raw->texture.empty() ? nullptr : gl.LoadTexture(assetRoot_ + "/" + raw->texture);
             gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
         }
-        if (auto* s = go.GetComponent<Slider>(); s && s->isActiveAndEnabled()) {
+        if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.1f, 0.1f, 0.12f, 0.8f});
             gl.Rect(r.x + 4, r.y + 4, (r.width - 8) * s->normalizedValue(), r.height - 8,
                     {0.95f, 0.75f, 0.2f, 1});
         }
-        if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isActiveAndEnabled()) {
+        if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
             const Texture* sheet = v->clip && !v->clip->sheet.empty()
                                        ? gl.LoadTexture(assetRoot_ + "/videos/" + v->clip->sheet)
@@ -257,13 +257,13 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, GameObject& go) {
                     gl.TextLine(p.line, p.x, p.baseline, 54, {1, 1, 1, 1});
             }
         }
-        if (auto* t = go.GetComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+        if (auto* t = go.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
             const auto size = static_cast<float>(t->fontSize);
             for (auto& p : PlaceText(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y,
                                      r.width, r.height))
                 gl.TextLine(p.line, p.x, p.baseline, size, Mul(t->color, tint));
         }
-        if (auto* j = go.GetComponent<Joystick>(); j && j->isActiveAndEnabled()) {
+        if (auto* j = go.GetComponent<Joystick>(); j && j->isLive()) {
             // The base sits where the finger landed; at rest it waits low in the middle of its area.
             Vector2 o = j->dragging() ? j->origin()
                                       : Vector2{r.x + r.width / 2, r.y + std::min(r.height / 2, 380.0f)};
@@ -281,9 +281,9 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, GameObject& go) {
 
 void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
     Camera* cam = Camera::main();
-    for (Image* img : world.FindObjectsOfType<Image>()) {
-        if (!img->isActiveAndEnabled() || img->gameObject().GetComponentInParent<Canvas>(true)) continue;
-        Vector3 s = cam->WorldToScreenPoint(img->transform().position());
+    for (Image* img : world.FindAll<Image>()) {
+        if (!img->isLive() || img->sceneObject().GetComponentInParent<Canvas>(true)) continue;
+        Vector3 s = cam->WorldToScreen(img->transform().position());
         if (s.z <= 0) continue;
         const float f = img->fillAmount();
         if (img->fillMethod == Image::FillMethod::Radial360) {
@@ -296,10 +296,9 @@ void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
         }
     }
     // Labels over things in the world (a panel's countdown) sit centred on their object.
-    for (Text* t : world.FindObjectsOfType<Text>()) {
-        if (!t->isActiveAndEnabled() || t->text.empty() || t->gameObject().GetComponentInParent<Canvas>(true))
-            continue;
-        Vector3 s = cam->WorldToScreenPoint(t->transform().position());
+    for (Text* t : world.FindAll<Text>()) {
+        if (!t->isLive() || t->text.empty() || t->sceneObject().GetComponentInParent<Canvas>(true)) continue;
+        Vector3 s = cam->WorldToScreen(t->transform().position());
         if (s.z <= 0) continue;
         const auto size = static_cast<float>(t->fontSize);
         for (auto& p : PlaceText(gl.font(), t->text, size, 4, s.x - 200, s.y - 50, 400, 100)) {

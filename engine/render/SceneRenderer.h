@@ -9,7 +9,7 @@
 
 namespace engine {
 class World;
-class GameObject;
+class SceneObject;
 class TrailRenderer;
 } // namespace engine
 
@@ -35,7 +35,7 @@ private:
     void DrawMeshes(World& world, GlRenderer& gl);
     void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
     void DrawUi(World& world, GlRenderer& gl);
-    void DrawWidget(World& world, GlRenderer& gl, GameObject& go);
+    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go);
     void DrawWorldUi(World& world, GlRenderer& gl);
     void DrawAds(World& world, GlRenderer& gl);
 

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Text.h"
 #include "engine/core/Types.h"
 
@@ -39,9 +39,9 @@ std::string TypeName(const Component& c) {
 
 ordered_json Reference(const Object* target) {
     if (!target) return nullptr;
-    if (const auto* go = dynamic_cast<const GameObject*>(target)) return {{"path", FieldWriter::Path(*go)}};
+    if (const auto* go = dynamic_cast<const SceneObject*>(target)) return {{"path", FieldWriter::Path(*go)}};
     if (const auto* c = dynamic_cast<const Component*>(target))
-        return {{"path", FieldWriter::Path(c->gameObject())}, {"component", TypeName(*c)}};
+        return {{"path", FieldWriter::Path(c->sceneObject())}, {"component", TypeName(*c)}};
     return nullptr;
 }
 
@@ -143,9 +143,9 @@ ordered_json FieldWriter::Component(engine::Component& component) {
     return out;
 }
 
-std::string FieldWriter::Path(const GameObject& object) {
+std::string FieldWriter::Path(const SceneObject& object) {
     std::string path = object.name();
-    for (const GameObject* p = object.parent(); p; p = p->parent())
+    for (const SceneObject* p = object.parent(); p; p = p->parent())
         path = p->name() + "/" + path;
     return path;
 }

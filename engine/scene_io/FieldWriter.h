@@ -7,7 +7,7 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 // Writes what a scene file could say about an object and its components, in the file's own forms
 // (see docs/scene-format.md): lists, vectors and colours as number lists, rotations as Euler
@@ -18,7 +18,7 @@ public:
     // VisitState shows, when there is any.
     static nlohmann::ordered_json Component(engine::Component& component);
     // The object's path from the scene root: "Level/Door".
-    static std::string Path(const GameObject& object);
+    static std::string Path(const SceneObject& object);
 };
 
 } // namespace engine

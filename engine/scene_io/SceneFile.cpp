@@ -2,9 +2,9 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/scene_io/AssetLoaders.h"
@@ -61,8 +61,8 @@ bool SafeName(const std::string& n) {
 struct Scope { // NOLINT(bugprone-exception-escape)
     std::string file;
     json doc;
-    std::map<std::string, GameObject*, std::less<>> ids;
-    std::map<std::string, GameObject*, std::less<>> paths; // null: more than one object has the path
+    std::map<std::string, SceneObject*, std::less<>> ids;
+    std::map<std::string, SceneObject*, std::less<>> paths; // null: more than one object has the path
     struct Pending {
         Component* component;
         const json* desc;
@@ -77,7 +77,7 @@ public:
     Loader(World& world, std::string root) : world_(world), root_(std::move(root)) {}
 
     void LoadScene(Scene& scene, std::string_view text, const std::string& file);
-    std::vector<std::unique_ptr<GameObject>> TakeTemplates() { return std::move(templates_); }
+    std::vector<std::unique_ptr<SceneObject>> TakeTemplates() { return std::move(templates_); }
 
     [[noreturn]] static void Fail(const Scope& s, const std::string& object, const std::string& key,
                                   const std::string& what) {
@@ -91,8 +91,8 @@ public:
         throw LoadError{m + bounded(what, 300)};
     }
 
-    GameObject* ResolveObject(Scope& s, const json& j, const std::string& object, const std::string& key,
-                              std::string* component);
+    SceneObject* ResolveObject(Scope& s, const json& j, const std::string& object, const std::string& key,
+                               std::string* component);
     void ReadRef(Scope& s, const json& j, RefBase& ref, const std::string& object, const std::string& key);
     void ReadAsset(Scope& s, const json& j, AssetRefBase& ref, const std::string& object,
                    const std::string& key);
@@ -101,18 +101,18 @@ public:
 
 private:
     Scope& Parse(std::string_view text, const std::string& file);
-    GameObject* CreateTree(Scope& s, const json& desc, GameObject* parent, const std::string& parentPath,
-                           int depth);
+    SceneObject* CreateTree(Scope& s, const json& desc, SceneObject* parent, const std::string& parentPath,
+                            int depth);
     void ReadTransform(Scope& s, const json& j, Transform& t, const std::string& object);
     void ApplyFields(Scope& s);
-    GameObject* Template(Scope& s, const std::string& name, const std::string& object,
-                         const std::string& key);
+    SceneObject* Template(Scope& s, const std::string& name, const std::string& object,
+                          const std::string& key);
 
     World& world_;
     std::string root_;
     std::vector<std::unique_ptr<Scope>> scopes_;
-    std::vector<std::unique_ptr<GameObject>> templates_;
-    std::map<std::string, GameObject*, std::less<>> templateByName_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::map<std::string, SceneObject*, std::less<>> templateByName_;
     std::set<std::string, std::less<>> missingTemplates_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets_;
     int templateFiles_ = 0;
@@ -385,8 +385,8 @@ private:
 
 // ------------------------------------------------------------------ references
 
-GameObject* Loader::ResolveObject(Scope& s, const json& j, const std::string& object, const std::string& key,
-                                  std::string* component) {
+SceneObject* Loader::ResolveObject(Scope& s, const json& j, const std::string& object, const std::string& key,
+                                   std::string* component) {
     auto byId = [&](const std::string& id) {
         auto it = s.ids.find(id);
         if (it == s.ids.end()) Fail(s, object, key, "no object with id \"" + id + "\" in this file");
@@ -401,7 +401,7 @@ GameObject* Loader::ResolveObject(Scope& s, const json& j, const std::string& ob
     if (!j.is_object())
         Fail(s, object, key,
              "expected a reference (\"id\", {\"id\"}, {\"path\"} or \"template:Name\"), " + Got(j));
-    GameObject* target = nullptr;
+    SceneObject* target = nullptr;
     int forms = 0;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const json& v = it.value();
@@ -438,8 +438,8 @@ void Loader::ReadRef(Scope& s, const json& j, RefBase& ref, const std::string& o
         return;
     }
     std::string component;
-    GameObject* go = ResolveObject(s, j, object, key, &component);
-    if (ref.targetType() == typeid(GameObject)) {
+    SceneObject* go = ResolveObject(s, j, object, key, &component);
+    if (ref.targetType() == typeid(SceneObject)) {
         if (!component.empty()) Fail(s, object, key, "this field holds an object, not a component");
         ref.Assign(go);
         return;
@@ -512,13 +512,13 @@ void Loader::ReadCallbacks(Scope& s, const json& j, CallbackList& list, const st
         if (!c["component"].is_string() || !c["method"].is_string())
             Fail(s, object, ck, "component and method are names");
         PersistentCall call;
-        GameObject* target = ResolveObject(s, c["target"], object, ck + ".target", nullptr);
+        SceneObject* target = ResolveObject(s, c["target"], object, ck + ".target", nullptr);
         call.target = target;
         call.component = c["component"].get<std::string>();
         call.method = c["method"].get<std::string>();
         std::size_t kind = 0;
-        if (call.component == "GameObject") {
-            if (call.method != "SetActive") Fail(s, object, ck + ".method", "GameObject has only SetActive");
+        if (call.component == "SceneObject") {
+            if (call.method != "SetActive") Fail(s, object, ck + ".method", "SceneObject has only SetActive");
             kind = MethodArg(false).index();
         } else {
             const TypeInfo* type = TypeRegistry::instance().Find(call.component);
@@ -583,13 +583,13 @@ void Loader::ReadTransform(Scope& s, const json& j, Transform& t, const std::str
     }
 }
 
-GameObject* Loader::CreateTree(Scope& s, const json& desc, GameObject* parent, const std::string& parentPath,
-                               int depth) {
+SceneObject* Loader::CreateTree(Scope& s, const json& desc, SceneObject* parent,
+                                const std::string& parentPath, int depth) {
     const std::string at = parentPath.empty() ? "" : parentPath + "/";
     if (!desc.is_object()) Fail(s, parentPath, "", "expected an object for a child, " + Got(desc));
     if (depth > kMaxDepth)
         Fail(s, parentPath, "children", "objects nest deeper than " + std::to_string(kMaxDepth));
-    std::string name = "GameObject";
+    std::string name = "SceneObject";
     if (auto it = desc.find("name"); it != desc.end()) {
         if (!it->is_string()) Fail(s, at + "?", "name", "expected a text, " + Got(*it));
         name = it->get<std::string>();
@@ -600,7 +600,7 @@ GameObject* Loader::CreateTree(Scope& s, const json& desc, GameObject* parent, c
     for (auto it = desc.begin(); it != desc.end(); ++it)
         if (!keys.count(it.key())) Fail(s, path, it.key(), "an object has no such key");
 
-    GameObject* go;
+    SceneObject* go;
     if (!parent && creatingTemplate_) {
         templates_.push_back(world_.CreateTemplate(name));
         go = templates_.back().get();
@@ -682,8 +682,8 @@ Scope& Loader::Parse(std::string_view text, const std::string& file) {
     return *scopes_.back();
 }
 
-GameObject* Loader::Template(Scope& s, const std::string& name, const std::string& object,
-                             const std::string& key) {
+SceneObject* Loader::Template(Scope& s, const std::string& name, const std::string& object,
+                              const std::string& key) {
     if (auto it = templateByName_.find(name); it != templateByName_.end()) return it->second;
     if (!SafeName(name)) Fail(s, object, key, "\"" + name + "\" is not a valid template name");
     if (missingTemplates_.count(name) || templateFiles_ >= kMaxTemplateFiles)
@@ -697,7 +697,7 @@ GameObject* Loader::Template(Scope& s, const std::string& name, const std::strin
     ++templateFiles_;
     Scope& ts = Parse(text, file);
     creatingTemplate_ = true;
-    GameObject* root = CreateTree(ts, ts.doc, nullptr, "", 0);
+    SceneObject* root = CreateTree(ts, ts.doc, nullptr, "", 0);
     creatingTemplate_ = false;
     // Known before its fields are read, so a template may refer to itself.
     templateByName_[name] = root;
@@ -724,7 +724,7 @@ void Loader::LoadScene(Scene& scene, std::string_view text, const std::string& f
         if (!it->is_array()) Fail(s, "", "templates", "expected a list of object trees, " + Got(*it));
         for (auto& t : *it) {
             creatingTemplate_ = true;
-            GameObject* root = CreateTree(s, t, nullptr, "", 0);
+            SceneObject* root = CreateTree(s, t, nullptr, "", 0);
             creatingTemplate_ = false;
             if (!templateByName_.emplace(root->name(), root).second)
                 Fail(s, root->name(), "name", "two templates are named \"" + root->name() + "\"");

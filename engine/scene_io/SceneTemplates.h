@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 
 #include <memory>
@@ -14,12 +14,12 @@ class SceneTemplates final : public System {
 public:
     explicit SceneTemplates(World&) {}
 
-    void Adopt(std::vector<std::unique_ptr<GameObject>> trees) {
+    void Adopt(std::vector<std::unique_ptr<SceneObject>> trees) {
         for (auto& t : trees)
             trees_.push_back(std::move(t));
     }
-    const std::vector<std::unique_ptr<GameObject>>& trees() const { return trees_; }
-    GameObject* Find(std::string_view name) const {
+    const std::vector<std::unique_ptr<SceneObject>>& trees() const { return trees_; }
+    SceneObject* Find(std::string_view name) const {
         for (auto& t : trees_)
             if (t->name() == name) return t.get();
         return nullptr;
@@ -27,7 +27,7 @@ public:
     void SceneUnloaded(World&) override { trees_.clear(); }
 
 private:
-    std::vector<std::unique_ptr<GameObject>> trees_;
+    std::vector<std::unique_ptr<SceneObject>> trees_;
 };
 
 } // namespace engine

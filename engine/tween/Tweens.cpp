@@ -42,9 +42,9 @@ template <class F> auto Via(World& w, F f) {
 
 Tween Scale(Transform& t, const Vector3& to, float duration) {
     auto from = std::make_shared<Vector3>();
-    Ref<GameObject> go(&t.gameObject());
+    Ref<SceneObject> go(&t.sceneObject());
     return Start(
-        t.gameObject().world(), t.gameObject(), duration,
+        t.sceneObject().world(), t.sceneObject(), duration,
         [go, from] { *from = go->transform().localScale(); },
         [go, from, to](float e) { go->transform().SetLocalScale(LerpUnclamped(*from, to, e)); });
 }
@@ -56,9 +56,9 @@ Tween Scale(Transform& t, float to, float duration) {
 Tween LocalRotate(Transform& t, const Vector3& eulerTo, float duration) {
     auto from = std::make_shared<Vector3>();
     auto delta = std::make_shared<Vector3>();
-    Ref<GameObject> go(&t.gameObject());
+    Ref<SceneObject> go(&t.sceneObject());
     return Start(
-        t.gameObject().world(), t.gameObject(), duration,
+        t.sceneObject().world(), t.sceneObject(), duration,
         [go, from, delta, eulerTo] {
             *from = go->transform().localEulerAngles();
             *delta = {DeltaAngle(from->x, eulerTo.x), DeltaAngle(from->y, eulerTo.y),
@@ -82,9 +82,9 @@ Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato
         targets.push_back(i % 2 == 0 ? punch * strength : punch * (-elasticity * strength));
     }
     auto base = std::make_shared<Vector3>();
-    Ref<GameObject> go(&t.gameObject());
+    Ref<SceneObject> go(&t.sceneObject());
     return Start(
-        t.gameObject().world(), t.gameObject(), duration,
+        t.sceneObject().world(), t.sceneObject(), duration,
         [go, base] { *base = go->transform().localScale(); },
         [go, base, ends, targets](float u) {
             std::size_t i = 0;
@@ -107,44 +107,44 @@ Tween FillAmount(Image& image, float to, float duration) {
         [img, from, to](float e) { img->SetFillAmount(*from + (to - *from) * e); });
 }
 
-int Kill(GameObject& g, bool complete) {
+int Kill(SceneObject& g, bool complete) {
     return Via(g.world(), [&](TweenSystem& s) { return s.Kill(&g, complete); });
 }
 int Kill(Component& c, bool complete) {
     return Via(c.world(), [&](TweenSystem& s) { return s.Kill(&c, complete); });
 }
 int Kill(Transform& t, bool complete) {
-    return Kill(t.gameObject(), complete);
+    return Kill(t.sceneObject(), complete);
 }
-int Complete(GameObject& g) {
+int Complete(SceneObject& g) {
     return Via(g.world(), [&](TweenSystem& s) { return s.Complete(&g); });
 }
 int Complete(Component& c) {
     return Via(c.world(), [&](TweenSystem& s) { return s.Complete(&c); });
 }
 int Complete(Transform& t) {
-    return Complete(t.gameObject());
+    return Complete(t.sceneObject());
 }
-int Pause(GameObject& g) {
+int Pause(SceneObject& g) {
     return Via(g.world(), [&](TweenSystem& s) { return s.Pause(&g); });
 }
 int Pause(Transform& t) {
-    return Pause(t.gameObject());
+    return Pause(t.sceneObject());
 }
-int Play(GameObject& g) {
+int Play(SceneObject& g) {
     return Via(g.world(), [&](TweenSystem& s) { return s.Play(&g); });
 }
 int Play(Transform& t) {
-    return Play(t.gameObject());
+    return Play(t.sceneObject());
 }
-bool IsTweening(GameObject& g) {
+bool IsTweening(SceneObject& g) {
     return Via(g.world(), [&](TweenSystem& s) { return s.IsTweening(&g); });
 }
 bool IsTweening(Component& c) {
     return Via(c.world(), [&](TweenSystem& s) { return s.IsTweening(&c); });
 }
 bool IsTweening(Transform& t) {
-    return IsTweening(t.gameObject());
+    return IsTweening(t.sceneObject());
 }
 
 } // namespace engine::Tweens

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Vector3.h"
 #include "engine/tween/Tween.h"
 
@@ -23,17 +23,17 @@ Tween LocalRotate(Transform& t, const Vector3& eulerTo, float duration);
 Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween FillAmount(Image& image, float to, float duration);
 
-int Kill(GameObject& target, bool complete = false);
+int Kill(SceneObject& target, bool complete = false);
 int Kill(Component& target, bool complete = false);
 int Kill(Transform& target, bool complete = false);
-int Complete(GameObject& target);
+int Complete(SceneObject& target);
 int Complete(Component& target);
 int Complete(Transform& target);
-int Pause(GameObject& target);
+int Pause(SceneObject& target);
 int Pause(Transform& target);
-int Play(GameObject& target);
+int Play(SceneObject& target);
 int Play(Transform& target);
-bool IsTweening(GameObject& target);
+bool IsTweening(SceneObject& target);
 bool IsTweening(Component& target);
 bool IsTweening(Transform& target);
 

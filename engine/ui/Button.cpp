@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void Button::OnEnable() {
+void Button::OnActivate() {
     world().system<UiSystem>();
 }
 
@@ -14,7 +14,7 @@ void Button::OnPointerClick() {
 }
 
 bool Button::Click() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!interactable || !isLive()) return false;
     OnPointerClick();
     return true;
 }

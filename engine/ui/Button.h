@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/GameObject.h" // CallbackList holds handles to objects
+#include "engine/core/SceneObject.h" // CallbackList holds handles to objects
 
 namespace engine {
 
@@ -22,7 +22,7 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 };
 
 } // namespace engine

@@ -1,16 +1,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 namespace {
 
-void LayoutChildren(GameObject& go) {
+void LayoutChildren(SceneObject& go) {
     for (auto& child : go.children()) {
-        auto* r = child->GetComponent<RectTransform>();
+        auto* r = child->GetComponent<UiRect>();
         if (!r) continue; // plain objects keep their placement, and so do their children
         r->ApplyAuthoredPosition();
         LayoutChildren(*child);
@@ -19,7 +19,7 @@ void LayoutChildren(GameObject& go) {
 
 } // namespace
 
-void Canvas::Awake() {
+void Canvas::OnCreate() {
     Layout();
 }
 
@@ -30,9 +30,9 @@ void Canvas::Layout() {
         t.SetPosition({s.x * 0.5f, s.y * 0.5f, 0});
         t.SetRotation(Quaternion::identity());
         t.SetLocalScale(Vector3::one());
-        if (auto* r = GetComponent<RectTransform>()) r->pivot = {0.5f, 0.5f};
+        if (auto* r = GetComponent<UiRect>()) r->pivot = {0.5f, 0.5f};
     }
-    LayoutChildren(gameObject());
+    LayoutChildren(sceneObject());
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {

@@ -21,7 +21,7 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };
 
 template <> struct EnumNames<Canvas::RenderMode> {

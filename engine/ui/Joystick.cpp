@@ -1,8 +1,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ Vector2 ClampLength(Vector2 v) {
 } // namespace
 
 Vector2 Joystick::Direction() const {
-    if (!isActiveAndEnabled()) return {};
+    if (!isLive()) return {};
     const Input& in = world().input();
     Vector2 d = in.joystickOverride ? ClampLength(*in.joystickOverride) : drag_;
     d = ClampLength(d + in.keyboardDirection);
@@ -29,14 +29,14 @@ Vector2 Joystick::Direction() const {
 bool Joystick::TrackPointer(Input& in) {
     bool began = false;
     if (in.primaryDown && !in.pointerConsumed) {
-        if (auto* r = GetComponent<RectTransform>(); r && r->screenRect().Contains(in.pointerPosition)) {
+        if (auto* r = GetComponent<UiRect>(); r && r->screenRect().Contains(in.pointerPosition)) {
             dragging_ = true;
             began = true;
             origin_ = floating ? in.pointerPosition : r->screenRect().center();
         }
     }
     if (dragging_ && in.primaryPressed) {
-        if (auto* rt = GetComponent<RectTransform>(); !floating)
+        if (auto* rt = GetComponent<UiRect>(); !floating)
             origin_ = rt ? rt->screenRect().center() : Vector2{};
         const float r = reach();
         drag_ = r > 0 ? ClampLength((in.pointerPosition - origin_) / r) : Vector2{};
@@ -49,17 +49,17 @@ bool Joystick::TrackPointer(Input& in) {
 
 float Joystick::reach() const {
     if (floating) return radius;
-    auto* r = GetComponent<RectTransform>();
+    auto* r = GetComponent<UiRect>();
     if (!r) return 0;
     ScreenRect rect = r->screenRect();
     return std::min(rect.width, rect.height) * 0.5f * handleRange;
 }
 
-void Joystick::OnEnable() {
+void Joystick::OnActivate() {
     world().system<UiSystem>().Add(*this);
 }
 
-void Joystick::OnDisable() {
+void Joystick::OnDeactivate() {
     if (auto* s = world().findSystem<UiSystem>()) s->Remove(*this);
     dragging_ = false;
     drag_ = {};

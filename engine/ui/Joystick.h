@@ -34,8 +34,8 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     Vector2 drag_;

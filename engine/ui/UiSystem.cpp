@@ -1,10 +1,10 @@
 #include "engine/ui/UiSystem.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 #include <algorithm>
 
@@ -23,10 +23,10 @@ void UiSystem::Remove(Joystick& j) {
 void UiSystem::Input(World& world) {
     engine::Input& in = world.input();
 
-    std::vector<Ref<GameObject>> clicks;
+    std::vector<Ref<SceneObject>> clicks;
     clicks.swap(in.clicks);
     for (auto& ref : clicks) {
-        GameObject* go = ref.get();
+        SceneObject* go = ref.get();
         if (!go) continue; // destroyed since it was queued
         Button* b = go->GetComponent<Button>();
         if (!b) {
@@ -39,9 +39,9 @@ void UiSystem::Input(World& world) {
     if (in.primaryDown && !in.pointerConsumed) {
         // The last button in scene order is drawn on top, so it takes the press.
         Button* hit = nullptr;
-        for (Button* b : world.FindObjectsOfType<Button>())
-            if (auto* r = b->GetComponent<RectTransform>();
-                r && b->isActiveAndEnabled() && r->screenRect().Contains(in.pointerPosition))
+        for (Button* b : world.FindAll<Button>())
+            if (auto* r = b->GetComponent<UiRect>();
+                r && b->isLive() && r->screenRect().Contains(in.pointerPosition))
                 hit = b;
         if (hit) {
             in.pointerConsumed = true;
@@ -55,7 +55,7 @@ void UiSystem::Input(World& world) {
     for (std::size_t i = 0; i < n; ++i)
         if (Joystick* s = joysticks_[i].get(); s && s->TrackPointer(in)) in.pointerConsumed = true;
     tracking_ = false;
-    std::erase_if(joysticks_, [](const Ref<Joystick>& r) { return !r || !r->isActiveAndEnabled(); });
+    std::erase_if(joysticks_, [](const Ref<Joystick>& r) { return !r || !r->isLive(); });
 }
 
 } // namespace engine

@@ -5,16 +5,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 void RegisterUiTypes() {
     auto& r = TypeRegistry::instance();
     r.Add<Canvas>("Canvas");
-    r.Add<RectTransform>("RectTransform");
+    r.Add<UiRect>("UiRect");
     r.Add<Button>("Button").Method("OnPointerClick", &Button::OnPointerClick);
     r.Add<Image>("Image").Method("SetFillAmount", &Image::SetFillAmount);
     r.Add<RawImage>("RawImage");

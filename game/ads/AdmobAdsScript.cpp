@@ -45,17 +45,17 @@ AdmobAdsScript::AdmobAdsScript() {
     keyword = s.keyword;
 }
 
-void AdmobAdsScript::Awake() {
+void AdmobAdsScript::OnCreate() {
     MobileAds::SetRaiseEventsOnMainThread(true);
     MobileAds::Initialize([](const InitializationStatus&) { Log::Info("Ads Initialised !!"); });
 }
 
-void AdmobAdsScript::Start() {
+void AdmobAdsScript::OnStart() {
     LoadBannerAd();
     LoadAndShowInterstitialAd();
 }
 
-void AdmobAdsScript::OnDisable() {
+void AdmobAdsScript::OnDeactivate() {
     DestroyBannerAd();
 }
 
@@ -101,7 +101,7 @@ void AdmobAdsScript::DestroyBannerAd() {
 // --- interstitial
 
 void AdmobAdsScript::LoadAndShowInterstitialAd() {
-    if (engine::SceneManager::ActiveSceneBuildIndex() == 0) return;
+    if (engine::Scenes::ActiveBuildIndex() == 0) return;
     // The level number is the level flow's: a scene without one has no level to count.
     const GameManager* flow = GameManager::instance.get();
     if (flow && flow->GetCurrentLevel() % 2 == 0) LoadInterstitialAd();

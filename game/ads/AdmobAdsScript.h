@@ -40,9 +40,9 @@ public:
     const std::shared_ptr<engine::ads::RewardedAd>& rewarded() const { return rewardedAd; }
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDeactivate() override;
 
 private:
     engine::ads::AdRequest Request() const;

@@ -2,7 +2,7 @@
 
 #include "engine/services/Analytics.h"
 
-void FirebaseInit::Awake() {
+void FirebaseInit::OnCreate() {
     using namespace engine::analytics;
     // The status does not matter: whatever the check found, the service is started, and
     // whether events arrive is then up to it.

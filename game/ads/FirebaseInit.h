@@ -5,5 +5,5 @@
 // Starts the analytics service when its scene loads, so that the level events reach it.
 class FirebaseInit : public engine::Behaviour {
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };

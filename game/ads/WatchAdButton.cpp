@@ -5,22 +5,22 @@
 #include "game/ads/AdmobAdsScript.h"
 #include "game/economy/CurrencyManager.h"
 
-void WatchAdButton::OnEnable() {
+void WatchAdButton::OnActivate() {
     AdmobAdsScript::OnRewardAdPlayed.Subscribe(this, &WatchAdButton::GiveReward);
     AdmobAdsScript::OnRewardAdFailedToPlay.Subscribe(this, &WatchAdButton::RewardAdFailed);
-    engine::Button::OnEnable();
+    engine::Button::OnActivate();
 }
 
-void WatchAdButton::OnDisable() {
+void WatchAdButton::OnDeactivate() {
     AdmobAdsScript::OnRewardAdPlayed.Unsubscribe(this, &WatchAdButton::GiveReward);
     AdmobAdsScript::OnRewardAdFailedToPlay.Unsubscribe(this, &WatchAdButton::RewardAdFailed);
-    engine::Button::OnDisable();
+    engine::Button::OnDeactivate();
 }
 
-void WatchAdButton::Start() {
-    admobAdsScript = engine::FindObjectOfType<AdmobAdsScript>();
+void WatchAdButton::OnStart() {
+    admobAdsScript = engine::FindFirst<AdmobAdsScript>();
     if (admobAdsScript) admobAdsScript->LoadRewardedAd();
-    engine::Button::Start();
+    engine::Button::OnStart();
 }
 
 void WatchAdButton::OnPointerClick() {

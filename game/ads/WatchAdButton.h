@@ -16,9 +16,9 @@ public:
     void RewardAdFailed();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnStart() override;
 
 private:
     engine::Ref<AdmobAdsScript> admobAdsScript;

@@ -7,7 +7,7 @@ namespace Vexmo::SoundManager {
 // On an animator state: plays its sound when the state is left.
 class PlaySoundExit : public StateSound {
 public:
-    void OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) override { Play(); }
+    void OnExitState(engine::Animator&, const engine::AnimatorStateInfo&, int) override { Play(); }
 };
 
 } // namespace Vexmo::SoundManager

@@ -1,6 +1,6 @@
 #include "game/audio/Register.h"
 
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 #include "game/audio/PlaySoundComponent.h"
 #include "game/audio/PlaySoundEnter.h"
 #include "game/audio/PlaySoundExit.h"

@@ -17,7 +17,7 @@ std::string NameOf(SoundType sound) {
 
 } // namespace
 
-void SoundManager::Awake() {
+void SoundManager::OnCreate() {
     if (!instance) instance = this;
     audioSource = GetComponent<engine::AudioSource>();
 }
@@ -42,13 +42,13 @@ void SoundManager::Play(SoundType sound, float volume) {
         return;
     }
     if (!audioSource) {
-        engine::Log::Error("SoundManager: no audio source on " + gameObject().name() + "; " + NameOf(sound) +
+        engine::Log::Error("SoundManager: no audio source on " + sceneObject().name() + "; " + NameOf(sound) +
                            " not played");
         return;
     }
     int pick = engine::Random::Range(0, static_cast<int>(entry.sounds.size()));
     audioSource->outputAudioMixerGroup = entry.mixer;
-    audioSource->PlayOneShot(entry.sounds[static_cast<std::size_t>(pick)].shared(), entry.volume * volume);
+    audioSource->PlayOnce(entry.sounds[static_cast<std::size_t>(pick)].shared(), entry.volume * volume);
 }
 
 void SoundManager::Resize() {

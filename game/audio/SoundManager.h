@@ -31,7 +31,7 @@ public:
     void VisitFields(engine::FieldVisitor& v) override { v.Field("soundList", soundList); }
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void Play(SoundType sound, float volume);

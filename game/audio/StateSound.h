@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 #include "engine/core/Fields.h"
 #include "game/audio/SoundType.h"
 
 namespace Vexmo::SoundManager {
 
 // A sound that an animator state plays as it is entered or left.
-class StateSound : public engine::StateMachineBehaviour {
+class StateSound : public engine::StateBehaviour {
 public:
     SoundType sound = SoundType::AlarmSound;
     float volume = 1; // 0 to 1

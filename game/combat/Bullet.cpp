@@ -5,8 +5,8 @@
 #include "game/combat/PoolManager.h"
 #include "game/flow/eLayers.h"
 
-void Bullet::Awake() {
-    waitTime = engine::WaitForSeconds(m_LifeTime);
+void Bullet::OnCreate() {
+    waitTime = engine::WaitSeconds(m_LifeTime);
 }
 
 void Bullet::AddForce(engine::Vector3 Force, int _damageValue) {
@@ -14,8 +14,8 @@ void Bullet::AddForce(engine::Vector3 Force, int _damageValue) {
     if (m_Rigidbody)
         m_Rigidbody->SetVelocity(Force);
     else
-        engine::Log::Error(gameObject().name() + ": Bullet has no m_Rigidbody");
-    StartCoroutine(BulletLifeTimeCoroutine());
+        engine::Log::Error(sceneObject().name() + ": Bullet has no m_Rigidbody");
+    StartRoutine(BulletLifeTimeCoroutine());
 }
 
 engine::Routine Bullet::BulletLifeTimeCoroutine() {
@@ -23,8 +23,8 @@ engine::Routine Bullet::BulletLifeTimeCoroutine() {
     ReturnObjectToPool(this);
 }
 
-void Bullet::OnCollisionEnter(const engine::Collision& collision) {
-    engine::GameObject* other = collision.gameObject;
+void Bullet::OnContact(const engine::Collision& collision) {
+    engine::SceneObject* other = collision.sceneObject;
     if (other && other->layer() == eLayers::Enemy)
         if (auto* health = other->GetComponent<Health>()) health->TakeDamage(m_DamageValue);
     ReturnObjectToPool(this);

@@ -16,11 +16,11 @@ public:
 
     int damageValue() const { return m_DamageValue; }
 
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnContact(const engine::Collision& collision) override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     engine::Routine BulletLifeTimeCoroutine();
@@ -28,5 +28,5 @@ private:
     engine::Ref<engine::Rigidbody> m_Rigidbody;
     int m_DamageValue = 0;
     // Made once: every flight reuses it, so a flight allocates nothing.
-    engine::WaitForSeconds waitTime;
+    engine::WaitSeconds waitTime;
 };

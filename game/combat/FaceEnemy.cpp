@@ -6,15 +6,15 @@
 using engine::Quaternion;
 using engine::Vector3;
 
-void FaceEnemy::Update() {
+void FaceEnemy::OnFrameStep() {
     engine::Transform& t = transform();
-    const int found = engine::Physics::OverlapSphereNonAlloc(
+    const int found = engine::Physics::OverlapSphereInto(
         t.position(), EnemyDetectionRadius, nonAllocatedColliders, engine::Layers::GetMask({"Enemy"}),
         engine::QueryTriggerInteraction::Ignore);
     // The first the physics reports, not the nearest.
-    target = found > 0 ? &nonAllocatedColliders[0]->gameObject() : nullptr;
+    target = found > 0 ? &nonAllocatedColliders[0]->sceneObject() : nullptr;
 
-    const float dt = engine::Time::deltaTime();
+    const float dt = engine::Time::stepTime();
     if (target) {
         Vector3 look = target->transform().position() - t.position();
         look.y = 0;

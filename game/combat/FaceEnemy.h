@@ -13,17 +13,17 @@ class Collider;
 // it; with no guard around for a while it turns back to its parent's rotation.
 class FaceEnemy : public engine::Behaviour, public IFaceEnemy {
 public:
-    engine::GameObject* currentTarget() const { return target.get(); }
+    engine::SceneObject* currentTarget() const { return target.get(); }
 
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Update() override;
+    void OnFrameStep() override;
 
 private:
     float EnemyDetectionRadius = 5;
     float waitTimeToResetRotation = 5;
-    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::SceneObject> target;
     // The search writes here every frame instead of allocating a list.
     std::array<engine::Collider*, 10> nonAllocatedColliders{};
     float waitTime = 0;

@@ -4,7 +4,7 @@
 #include "engine/ui/Slider.h"
 #include "game/combat/HealthBar.h"
 
-void Health::Start() {
+void Health::OnStart() {
     CurrentHealth = MaxHealth;
     if (m_Healthbar && m_Healthbar->healthSlider) {
         m_Healthbar->healthSlider->SetMaxValue(static_cast<float>(MaxHealth));

@@ -26,7 +26,7 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
+    void OnStart() override;
     virtual void OnDamageTaken(int damageTaken, std::optional<engine::Vector3> attackingPosition) = 0;
     virtual void OnHealthOver() {}
     virtual void OnHealthRecovering();

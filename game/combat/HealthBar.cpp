@@ -11,7 +11,7 @@ void HealthBar::TakeDamage(int damage) {
     UpdateSliderValue(currentHealth);
 }
 
-void HealthBar::Update() {
+void HealthBar::OnFrameStep() {
     if (engine::Camera* cam = engine::Camera::main()) transform().SetForward(cam->transform().forward());
 }
 

@@ -16,7 +16,7 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Update() override;
+    void OnFrameStep() override;
 
 private:
     int maxHealth = 100;

@@ -11,7 +11,7 @@ void MeleeWeapon::DoMeleeAttack() {
     engine::Transform& t = transform();
     const engine::Vector3 centre = t.position() + t.forward() + AttackRangeOffset;
     for (engine::Collider* c : engine::Physics::OverlapSphere(centre, attackRadious, EnemyMask())) {
-        engine::GameObject& target = c->gameObject();
+        engine::SceneObject& target = c->sceneObject();
         auto* health = target.GetComponent<Health>();
         if (!health || target.layer() != eLayers::Enemy) continue;
         // Once per collider: a guard with two colliders in the sphere takes two hits.

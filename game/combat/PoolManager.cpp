@@ -5,12 +5,12 @@
 
 PoolManager* PoolManager::Instance() {
     if (instance) return instance.get();
-    instance = engine::FindObjectOfType<PoolManager>();
+    instance = engine::FindFirst<PoolManager>();
     if (!instance) instance = engine::CurrentWorld().CreateObject("PoolManager")->AddComponent<PoolManager>();
     return instance.get();
 }
 
-void PoolManager::Awake() {
+void PoolManager::OnCreate() {
     instance = this;
 }
 
@@ -24,11 +24,11 @@ Bullet* PoolManager::GetProjectile(const engine::Vector3& position, const engine
 }
 
 void PoolManager::ReturnBulletToPool(Bullet* bullet) {
-    if (bullet) bullet->gameObject().SetActive(false);
+    if (bullet) bullet->sceneObject().SetActive(false);
 }
 
 void PoolManager::ReturnProjectileToPool(Bullet* Projectile) {
-    if (Projectile) Projectile->gameObject().SetActive(false);
+    if (Projectile) Projectile->sceneObject().SetActive(false);
 }
 
 void PoolManager::CreateBulletPool() {
@@ -56,7 +56,7 @@ Bullet* PoolManager::Take(List& list, const engine::Ref<Bullet>& prefab, int ini
         taken = list.empty() ? MakeOne(list, prefab, what) : list[0].get();
     } else {
         for (auto& b : list)
-            if (b && !b->gameObject().activeInHierarchy()) {
+            if (b && !b->sceneObject().activeInScene()) {
                 taken = b.get();
                 break;
             }
@@ -66,7 +66,7 @@ Bullet* PoolManager::Take(List& list, const engine::Ref<Bullet>& prefab, int ini
     engine::Transform& t = taken->transform();
     t.SetPosition(position);
     t.SetRotation(rotation);
-    taken->gameObject().SetActive(true);
+    taken->sceneObject().SetActive(true);
     return taken;
 }
 
@@ -77,10 +77,10 @@ void PoolManager::Fill(List& list, const engine::Ref<Bullet>& prefab, int initia
 
 Bullet* PoolManager::MakeOne(List& list, const engine::Ref<Bullet>& prefab, const char* what) {
     if (!prefab) {
-        engine::Log::Error(gameObject().name() + ": PoolManager has no " + what);
+        engine::Log::Error(sceneObject().name() + ": PoolManager has no " + what);
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &gameObject());
+    engine::SceneObject* go = engine::Spawn(prefab->sceneObject(), &sceneObject());
     go->SetActive(false);
     Bullet* made = go->GetComponent<Bullet>();
     list.emplace_back(made);
@@ -89,7 +89,7 @@ Bullet* PoolManager::MakeOne(List& list, const engine::Ref<Bullet>& prefab, cons
 
 void PoolManager::Clear(List& list) {
     for (auto& b : list)
-        if (b) engine::DestroyImmediate(&b->gameObject());
+        if (b) engine::DestroyAtOnce(&b->sceneObject());
     list.clear();
 }
 

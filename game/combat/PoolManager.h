@@ -37,7 +37,7 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     using List = std::vector<engine::Ref<Bullet>>;

@@ -5,9 +5,9 @@
 
 #include <typeinfo>
 
-void ProjectileWeapon::ShootProjectile(engine::GameObject* point) {
+void ProjectileWeapon::ShootProjectile(engine::SceneObject* point) {
     if (!point) {
-        engine::Log::Error(gameObject().name() + ": ProjectileWeapon has no shootingPoint");
+        engine::Log::Error(sceneObject().name() + ": ProjectileWeapon has no shootingPoint");
         return;
     }
     engine::Transform& from = point->transform();

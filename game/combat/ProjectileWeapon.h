@@ -6,7 +6,7 @@
 class ProjectileWeapon : public Weapon {
 public:
     void Attack() override { ShootProjectile(shootingPoint.get()); }
-    void ShootProjectile(engine::GameObject* point);
+    void ShootProjectile(engine::SceneObject* point);
     Pose AttackPose() const override;
     bool IsGun() const { return isGun; }
 
@@ -15,5 +15,5 @@ public:
 private:
     bool isGun = false;
     float ProjectileSpeed = 0;
-    engine::Ref<engine::GameObject> shootingPoint;
+    engine::Ref<engine::SceneObject> shootingPoint;
 };

@@ -11,18 +11,18 @@
 
 using engine::Vector3;
 
-void Weapon::Start() {
+void Weapon::OnStart() {
     attackMode = false;
 }
 
-void Weapon::OnEnable() {
-    shapeShifter = gameObject().GetComponentInParent<ShapeShifter>();
+void Weapon::OnActivate() {
+    shapeShifter = sceneObject().GetComponentInParent<ShapeShifter>();
     if (!shapeShifter)
-        engine::Log::Error(gameObject().name() + ": weapon without a ShapeShifter on it or above it");
+        engine::Log::Error(sceneObject().name() + ": weapon without a ShapeShifter on it or above it");
     Subscribe(true);
 }
 
-void Weapon::OnDisable() {
+void Weapon::OnDeactivate() {
     Subscribe(false);
 }
 
@@ -48,7 +48,7 @@ std::uint32_t Weapon::EnemyMask() {
     return engine::Layers::GetMask({"Enemy"});
 }
 
-void Weapon::Update() {
+void Weapon::OnFrameStep() {
     if (!shapeShifter) return;
     if (shapeShifter->IsCaptured) return;
     if (IsHandHeldWeapon && shapeShifter->isShapeShifted) return;
@@ -56,7 +56,7 @@ void Weapon::Update() {
     engine::Transform& t = transform();
     const Vector3 forward = t.forward();
     const Vector3 origin = t.position() - forward * AttackOriginOffset;
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (engine::Physics::BoxCast(origin, Vector3(BoxRaySize, BoxRaySize, BoxRaySize), forward, hit,
                                  attackRange, EnemyMask()))
         EnemyInRange();
@@ -71,14 +71,14 @@ void Weapon::EnemyInRange() {
         shapeShifter->EnterAttackMode();
         if (WeaponObject) WeaponObject->SetActive(true);
     }
-    attackTimer -= engine::Time::deltaTime();
+    attackTimer -= engine::Time::stepTime();
     if (attackTimer > 0) return;
     if (IsHandHeldWeapon) {
         shapeShifter->PlayAttackAnimation();
     } else if (m_AnimatorOnWeapon) {
         m_AnimatorOnWeapon->SetTrigger("Attack");
     } else {
-        engine::Log::Error(gameObject().name() + ": weapon that is not hand-held has no m_AnimatorOnWeapon");
+        engine::Log::Error(sceneObject().name() + ": weapon that is not hand-held has no m_AnimatorOnWeapon");
     }
     engine::Log::Info("Attack");
     attackTimer = attackDelay;

@@ -23,10 +23,10 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnStart() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnFrameStep() override;
 
     // Base damage times the player's current multiplier, rounded half to even; 0 (after an
     // error line) when the scene has no player configuration.
@@ -35,7 +35,7 @@ protected:
     static std::uint32_t EnemyMask();
 
     int attackDamage = 0;
-    engine::Ref<engine::GameObject> WeaponObject;
+    engine::Ref<engine::SceneObject> WeaponObject;
     bool IsHandHeldWeapon = true;
 
 private:

@@ -3,12 +3,12 @@
 #include "game/flow/EventManager.h"
 #include "game/progress/StorageManager.h"
 
-void WeaponUpgradeHandler::OnEnable() {
+void WeaponUpgradeHandler::OnActivate() {
     SetupWeapon();
     EventManager::OnNextPhaseUpgradeEnabled.Subscribe(this, &WeaponUpgradeHandler::OnUpgradePhaseCompleted);
 }
 
-void WeaponUpgradeHandler::OnDisable() {
+void WeaponUpgradeHandler::OnDeactivate() {
     EventManager::OnNextPhaseUpgradeEnabled.Unsubscribe(this, &WeaponUpgradeHandler::OnUpgradePhaseCompleted);
 }
 
@@ -18,10 +18,10 @@ int WeaponUpgradeHandler::weaponUpgradelevel() const {
 
 void WeaponUpgradeHandler::SetupWeapon() {
     for (auto& w : weapons)
-        if (w) w->gameObject().SetActive(false);
+        if (w) w->sceneObject().SetActive(false);
     const int phase = weaponUpgradelevel();
     if (phase < 0 || phase > 3 || phase >= static_cast<int>(weapons.size())) return;
-    if (Weapon* shown = weapons[static_cast<std::size_t>(phase)].get()) shown->gameObject().SetActive(true);
+    if (Weapon* shown = weapons[static_cast<std::size_t>(phase)].get()) shown->sceneObject().SetActive(true);
 }
 
 void WeaponUpgradeHandler::OnUpgradePhaseCompleted(ePurchasableItemType type, int /*upgradePhase*/) {

@@ -17,8 +17,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     int weaponUpgradelevel() const;

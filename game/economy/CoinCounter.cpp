@@ -25,15 +25,15 @@ std::string CoinCounter::FormatCurrency(int amount) {
     return Short(amount, 1000000000.0f, "B");
 }
 
-void CoinCounter::Start() {
+void CoinCounter::OnStart() {
     UpdateCoinText(0, false);
 }
 
-void CoinCounter::OnEnable() {
+void CoinCounter::OnActivate() {
     CurrencyManager::OnTotalCoinsChanged.Subscribe(this, &CoinCounter::UpdateCoinText);
 }
 
-void CoinCounter::OnDisable() {
+void CoinCounter::OnDeactivate() {
     CurrencyManager::OnTotalCoinsChanged.Unsubscribe(this, &CoinCounter::UpdateCoinText);
     if (coinText && coinText->transform().parent())
         engine::Tweens::Kill(*coinText->transform().parent(), false);

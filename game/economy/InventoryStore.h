@@ -5,6 +5,6 @@
 // The store screen's behaviour; it has nothing to do yet.
 class InventoryStore : public engine::Behaviour {
 protected:
-    void Start() override {}
-    void Update() override {}
+    void OnStart() override {}
+    void OnFrameStep() override {}
 };

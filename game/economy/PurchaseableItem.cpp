@@ -14,12 +14,12 @@ float PurchaseableItem::costIncreaseRate() const {
     return config ? config->skillUpgradeData.UpgradeCostMultiplier : 1.0f;
 }
 
-void PurchaseableItem::OnEnable() {
+void PurchaseableItem::OnActivate() {
     CurrencyManager::OnTotalCoinsChanged.Subscribe(this, &PurchaseableItem::UpdateCostDetails);
     UpdateCostDetails(0, false);
 }
 
-void PurchaseableItem::OnDisable() {
+void PurchaseableItem::OnDeactivate() {
     CurrencyManager::OnTotalCoinsChanged.Unsubscribe(this, &PurchaseableItem::UpdateCostDetails);
 }
 
@@ -71,7 +71,7 @@ void PurchaseableItem::LoadCost() {
 
 void PurchaseableItem::CheckPurchasability() {
     if (!costText) {
-        engine::Log::Error("PurchaseableItem on '" + gameObject().name() + "': costText is not set");
+        engine::Log::Error("PurchaseableItem on '" + sceneObject().name() + "': costText is not set");
         return;
     }
     costText->color = CurrencyManager::totalCoins() < cost ? engine::Color::red() : engine::Color::green();

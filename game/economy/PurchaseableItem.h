@@ -29,8 +29,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     virtual void OnPurchase() = 0;
 
     ePurchasableItemType itemType = upgrd_MoveSpeed;

@@ -12,7 +12,7 @@ namespace {
 char kClaimTag;
 } // namespace
 
-void RewardWheel::Start() {
+void RewardWheel::OnStart() {
     // The listener stays for the wheel's life; the button may outlive the wheel.
     engine::Ref<RewardWheel> self(this);
     if (m_claimRewardButton)
@@ -21,13 +21,13 @@ void RewardWheel::Start() {
         });
 }
 
-void RewardWheel::OnEnable() {
+void RewardWheel::OnActivate() {
     rewardClaimed = false;
     if (m_claimRewardButton) m_claimRewardButton->interactable = true;
     SpinWheel();
 }
 
-void RewardWheel::OnDisable() {
+void RewardWheel::OnDeactivate() {
     if (ArrowAnim) engine::Tweens::Kill(ArrowAnim->transform(), false);
 }
 
@@ -62,12 +62,13 @@ int RewardWheel::GetReward() {
 
 void RewardWheel::DefineRewardSegments() {
     if (!sample_RewardValueText) {
-        engine::Log::Error("RewardWheel on '" + gameObject().name() + "': sample_RewardValueText is not set");
+        engine::Log::Error("RewardWheel on '" + sceneObject().name() +
+                           "': sample_RewardValueText is not set");
         return;
     }
-    engine::GameObject& sample = sample_RewardValueText->gameObject();
+    engine::SceneObject& sample = sample_RewardValueText->sceneObject();
     sample.SetActive(true);
-    engine::GameObject* parent = sample.parent();
+    engine::SceneObject* parent = sample.parent();
     sample_RewardValueText->text = "";
 
     allRewardValueTexts.clear();
@@ -75,7 +76,7 @@ void RewardWheel::DefineRewardSegments() {
         for (auto& child : parent->children())
             if (child.get() != &sample) allRewardValueTexts.emplace_back(child.get());
     for (auto& label : allRewardValueTexts)
-        if (label) engine::DestroyImmediate(label.get());
+        if (label) engine::DestroyAtOnce(label.get());
 
     int n = static_cast<int>(m_Rewards.size());
     int step = n > 0 ? 180 / n + 1 : 0;
@@ -84,7 +85,7 @@ void RewardWheel::DefineRewardSegments() {
         seg.angleFrom = i * step;
         seg.angleTo = (i + 1) * step;
 
-        engine::GameObject* copy = engine::Instantiate(sample, parent);
+        engine::SceneObject* copy = engine::Spawn(sample, parent);
         copy->GetComponent<engine::Text>()->text = std::to_string(seg.RewardValue);
         engine::Transform& t = copy->transform();
         t.SetLocalPosition(engine::Vector3::zero());

@@ -20,16 +20,16 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
-    engine::Ref<engine::GameObject> ArrowAnim;
+    engine::Ref<engine::SceneObject> ArrowAnim;
     std::vector<ArrowAngleReward> m_Rewards;
     engine::Ref<engine::Text> sample_RewardValueText;
     float m_RewardValueTextOffset = 0;
     engine::Ref<engine::Button> m_claimRewardButton;
     bool rewardClaimed = false;
-    std::vector<engine::Ref<engine::GameObject>> allRewardValueTexts;
+    std::vector<engine::Ref<engine::SceneObject>> allRewardValueTexts;
 };

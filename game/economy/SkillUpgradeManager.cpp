@@ -16,13 +16,13 @@ namespace {
 char kSkipTag;
 } // namespace
 
-void SkillUpgradeManager::OnEnable() {
+void SkillUpgradeManager::OnActivate() {
     Init();
     EventManager::OnGameStarted.Subscribe(this, &SkillUpgradeManager::CloseUpgradePanel);
     EventManager::OnUpgradePhaseClosed.Subscribe(this, &SkillUpgradeManager::OnUpgradePhaseClosed);
 }
 
-void SkillUpgradeManager::OnDisable() {
+void SkillUpgradeManager::OnDeactivate() {
     if (SkipButton) SkipButton->onClick.RemoveAllListeners();
     EventManager::OnGameStarted.Unsubscribe(this, &SkillUpgradeManager::CloseUpgradePanel);
     EventManager::OnUpgradePhaseClosed.Unsubscribe(this, &SkillUpgradeManager::OnUpgradePhaseClosed);
@@ -30,12 +30,12 @@ void SkillUpgradeManager::OnDisable() {
 
 void SkillUpgradeManager::Init() {
     for (auto& ui : UpgradeUIs)
-        if (ui) ui->gameObject().SetActive(false);
+        if (ui) ui->sceneObject().SetActive(false);
     if (UpgradePanel) UpgradePanel->SetActive(false);
     if (SkipButton) SkipButton->onClick.AddListener(this, &kSkipTag, [this] { CloseUpgradePanel(); });
 }
 
-void SkillUpgradeManager::Start() {
+void SkillUpgradeManager::OnStart() {
     PlayerConfig* config = economy::Config();
     float chance = config ? config->skillUpgradeData.UpgradePanalShowChance : 1.0f;
     if (engine::Random::value() < chance) ShowUpgradePanel();
@@ -53,7 +53,7 @@ void SkillUpgradeManager::ShowUpgradePanel() {
     // An entry with no phase left closes during its own activation and leaves UpgradeUIs,
     // so the count is taken anew before each pass.
     for (std::size_t i = 0; i < 2 && i < shuffled.size() && i < UpgradeUIs.size(); ++i)
-        if (UpgradePurchasingHandler* ui = shuffled[i].second.get()) ui->gameObject().SetActive(true);
+        if (UpgradePurchasingHandler* ui = shuffled[i].second.get()) ui->sceneObject().SetActive(true);
 
     if (!AnyEntryActive()) CloseUpgradePanel();
 }
@@ -74,17 +74,17 @@ void SkillUpgradeManager::CloseUpgradePanel() {
 bool SkillUpgradeManager::AnyEntryActive() const {
     return std::any_of(
         UpgradeUIs.begin(), UpgradeUIs.end(),
-        [](const engine::Ref<UpgradePurchasingHandler>& r) { return r && r->gameObject().activeSelf(); });
+        [](const engine::Ref<UpgradePurchasingHandler>& r) { return r && r->sceneObject().activeFlag(); });
 }
 
 void SkillUpgradeManager::SetRefs() {
     UpgradeUIs.clear();
-    for (UpgradePurchasingHandler* ui : gameObject().GetComponentsInChildren<UpgradePurchasingHandler>())
+    for (UpgradePurchasingHandler* ui : sceneObject().GetComponentsInChildren<UpgradePurchasingHandler>())
         UpgradeUIs.emplace_back(ui);
     for (auto& ui : UpgradeUIs)
         ui->SetRefs();
     engine::Transform* panel = TransformExtensions::FindDeepChild(transform(), "Upgrade Panel");
-    UpgradePanel = panel ? &panel->gameObject() : nullptr;
+    UpgradePanel = panel ? &panel->sceneObject() : nullptr;
 }
 
 void SkillUpgradeManager::VisitFields(engine::FieldVisitor& v) {

@@ -21,14 +21,14 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     bool AnyEntryActive() const;
 
-    engine::Ref<engine::GameObject> UpgradePanel;
+    engine::Ref<engine::SceneObject> UpgradePanel;
     std::vector<engine::Ref<UpgradePurchasingHandler>> UpgradeUIs;
     engine::Ref<engine::Button> SkipButton;
 };

@@ -1,10 +1,10 @@
 #include "game/economy/UIPopupWindow.h"
 
 #include "engine/tween/Tweens.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
-void UIPopupWindow::Awake() {
-    rectTransform = GetComponent<engine::RectTransform>();
+void UIPopupWindow::OnCreate() {
+    rectTransform = GetComponent<engine::UiRect>();
 }
 
 // A show or hide replaces one still running: a hide finishing late would close a pop-up that
@@ -17,16 +17,16 @@ void UIPopupWindow::Show() {
     } else {
         transform().SetLocalScale(engine::Vector3::one());
     }
-    gameObject().SetActive(true);
+    sceneObject().SetActive(true);
 }
 
 void UIPopupWindow::Hide() {
     engine::Tweens::Kill(transform(), false);
     if (!isAnimate) {
-        gameObject().SetActive(false);
+        sceneObject().SetActive(false);
         return;
     }
-    engine::Ref<engine::GameObject> go(&gameObject());
+    engine::Ref<engine::SceneObject> go(&sceneObject());
     engine::Tweens::Scale(transform(), engine::Vector3::zero(), animationDuration).OnComplete([go] {
         if (go) go->SetActive(false);
     });

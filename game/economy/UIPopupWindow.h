@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 // Shows and hides a pop-up with a scale animation, for callbacks bound in the scene.
 class UIPopupWindow : public engine::Behaviour {
@@ -15,8 +15,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 
 private:
-    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Ref<engine::UiRect> rectTransform;
 };

@@ -12,24 +12,24 @@ namespace {
 // Identifies the click listener this entry adds to its buy button.
 char kBuyTag;
 
-template <class T> T* DeepChildComponent(engine::GameObject& go, std::string_view name) {
+template <class T> T* DeepChildComponent(engine::SceneObject& go, std::string_view name) {
     engine::Transform* t = TransformExtensions::FindDeepChild(go.transform(), name);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
+    return t ? t->sceneObject().GetComponent<T>() : nullptr;
 }
 
 } // namespace
 
-void UpgradePurchasingHandler::OnEnable() {
+void UpgradePurchasingHandler::OnActivate() {
     if (PurchaseButton) PurchaseButton->onClick.AddListener(this, &kBuyTag, [this] { Purchase(); });
     if (MaxUpgradeAttemptsCount < 1)
-        engine::Log::Error("UpgradePurchasingHandler on '" + gameObject().name() +
+        engine::Log::Error("UpgradePurchasingHandler on '" + sceneObject().name() +
                            "': MaxUpgradeAttemptsCount must be at least 1, is " +
                            std::to_string(MaxUpgradeAttemptsCount) + "; using 1");
     skill.emplace(itemType, std::max(1, MaxUpgradeAttemptsCount));
     RefreshUpgradeDetails(false);
     // An entry with no phase left has just closed itself: it must not listen to coin changes.
-    if (!isActiveAndEnabled()) return;
-    PurchaseableItem::OnEnable();
+    if (!isLive()) return;
+    PurchaseableItem::OnActivate();
 }
 
 Skill& UpgradePurchasingHandler::CurrentSkill() {
@@ -37,9 +37,9 @@ Skill& UpgradePurchasingHandler::CurrentSkill() {
     return *skill;
 }
 
-void UpgradePurchasingHandler::OnDisable() {
+void UpgradePurchasingHandler::OnDeactivate() {
     if (PurchaseButton) PurchaseButton->onClick.RemoveAllListeners();
-    PurchaseableItem::OnDisable();
+    PurchaseableItem::OnDeactivate();
 }
 
 void UpgradePurchasingHandler::OnPurchase() {
@@ -102,7 +102,7 @@ void UpgradePurchasingHandler::EnableNextUpgradePhase() {
 
 void UpgradePurchasingHandler::CloseUpgradePhase() {
     EventManager::OnUpgradePhaseClosed.Raise(this);
-    gameObject().SetActive(false);
+    sceneObject().SetActive(false);
 }
 
 bool UpgradePurchasingHandler::UpgradeAvailability() {
@@ -112,7 +112,7 @@ bool UpgradePurchasingHandler::UpgradeAvailability() {
 void UpgradePurchasingHandler::OnUpgradePhaseEvaluated(int) {}
 
 void UpgradePurchasingHandler::SetRefs() {
-    engine::GameObject& go = gameObject();
+    engine::SceneObject& go = sceneObject();
     PurchaseButton = DeepChildComponent<engine::Button>(go, "PurchaseButton");
     costText = DeepChildComponent<engine::Text>(go, "CostText");
     UpgradeNameText = DeepChildComponent<engine::Text>(go, "UpgradeName");

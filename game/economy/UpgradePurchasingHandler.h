@@ -27,8 +27,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnPurchase() override;
 
     engine::Ref<engine::Button> PurchaseButton;

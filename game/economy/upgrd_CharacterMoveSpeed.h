@@ -4,9 +4,9 @@
 
 class upgrd_CharacterMoveSpeed : public UpgradePurchasingHandler {
 protected:
-    void OnEnable() override {
+    void OnActivate() override {
         itemType = upgrd_MoveSpeed;
         maxUpgradePhaseCount = 0;
-        UpgradePurchasingHandler::OnEnable();
+        UpgradePurchasingHandler::OnActivate();
     }
 };

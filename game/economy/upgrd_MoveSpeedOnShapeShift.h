@@ -4,9 +4,9 @@
 
 class upgrd_MoveSpeedOnShapeShift : public UpgradePurchasingHandler {
 protected:
-    void OnEnable() override {
+    void OnActivate() override {
         // Sells the same stored skill as upgrd_CharacterMoveSpeed: the type stays upgrd_MoveSpeed.
         maxUpgradePhaseCount = 0;
-        UpgradePurchasingHandler::OnEnable();
+        UpgradePurchasingHandler::OnActivate();
     }
 };

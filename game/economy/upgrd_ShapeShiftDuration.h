@@ -4,9 +4,9 @@
 
 class upgrd_ShapeShiftDuration : public UpgradePurchasingHandler {
 protected:
-    void OnEnable() override {
+    void OnActivate() override {
         itemType = upgrd_ShapeshiftDuration;
         maxUpgradePhaseCount = 0;
-        UpgradePurchasingHandler::OnEnable();
+        UpgradePurchasingHandler::OnActivate();
     }
 };

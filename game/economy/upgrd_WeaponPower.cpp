@@ -1,9 +1,9 @@
 #include "game/economy/upgrd_WeaponPower.h"
 
-void upgrd_WeaponPower::OnEnable() {
+void upgrd_WeaponPower::OnActivate() {
     itemType = upgrd_WeaponDammageMultiplyer;
     maxUpgradePhaseCount = 3;
-    UpgradePurchasingHandler::OnEnable();
+    UpgradePurchasingHandler::OnActivate();
 }
 
 void upgrd_WeaponPower::OnUpgradePhaseEvaluated(int upgradePhase) {
@@ -12,7 +12,7 @@ void upgrd_WeaponPower::OnUpgradePhaseEvaluated(int upgradePhase) {
 }
 
 void upgrd_WeaponPower::SetUpWeapon(int upgradePhase) {
-    engine::Ref<engine::GameObject>* weapons[] = {&FirstWeapon, &SecondWeapon, &ThirdWeapon, &FourthWeapon};
+    engine::Ref<engine::SceneObject>* weapons[] = {&FirstWeapon, &SecondWeapon, &ThirdWeapon, &FourthWeapon};
     for (auto* w : weapons)
         if (*w) (*w)->SetActive(false);
     if (upgradePhase >= 0 && upgradePhase < 4 && *weapons[upgradePhase])

@@ -5,10 +5,10 @@
 // The weapon-power entry: four phases, each showing its own weapon object on the panel.
 class upgrd_WeaponPower : public UpgradePurchasingHandler {
 public:
-    engine::Ref<engine::GameObject> FirstWeapon;
-    engine::Ref<engine::GameObject> SecondWeapon;
-    engine::Ref<engine::GameObject> ThirdWeapon;
-    engine::Ref<engine::GameObject> FourthWeapon;
+    engine::Ref<engine::SceneObject> FirstWeapon;
+    engine::Ref<engine::SceneObject> SecondWeapon;
+    engine::Ref<engine::SceneObject> ThirdWeapon;
+    engine::Ref<engine::SceneObject> FourthWeapon;
 
     void OnUpgradePhaseEvaluated(int upgradePhase) override;
     // Shows the weapon object of the phase and hides the others; none outside 0 to 3.
@@ -17,5 +17,5 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 };

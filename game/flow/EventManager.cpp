@@ -9,6 +9,6 @@ EventManager::EventManager() {
     OnAllPointsHacked.SubscribeNoop();
 }
 
-void EventManager::OnEnable() {
+void EventManager::OnActivate() {
     Managers::EventManager = this;
 }

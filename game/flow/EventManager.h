@@ -36,5 +36,5 @@ public:
     void VisitFields(engine::FieldVisitor& v) override { v.Field("IsActive", IsActive); }
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 };

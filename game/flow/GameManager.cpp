@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/services/Analytics.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EventManager.h"
@@ -21,12 +21,12 @@ void LogLevelEvent(const char* name, int level) {
 
 // An edited store may hold a negative number: that is the first level, not one before the list.
 int GameManager::GetCurrentLevel() const {
-    return std::max(0, engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0));
+    return std::max(0, engine::Preferences::GetInt(kCurrentLevelKey, 0));
 }
 
 void GameManager::SaveLevel() {
     const int n = GetCurrentLevel();
-    engine::PlayerPrefs::SetInt(kCurrentLevelKey, n < std::numeric_limits<int>::max() ? n + 1 : n);
+    engine::Preferences::SetInt(kCurrentLevelKey, n < std::numeric_limits<int>::max() ? n + 1 : n);
 }
 
 int GameManager::GetLoopedLevelInt() const {
@@ -40,18 +40,18 @@ void GameManager::SetLevelText() {
     if (levelText) levelText->text = "Level " + std::to_string(GetCurrentLevel());
 }
 
-void GameManager::Show(const engine::Ref<engine::GameObject>& panel, bool on) {
+void GameManager::Show(const engine::Ref<engine::SceneObject>& panel, bool on) {
     if (panel) panel->SetActive(on);
 }
 
-void GameManager::Awake() {
+void GameManager::OnCreate() {
     engine::Log::Info(std::string("event manager") +
                       engine::text::FromBool(Managers::EventManager && Managers::EventManager->IsActive));
     instance = this;
     if (playerConfig) playerConfig->LoadPlayerConfig();
 }
 
-void GameManager::Start() {
+void GameManager::OnStart() {
     Show(startPanel, true);
     Show(inGamePanel, false);
     Show(levelCompletePanel, false);
@@ -63,15 +63,15 @@ void GameManager::Start() {
         auto& selected = levels[GetLoopedLevelInt()];
         if (selected) selected->SetActive(true);
     }
-    waitForScreeDelay = engine::WaitForSeconds(ScreenAppearDelay);
+    waitForScreeDelay = engine::WaitSeconds(ScreenAppearDelay);
     gameEnded = false;
     if (TapToStartButton) TapToStartButton->onClick.AddListener(this, nullptr, [this] { StartGame(); });
 }
 
-void GameManager::OnDisable() {
+void GameManager::OnDeactivate() {
     if (playerConfig) playerConfig->SavePlayerConfig();
     if (TapToStartButton) TapToStartButton->onClick.RemoveAllListeners();
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 void GameManager::StartGame() {
@@ -98,7 +98,7 @@ void GameManager::LevelComplete() {
     if (gameEnded) return;
     gameEnded = true;
     if (!OnLevelComplete.empty()) OnLevelComplete.Raise();
-    StartCoroutine(OpenLevelCompleteScreen());
+    StartRoutine(OpenLevelCompleteScreen());
     LogLevelEvent("Level_Complete", GetCurrentLevel());
 }
 
@@ -106,7 +106,7 @@ void GameManager::LevelFailed() {
     if (gameEnded) return;
     gameEnded = true;
     if (!OnLevelFailed.empty()) OnLevelFailed.Raise();
-    StartCoroutine(OpenLevelFailedScreen());
+    StartRoutine(OpenLevelFailedScreen());
     LogLevelEvent("Level_Failed", GetCurrentLevel());
 }
 
@@ -130,20 +130,20 @@ void GameManager::NextButton() {
     if (nextPressed) return;
     nextPressed = true;
     SaveLevel();
-    StartCoroutine(LoadNextScene());
+    StartRoutine(LoadNextScene());
 }
 
 engine::Routine GameManager::LoadNextScene() {
-    co_await engine::WaitForSeconds(kNextSceneDelay);
-    LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+    co_await engine::WaitSeconds(kNextSceneDelay);
+    LoadScene(engine::Scenes::ActiveBuildIndex());
 }
 
 void GameManager::RestartGame() {
-    LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+    LoadScene(engine::Scenes::ActiveBuildIndex());
 }
 
 void GameManager::LoadScene(int index) {
-    engine::SceneManager::LoadScene(index);
+    engine::Scenes::Load(index);
 }
 
 void GameManager::VisitFields(engine::FieldVisitor& v) {

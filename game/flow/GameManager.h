@@ -14,10 +14,10 @@ public:
     static inline engine::Ref<GameManager> instance;
 
     bool GameStart = false;
-    engine::Ref<engine::GameObject> startPanel;
-    engine::Ref<engine::GameObject> inGamePanel;
-    engine::Ref<engine::GameObject> levelCompletePanel;
-    engine::Ref<engine::GameObject> levelFailedPanel;
+    engine::Ref<engine::SceneObject> startPanel;
+    engine::Ref<engine::SceneObject> inGamePanel;
+    engine::Ref<engine::SceneObject> levelCompletePanel;
+    engine::Ref<engine::SceneObject> levelFailedPanel;
     engine::AssetRef<PlayerConfig> playerConfig;
 
     static inline engine::OwnedEvent<GameManager> OnLevelComplete;
@@ -40,21 +40,21 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDeactivate() override;
 
 private:
     engine::Routine OpenLevelCompleteScreen();
     engine::Routine OpenLevelFailedScreen();
     engine::Routine LoadNextScene();
-    static void Show(const engine::Ref<engine::GameObject>& panel, bool on);
+    static void Show(const engine::Ref<engine::SceneObject>& panel, bool on);
 
-    std::vector<engine::Ref<engine::GameObject>> levels;
+    std::vector<engine::Ref<engine::SceneObject>> levels;
     engine::Ref<engine::Text> levelText;
     float ScreenAppearDelay = 0;
     engine::Ref<engine::Button> TapToStartButton;
     bool gameEnded = false;
-    engine::WaitForSeconds waitForScreeDelay;
+    engine::WaitSeconds waitForScreeDelay;
     bool nextPressed = false;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 
-
 // Connects the level-complete screen's next button to the level flow.
 class LevelCompleteScreen : public engine::Behaviour {
 public:
@@ -11,5 +10,5 @@ public:
     void VisitFields(engine::FieldVisitor& v) override { v.Field("nextButton", nextButton); }
 
 protected:
-    void Start() override;
+    void OnStart() override;
 };

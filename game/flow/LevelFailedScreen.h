@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 
-
 // Connects the level-failed screen's retry button to the level flow.
 class LevelFailedScreen : public engine::Behaviour {
 public:
@@ -11,5 +10,5 @@ public:
     void VisitFields(engine::FieldVisitor& v) override { v.Field("retryButton", retryButton); }
 
 protected:
-    void Start() override;
+    void OnStart() override;
 };

@@ -3,14 +3,14 @@
 #include "game/flow/LevelCompleteScreen.h"
 #include "game/flow/LevelFailedScreen.h"
 
-void LevelCompleteScreen::Start() {
+void LevelCompleteScreen::OnStart() {
     if (!nextButton) return;
     nextButton->onClick.AddListener(this, nullptr, [] {
         if (GameManager::instance) GameManager::instance->NextButton();
     });
 }
 
-void LevelFailedScreen::Start() {
+void LevelFailedScreen::OnStart() {
     if (!retryButton) return;
     retryButton->onClick.AddListener(this, nullptr, [] {
         if (GameManager::instance) GameManager::instance->RestartGame();

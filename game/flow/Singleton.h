@@ -8,22 +8,22 @@ public:
     // The stored instance; searches the scene and then makes one when none is stored.
     static T* Instance() {
         if (_instance) return _instance.get();
-        _instance = engine::FindObjectOfType<T>();
+        _instance = engine::FindFirst<T>();
         const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(T));
-        engine::GameObject* go = engine::CurrentWorld().CreateObject(type ? type->name : "Singleton");
+        engine::SceneObject* go = engine::CurrentWorld().CreateObject(type ? type->name : "Singleton");
         go->AddComponent<T>();
         return _instance.get();
     }
 
 protected:
-    void Awake() override {
+    void OnCreate() override {
         if (_instance) {
-            engine::Destroy(&gameObject());
+            engine::Destroy(&sceneObject());
             return;
         }
         if (transform().parent()) transform().SetParent(nullptr);
         _instance = static_cast<T*>(this);
-        engine::DontDestroyOnLoad(&gameObject());
+        engine::SurviveSceneLoads(&sceneObject());
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "game/flow/UIManager.h"
 #include "game/flow/Managers.h"
 
-void UIManager::OnEnable() {
+void UIManager::OnActivate() {
     Managers::UIManager = this;
 }

@@ -5,5 +5,5 @@
 // The UI manager: registers itself, nothing more.
 class UIManager : public Singleton<UIManager> {
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 };

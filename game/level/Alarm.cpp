@@ -7,25 +7,25 @@
 
 using namespace engine;
 
-void Alarm::Start() {
+void Alarm::OnStart() {
     m_AlarmAnimators.clear();
-    for (Animator* a : gameObject().GetComponentsInChildren<Animator>())
+    for (Animator* a : sceneObject().GetComponentsInChildren<Animator>())
         m_AlarmAnimators.emplace_back(a);
-    alarmDisableTimer = gameObject().GetComponentInChildren<AlarmDisableTimer>();
+    alarmDisableTimer = sceneObject().GetComponentInChildren<AlarmDisableTimer>();
     if (alarmDisableTimer) alarmDisableTimer->ResetTimer();
     isAlarmOn = false;
     isAlarmTriggerable = true;
     if (alarmButtonIndicator) alarmButtonIndicator->SetActive(false);
 }
 
-void Alarm::OnEnable() {
+void Alarm::OnActivate() {
     EventManager::OnPlayerDetected.Subscribe(this, &Alarm::onPlayerDetected);
     alarmDisableCoroutine = {};
 }
 
-void Alarm::OnDisable() {
+void Alarm::OnDeactivate() {
     EventManager::OnPlayerDetected.Unsubscribe(this, &Alarm::onPlayerDetected);
-    StopAllCoroutines();
+    StopAllRoutines();
     alarmDisableCoroutine = {};
 }
 
@@ -50,7 +50,7 @@ void Alarm::DisableAlarm() {
     // holds no slot.
     if (!alarmDisableCoroutine || !IsRunning(alarmDisableCoroutine)) {
         alarmDisableCoroutine = {};
-        RoutineHandle h = StartCoroutine(DisableAlarmCoroutine());
+        RoutineHandle h = StartRoutine(DisableAlarmCoroutine());
         if (IsRunning(h)) alarmDisableCoroutine = h;
     }
     if (alarmAudioSource) alarmAudioSource->Stop();
@@ -76,7 +76,7 @@ Routine Alarm::DisableAlarmCoroutine() {
     float countdown = m_AlarmDisableTime;
     while (countdown > 0) {
         co_await NextFrame{};
-        countdown -= Time::deltaTime();
+        countdown -= Time::stepTime();
         if (alarmDisableTimer)
             alarmDisableTimer->UpdateTimer((m_AlarmDisableTime - countdown) / m_AlarmDisableTime);
         if (isAlarmTriggerable) {

@@ -15,7 +15,7 @@ public:
     float m_AlarmDisableTime = 3;
     engine::RoutineHandle alarmDisableCoroutine;
     engine::Ref<AlarmDisableTimer> alarmDisableTimer;
-    engine::Ref<engine::GameObject> alarmButtonIndicator;
+    engine::Ref<engine::SceneObject> alarmButtonIndicator;
     engine::Ref<engine::AudioSource> alarmAudioSource;
 
     static inline engine::OwnedEvent<Alarm> OnAlarmTriggered;
@@ -33,7 +33,7 @@ public:
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 };

@@ -5,5 +5,5 @@
 // A security camera's view: reports an undisguised, uncaptured player entering it.
 class CCTVCam : public engine::Behaviour {
 public:
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
 };

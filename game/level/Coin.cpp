@@ -9,20 +9,19 @@
 
 using namespace engine;
 
-void Coin::Start() {
+void Coin::OnStart() {
     if (ExcludeFromTotalCoins) return;
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnMoneySpawned.empty()) hub->OnMoneySpawned.Raise(this);
 }
 
-void Coin::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() != eLayers::Player) return;
+void Coin::OnZoneEnter(Collider& other) {
+    if (other.sceneObject().layer() != eLayers::Player) return;
     CurrencyManager::AddCoins(pointValue);
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnMoneyCollected.empty()) hub->OnMoneyCollected.Raise(this);
     if (collectParticleEffect) {
-        GameObject* effect =
-            Instantiate(*collectParticleEffect, transform().position(), Quaternion::identity());
+        SceneObject* effect = Spawn(*collectParticleEffect, transform().position(), Quaternion::identity());
         auto* particles = effect->GetComponent<ParticleSystem>();
         if (!particles) particles = effect->GetComponentInChildren<ParticleSystem>();
         if (particles) particles->Play();
@@ -30,7 +29,7 @@ void Coin::OnTriggerEnter(Collider& other) {
         Destroy(effect, particles ? particles->main.duration : ParticleMain{}.duration);
     }
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::CashCollectSound, 1);
-    Destroy(&gameObject());
+    Destroy(&sceneObject());
 }
 
 void Coin::VisitFields(FieldVisitor& v) {

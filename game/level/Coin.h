@@ -6,13 +6,13 @@
 // Money lying in the level: pays its value into the coin total when the player touches it.
 class Coin : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> collectParticleEffect; // a template
+    engine::Ref<engine::SceneObject> collectParticleEffect; // a template
     bool ExcludeFromTotalCoins = false;
     int pointValue = 1;
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
+    void OnStart() override;
 };

@@ -4,10 +4,10 @@
 #include "game/flow/eLayers.h"
 #include "game/player/ShapeShifter.h"
 
-void Collectable::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().layer() != eLayers::Player) return;
-    auto* player = other.gameObject().GetComponent<ShapeShifter>();
+void Collectable::OnZoneEnter(engine::Collider& other) {
+    if (other.sceneObject().layer() != eLayers::Player) return;
+    auto* player = other.sceneObject().GetComponent<ShapeShifter>();
     if (!player || player->IsCaptured) return;
     player->Collect(this);
-    gameObject().SetActive(false);
+    sceneObject().SetActive(false);
 }

@@ -5,5 +5,5 @@
 // Something the player picks up and keeps (a key); it leaves the scene, inactive.
 class Collectable : public engine::Behaviour {
 public:
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
 };

@@ -4,12 +4,13 @@
 
 using namespace engine;
 
-std::vector<MeshRenderer*> DisableMesh::GetAllMeshRenderers(GameObject& gameObject, bool disableChildMeshes) {
-    return disableChildMeshes ? gameObject.GetComponents<MeshRenderer>()
-                              : gameObject.GetComponentsInChildren<MeshRenderer>();
+std::vector<MeshRenderer*> DisableMesh::GetAllMeshRenderers(SceneObject& sceneObject,
+                                                            bool disableChildMeshes) {
+    return disableChildMeshes ? sceneObject.GetComponents<MeshRenderer>()
+                              : sceneObject.GetComponentsInChildren<MeshRenderer>();
 }
 
-void DisableMesh::Awake() {
-    for (MeshRenderer* r : GetAllMeshRenderers(gameObject(), DisableChildMeshes))
+void DisableMesh::OnCreate() {
+    for (MeshRenderer* r : GetAllMeshRenderers(sceneObject(), DisableChildMeshes))
         r->SetEnabled(false);
 }

@@ -9,10 +9,10 @@ class DisableMesh : public engine::Behaviour {
 public:
     bool DisableChildMeshes = false;
 
-    static std::vector<engine::MeshRenderer*> GetAllMeshRenderers(engine::GameObject& gameObject,
+    static std::vector<engine::MeshRenderer*> GetAllMeshRenderers(engine::SceneObject& sceneObject,
                                                                   bool disableChildMeshes);
     void VisitFields(engine::FieldVisitor& v) override { v.Field("DisableChildMeshes", DisableChildMeshes); }
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -9,9 +9,9 @@
 
 #include <typeinfo>
 
-void Door::OnTriggerEnter(engine::Collider& other) {
-    if (isOpen || other.gameObject().layer() != eLayers::Player) return;
-    auto* player = other.gameObject().GetComponent<ShapeShifter>();
+void Door::OnZoneEnter(engine::Collider& other) {
+    if (isOpen || other.sceneObject().layer() != eLayers::Player) return;
+    auto* player = other.sceneObject().GetComponent<ShapeShifter>();
     if (!player || player->IsCaptured) return;
     Collectable* key = nullptr;
     for (Collectable* c : player->Collectables()) {

@@ -9,10 +9,10 @@ public:
     engine::Ref<engine::Animator> m_Animator;
     bool isOpen = false;
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override { isOpen = false; }
+    void OnStart() override { isOpen = false; }
 };

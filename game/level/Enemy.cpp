@@ -1,7 +1,7 @@
 #include "game/level/Enemy.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -21,37 +21,36 @@ namespace {
 const Quaternion kFacingDown = Quaternion::LookRotation(Vector3::down());
 } // namespace
 
-Enemy::Enemy()
-    : MoveValue(Animator::StringToHash("MoveValue")), IsMoving(Animator::StringToHash("IsMoving")) {}
+Enemy::Enemy() : MoveValue(Animator::NameHash("MoveValue")), IsMoving(Animator::NameHash("IsMoving")) {}
 
-void Enemy::Awake() {
+void Enemy::OnCreate() {
     // The agent is the guard's required companion.
-    if (!navMeshAgent) navMeshAgent = GetComponent<NavMeshAgent>();
-    if (!navMeshAgent) navMeshAgent = gameObject().AddComponent<NavMeshAgent>();
+    if (!navMeshAgent) navMeshAgent = GetComponent<NavigationAgent>();
+    if (!navMeshAgent) navMeshAgent = sceneObject().AddComponent<NavigationAgent>();
 }
 
-void Enemy::OnEnable() {
+void Enemy::OnActivate() {
     ShapeShifter::OnPlayerCaptured.Subscribe(this, &Enemy::OnPlayerCaptured);
     Alarm::OnAlarmTriggered.Subscribe(this, &Enemy::FindPlayerAutomatically);
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnPlayerReachedFinalDoor.Subscribe(this, &Enemy::onPlayerReachedFinalDoor);
 }
 
-void Enemy::OnDisable() {
-    StopAllCoroutines();
+void Enemy::OnDeactivate() {
+    StopAllRoutines();
     ShapeShifter::OnPlayerCaptured.Unsubscribe(this, &Enemy::OnPlayerCaptured);
     Alarm::OnAlarmTriggered.Unsubscribe(this, &Enemy::FindPlayerAutomatically);
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnPlayerReachedFinalDoor.Unsubscribe(this, &Enemy::onPlayerReachedFinalDoor);
 }
 
-void Enemy::Start() {
-    Health::Start();
+void Enemy::OnStart() {
+    Health::OnStart();
     SetSliderShown(false);
-    alarm = FindObjectOfType<Alarm>();
+    alarm = FindFirst<Alarm>();
 }
 
-void Enemy::Update() {
+void Enemy::OnFrameStep() {
     if (IsDead) return;
     if (!PlayerTarget) {
         Patrolling();
@@ -62,38 +61,38 @@ void Enemy::Update() {
         PlayerTarget->isBeingChased = false;
         PlayerTarget = nullptr;
     }
-    if (m_Animator && navMeshAgent) m_Animator->SetBool(IsMoving, !navMeshAgent->isStopped());
+    if (m_Animator && navMeshAgent) m_Animator->SetBool(IsMoving, !navMeshAgent->stopped());
 }
 
 // The engine halts an agent the moment it is told to stop, so the stopped flag is set once, to
 // where the patrol's steps leave it: stopped only when there is no waypoint to walk to.
 void Enemy::Patrolling() {
-    GameObject* waypoint = WaypointAt(currentWaypoint);
+    SceneObject* waypoint = WaypointAt(currentWaypoint);
     if (waypoint &&
         Vector3::Distance(transform().position(), waypoint->transform().position()) < minDistance) {
         if (++currentWaypoint >= static_cast<int>(Waypoints.size())) currentWaypoint = 0;
         waypoint = WaypointAt(currentWaypoint);
     }
     if (!waypoint) {
-        if (navMeshAgent && !navMeshAgent->isStopped()) navMeshAgent->SetStopped(true);
+        if (navMeshAgent && !navMeshAgent->stopped()) navMeshAgent->SetStopped(true);
         return;
     }
-    if (VisionCone && !VisionCone->activeSelf()) VisionCone->SetActive(true);
+    if (VisionCone && !VisionCone->activeFlag()) VisionCone->SetActive(true);
     WalkTo(waypoint->transform().position(), PatrollingSpeed);
     if (m_Animator) m_Animator->SetFloat(MoveValue, 0);
 }
 
-GameObject* Enemy::WaypointAt(int index) const {
+SceneObject* Enemy::WaypointAt(int index) const {
     if (index < 0 || index >= static_cast<int>(Waypoints.size())) return nullptr;
     return Waypoints[index].get();
 }
 
 void Enemy::WalkTo(const Vector3& target, float speed) {
-    NavMeshAgent* agent = navMeshAgent.get();
+    NavigationAgent* agent = navMeshAgent.get();
     if (!agent) return;
-    if (agent->isStopped()) agent->SetStopped(false);
+    if (agent->stopped()) agent->SetStopped(false);
     // The same destination again would only plan the same path again.
-    if (!agent->hasDestination() || agent->destination() != target) agent->SetDestination(target);
+    if (!agent->hasDestination() || agent->destination() != target) agent->GoTo(target);
     agent->speed = speed;
 }
 
@@ -101,16 +100,16 @@ void Enemy::ChasePlayer() {
     ShapeShifter* target = PlayerTarget.get();
     if (!target) return;
     target->isBeingChased = true;
-    if (VisionCone && VisionCone->activeSelf()) VisionCone->SetActive(false);
+    if (VisionCone && VisionCone->activeFlag()) VisionCone->SetActive(false);
 
     Vector3 own = transform().position();
     Vector3 to = target->transform().position();
     Quaternion wanted = Quaternion::LookRotation(Vector3(to.x - own.x, 0, to.z - own.z), Vector3::up());
     transform().SetRotation(
-        Quaternion::Slerp(transform().rotation(), wanted, std::min(Time::deltaTime() * 8, 1.0f)));
+        Quaternion::Slerp(transform().rotation(), wanted, std::min(Time::stepTime() * 8, 1.0f)));
 
     if (Vector3::Distance(to, own) < minDistance) {
-        if (!capturedPlayer) StartCoroutine(CapturePlayer());
+        if (!capturedPlayer) StartRoutine(CapturePlayer());
         if (navMeshAgent) navMeshAgent->SetStopped(true);
         return;
     }
@@ -124,8 +123,8 @@ float Enemy::DistanceTo(const ShapeShifter& target) const {
 
 void Enemy::SetSliderShown(bool shown) {
     if (!CaptureSlider) return;
-    GameObject& go = CaptureSlider->gameObject();
-    if (go.activeSelf() != shown) go.SetActive(shown);
+    SceneObject& go = CaptureSlider->sceneObject();
+    if (go.activeFlag() != shown) go.SetActive(shown);
 }
 
 // All countdowns of a guard turn the slider the same way within a frame, after the guard's own turn
@@ -144,7 +143,7 @@ Routine Enemy::CapturePlayer() {
     SetSliderShown(true);
     if (CaptureSlider) CaptureSlider->SetFillAmount(0);
     while (countdown > 0) {
-        countdown -= Time::deltaTime();
+        countdown -= Time::stepTime();
         if (Image* slider = CaptureSlider.get()) {
             slider->SetFillAmount((WaitBeforeCapture - countdown) / WaitBeforeCapture);
             TurnSliderDown(*slider);
@@ -184,11 +183,11 @@ void Enemy::UnfollowPlayer() {
 }
 
 void Enemy::FindPlayerAutomatically() {
-    if (!PlayerTarget) PlayerTarget = FindObjectOfType<ShapeShifter>();
+    if (!PlayerTarget) PlayerTarget = FindFirst<ShapeShifter>();
 }
 
-void Enemy::OnTriggerStay(Collider& other) {
-    GameObject& go = other.gameObject();
+void Enemy::OnZoneStay(Collider& other) {
+    SceneObject& go = other.sceneObject();
     if (go.layer() != eLayers::Player) return;
     auto* player = go.GetComponent<ShapeShifter>();
     if (player && !player->isShapeShifted && !player->IsCaptured) PlayerTarget = player;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/ui/Image.h"
 #include "game/combat/Health.h"
 #include "game/level/Alarm.h"
@@ -17,15 +17,15 @@ class Enemy : public Health {
 public:
     Enemy();
 
-    std::vector<engine::Ref<engine::GameObject>> Waypoints;
+    std::vector<engine::Ref<engine::SceneObject>> Waypoints;
     float minDistance = 0.2f;
     float maxChasingDistance = 10;
-    engine::Ref<engine::NavMeshAgent> navMeshAgent;
+    engine::Ref<engine::NavigationAgent> navMeshAgent;
     engine::Ref<engine::Animator> m_Animator;
     float PatrollingSpeed = 2;
     float ChaseSpeed = 6;
     float WaitBeforeCapture = 5;
-    engine::Ref<engine::GameObject> VisionCone;
+    engine::Ref<engine::SceneObject> VisionCone;
     engine::Ref<engine::Image> CaptureSlider;
     int currentWaypoint = 0;
     engine::Ref<ShapeShifter> PlayerTarget;
@@ -46,19 +46,19 @@ public:
 
     void OnDamageTaken(int damageTaken, std::optional<engine::Vector3> attackingPosition) override;
     void OnHealthOver() override;
-    void OnTriggerStay(engine::Collider& other) override;
+    void OnZoneStay(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrameStep() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
-    engine::GameObject* WaypointAt(int index) const;
+    engine::SceneObject* WaypointAt(int index) const;
     void WalkTo(const engine::Vector3& target, float speed);
     void SetSliderShown(bool shown);
     void TurnSliderDown(engine::Image& slider);

@@ -4,17 +4,17 @@
 
 using namespace engine;
 
-void EnemyAttachment::OnEnable() {
-    if (!EnemyHealth) EnemyHealth = gameObject().GetComponentInParent<Health>();
+void EnemyAttachment::OnActivate() {
+    if (!EnemyHealth) EnemyHealth = sceneObject().GetComponentInParent<Health>();
     if (EnemyHealth) EnemyHealth->OnHealthOverCalled.Subscribe(this, &EnemyAttachment::OnEnemyHealthOver);
 }
 
-void EnemyAttachment::OnDisable() {
+void EnemyAttachment::OnDeactivate() {
     if (EnemyHealth) EnemyHealth->OnHealthOverCalled.Unsubscribe(this, &EnemyAttachment::OnEnemyHealthOver);
 }
 
 void EnemyAttachment::OnEnemyHealthOver() {
-    if (Attachment) Instantiate(*Attachment, transform().position(), Quaternion::identity());
+    if (Attachment) Spawn(*Attachment, transform().position(), Quaternion::identity());
     // Going inactive also unsubscribes: later hits on the dead guard leave no more copies.
-    gameObject().SetActive(false);
+    sceneObject().SetActive(false);
 }

@@ -5,25 +5,25 @@
 
 using namespace engine;
 
-void FaceArrowScript::Start() {
-    enemy = &gameObject();
-    GameObject* canvas = world().Find("LocationGuid");
+void FaceArrowScript::OnStart() {
+    enemy = &sceneObject();
+    SceneObject* canvas = world().Find("LocationGuid");
     if (!canvas || !rendere) {
         // Nothing to draw into (or nothing to draw): say so once and stay idle.
-        Log::Error("FaceArrowScript on '" + gameObject().name() + "': " +
+        Log::Error("FaceArrowScript on '" + sceneObject().name() + "': " +
                    (canvas ? "no arrow template in 'rendere'" : "no scene object named \"LocationGuid\"") +
                    "; no arrow is shown");
         rendere = nullptr;
         stopRender = true;
         return;
     }
-    GameObject* arrow = Instantiate(rendere->gameObject(), canvas);
+    SceneObject* arrow = Spawn(rendere->sceneObject(), canvas);
     rendere = arrow->GetComponent<RawImage>();
     stopRender = false;
     arrow->SetActive(true);
 }
 
-void FaceArrowScript::Update() {
+void FaceArrowScript::OnFrameStep() {
     if (!stopRender) PositionArrow();
 }
 
@@ -36,5 +36,5 @@ void FaceArrowScript::PositionArrow() {
 
 void FaceArrowScript::OnDestroy() {
     stopRender = true;
-    if (rendere) rendere->gameObject().SetActive(false);
+    if (rendere) rendere->sceneObject().SetActive(false);
 }

@@ -7,7 +7,7 @@
 // scene object named "LocationGuid"; without one, no arrow is made.
 class FaceArrowScript : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> enemy;
+    engine::Ref<engine::SceneObject> enemy;
     engine::Ref<engine::RawImage> rendere; // the template in the scene, the instance from start on
     bool stopRender = false;
 
@@ -15,7 +15,7 @@ public:
     void VisitFields(engine::FieldVisitor& v) override { v.Field("rendere", rendere); }
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnStart() override;
+    void OnFrameStep() override;
     void OnDestroy() override;
 };

@@ -4,13 +4,13 @@
 
 using namespace engine;
 
-void FaceCamera::Start() {
-    if (Camera* camera = Camera::main()) mainCameraTransform = &camera->gameObject();
+void FaceCamera::OnStart() {
+    if (Camera* camera = Camera::main()) mainCameraTransform = &camera->sceneObject();
     if (LerpFollow) transform().SetParent(nullptr, true);
     if (FollowTarget) offset = transform().position() - FollowTarget->transform().position();
 }
 
-void FaceCamera::Update() {
+void FaceCamera::OnFrameStep() {
     if (mainCameraTransform) {
         const Transform& cam = mainCameraTransform->transform();
         if (UseLookAt) {
@@ -20,7 +20,7 @@ void FaceCamera::Update() {
         }
     }
     if (LerpFollow && FollowTarget) {
-        float t = std::clamp(Time::deltaTime() * 8, 0.0f, 1.0f);
+        float t = std::clamp(Time::stepTime() * 8, 0.0f, 1.0f);
         Vector3 p = transform().position();
         transform().SetPosition(p + (FollowTarget->transform().position() + offset - p) * t);
     }

@@ -13,28 +13,28 @@
 
 using namespace engine;
 
-void HackingPoint::Start() {
+void HackingPoint::OnStart() {
     ResetLocationIndicator();
     if (!LocationIndicatorObject) return;
-    if (GameObject* canvas = world().Find("LocationGuide"))
+    if (SceneObject* canvas = world().Find("LocationGuide"))
         LocationIndicatorObject->transform().SetParent(&canvas->transform(), true);
 }
 
-void HackingPoint::OnEnable() {
+void HackingPoint::OnActivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Subscribe(this, &HackingPoint::onAllPointsHacked);
     HackingPointControler::Add(this);
 }
 
-void HackingPoint::OnDisable() {
+void HackingPoint::OnDeactivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Unsubscribe(this, &HackingPoint::onAllPointsHacked);
-    StopAllCoroutines();
+    StopAllRoutines();
     countdown_ = {};
     HackingPointControler::ResetHackingController();
 }
 
-void HackingPoint::Update() {
+void HackingPoint::OnFrameStep() {
     if (!allPointsHacked) GuideToTargetLocation(transform().position());
 }
 
@@ -50,7 +50,7 @@ void HackingPoint::GuideToTargetLocation(const Vector3& targetLocation) {
 
 void HackingPoint::ShowTimer(bool shown) {
     if (UnhackedIndicator) UnhackedIndicator->SetActive(!shown);
-    if (TimerText) TimerText->gameObject().SetActive(shown);
+    if (TimerText) TimerText->sceneObject().SetActive(shown);
 }
 
 void HackingPoint::ResetLocationIndicator() {
@@ -58,8 +58,8 @@ void HackingPoint::ResetLocationIndicator() {
     if (LocationArrow) LocationArrow->SetEnabled(false);
 }
 
-void HackingPoint::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() == eLayers::Player) Hack();
+void HackingPoint::OnZoneEnter(Collider& other) {
+    if (other.sceneObject().layer() == eLayers::Player) Hack();
 }
 
 void HackingPoint::Hack() {
@@ -69,7 +69,7 @@ void HackingPoint::Hack() {
     ShowTimer(true);
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnHackingPointHacked.empty()) hub->OnHackingPointHacked.Raise(this);
-    countdown_ = StartCoroutine(TimerCoroutine());
+    countdown_ = StartRoutine(TimerCoroutine());
     HackingPointControler::RefreshHackingController();
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::ControllPannelSound, 1);
 }
@@ -93,7 +93,7 @@ void HackingPoint::Unhack() {
     isHacked = false;
     // A call from outside (a bound callback) ends the countdown too, so a hack soon after
     // starts a full one of its own instead of sharing Timer with the old one.
-    if (countdown_) StopCoroutine(countdown_);
+    if (countdown_) StopRoutine(countdown_);
     countdown_ = {};
     Timer = 0;
     ShowTimer(false);

@@ -11,11 +11,11 @@ public:
     int TimerResetDuration = 5;
     bool isHacked = false;
     int Timer = 0;
-    engine::WaitForSeconds wait{1};
+    engine::WaitSeconds wait{1};
     bool allPointsHacked = false;
     engine::Ref<engine::Text> TimerText;
-    engine::Ref<engine::GameObject> UnhackedIndicator;
-    engine::Ref<engine::GameObject> LocationIndicatorObject;
+    engine::Ref<engine::SceneObject> UnhackedIndicator;
+    engine::Ref<engine::SceneObject> LocationIndicatorObject;
     engine::Ref<engine::RawImage> LocationArrow;
     engine::Vector3 LocationOffset;
     float xScreenOffset = 0.5f;
@@ -28,15 +28,15 @@ public:
     void GuideToTargetLocation(const engine::Vector3& targetLocation);
     void ResetLocationIndicator();
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnFrameStep() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void ShowTimer(bool shown);

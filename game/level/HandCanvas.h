@@ -6,7 +6,7 @@
 class HandCanvas : public engine::Behaviour {
 public:
     bool includeHand = false;
-    engine::Ref<engine::GameObject> hand;
+    engine::Ref<engine::SceneObject> hand;
     engine::Vector2 offset;
     float scaleFactor = 1;
     float rotFactor = 0;
@@ -14,6 +14,6 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnStart() override;
+    void OnFrameStep() override;
 };

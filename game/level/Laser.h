@@ -5,5 +5,5 @@
 // A laser beam: reports an uncaptured player crossing it, disguised or not.
 class Laser : public engine::Behaviour {
 public:
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
 };

@@ -17,22 +17,22 @@ bool GameHasEnded() {
 }
 } // namespace
 
-void LevelCompleteZone::Start() {
-    wait = WaitForSeconds(1);
+void LevelCompleteZone::OnStart() {
+    wait = WaitSeconds(1);
     isAllMoneyCollected = false;
-    alarm = FindObjectOfType<Alarm>();
-    player = FindObjectOfType<ShapeShifter>();
+    alarm = FindFirst<Alarm>();
+    player = FindFirst<ShapeShifter>();
 }
 
-void LevelCompleteZone::OnEnable() {
+void LevelCompleteZone::OnActivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Subscribe(this, &LevelCompleteZone::OnAllMoneyCollected);
 }
 
-void LevelCompleteZone::OnDisable() {
+void LevelCompleteZone::OnDeactivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Unsubscribe(this, &LevelCompleteZone::OnAllMoneyCollected);
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 bool LevelCompleteZone::isPlayerBeingChased() const {
@@ -46,7 +46,7 @@ bool LevelCompleteZone::isAlarmDisabled() const {
 void LevelCompleteZone::OnAllMoneyCollected() {
     if (isAllMoneyCollected) return;
     isAllMoneyCollected = true;
-    StartCoroutine(StartUpdatingDoorState());
+    StartRoutine(StartUpdatingDoorState());
 }
 
 Routine LevelCompleteZone::StartUpdatingDoorState() {
@@ -72,8 +72,8 @@ void LevelCompleteZone::SetDoorOpen(bool isOpen) {
     isDoorOpen = isOpen;
 }
 
-void LevelCompleteZone::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().layer() != eLayers::Player) return;
+void LevelCompleteZone::OnZoneEnter(Collider& other) {
+    if (other.sceneObject().layer() != eLayers::Player) return;
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnPlayerReachedFinalDoor.empty()) hub->OnPlayerReachedFinalDoor.Raise();
     if (GameManager* flow = GameManager::instance.get()) flow->LevelComplete();

@@ -12,7 +12,7 @@ public:
     engine::Ref<engine::Animator> m_DoorAnimator;
     bool isDoorOpen = false;
     bool isAllMoneyCollected = false; // all points hacked, despite the name
-    engine::WaitForSeconds wait;
+    engine::WaitSeconds wait;
     engine::Ref<Alarm> alarm;
     engine::Ref<ShapeShifter> player;
 
@@ -26,12 +26,12 @@ public:
     void UpdateDoorState();
     void SetDoorOpen(bool isOpen);
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override { v.Field("m_DoorAnimator", m_DoorAnimator); }
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 };

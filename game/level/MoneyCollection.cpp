@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-void MoneyCollection::OnEnable() {
+void MoneyCollection::OnActivate() {
     if (EventManager* hub = Managers::EventManager.get()) {
         hub->OnMoneyCollected.Subscribe(this, &MoneyCollection::OnMoneyCollected);
         hub->OnMoneySpawned.Subscribe(this, &MoneyCollection::OnMoneySpawned);
     }
 }
 
-void MoneyCollection::OnDisable() {
+void MoneyCollection::OnDeactivate() {
     if (EventManager* hub = Managers::EventManager.get()) {
         hub->OnMoneyCollected.Unsubscribe(this, &MoneyCollection::OnMoneyCollected);
         hub->OnMoneySpawned.Unsubscribe(this, &MoneyCollection::OnMoneySpawned);

@@ -13,6 +13,6 @@ public:
     void OnMoneyCollected(Coin* coin);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 };

@@ -9,22 +9,22 @@
 
 using namespace engine;
 
-void PresureTrigger::Start() {
-    m_Animator = gameObject().GetComponentInChildren<Animator>();
+void PresureTrigger::OnStart() {
+    m_Animator = sceneObject().GetComponentInChildren<Animator>();
 }
 
-bool PresureTrigger::IsGuard(const GameObject& go) const {
+bool PresureTrigger::IsGuard(const SceneObject& go) const {
     return go.layer() == Layers::NameToLayer("Enemy");
 }
 
 // An object destroyed on the plate no longer holds it down, whether or not its exit came first.
 void PresureTrigger::DropDestroyed() {
-    if (std::erase_if(ObjectsInTrigger, [](const Ref<GameObject>& r) { return !r; }) > 0)
+    if (std::erase_if(ObjectsInTrigger, [](const Ref<SceneObject>& r) { return !r; }) > 0)
         ObjectsInTrigger.shrink_to_fit();
 }
 
-void PresureTrigger::OnTriggerStay(Collider& other) {
-    GameObject& go = other.gameObject();
+void PresureTrigger::OnZoneStay(Collider& other) {
+    SceneObject& go = other.sceneObject();
     if (IsGuard(go)) return;
     DropDestroyed();
     auto listed = std::find(ObjectsInTrigger.begin(), ObjectsInTrigger.end(), &go);
@@ -39,8 +39,8 @@ void PresureTrigger::OnTriggerStay(Collider& other) {
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::SwitchSound, 1);
 }
 
-void PresureTrigger::OnTriggerExit(Collider& other) {
-    GameObject& go = other.gameObject();
+void PresureTrigger::OnZoneExit(Collider& other) {
+    SceneObject& go = other.sceneObject();
     if (IsGuard(go)) return;
     auto listed = std::find(ObjectsInTrigger.begin(), ObjectsInTrigger.end(), &go);
     if (listed != ObjectsInTrigger.end()) {

@@ -10,19 +10,19 @@ public:
     engine::CallbackList OnPressed;
     engine::CallbackList OnReleased;
     engine::Ref<engine::Animator> m_Animator;
-    std::vector<engine::Ref<engine::GameObject>> ObjectsInTrigger;
+    std::vector<engine::Ref<engine::SceneObject>> ObjectsInTrigger;
 
     bool isSwitchPressed() const { return isPressed; }
 
-    void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnZoneStay(engine::Collider& other) override;
+    void OnZoneExit(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
+    void OnStart() override;
 
 private:
-    bool IsGuard(const engine::GameObject& go) const;
+    bool IsGuard(const engine::SceneObject& go) const;
     void DropDestroyed();
 };

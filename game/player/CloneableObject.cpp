@@ -5,35 +5,35 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/player/ShapeShifter.h"
 
-void CloneableObject::OnEnable() {
+void CloneableObject::OnActivate() {
     ShapeShifter::OnEnteredTransformationZone.Subscribe(this, &CloneableObject::HighlightObject);
     ShapeShifter::OnExitedTransformationZone.Subscribe(this, &CloneableObject::DisableHighlight);
     ShapeShifter::OnShapeShifted.Subscribe(this, &CloneableObject::DisableHighlight);
 }
 
-void CloneableObject::OnDisable() {
+void CloneableObject::OnDeactivate() {
     ShapeShifter::OnEnteredTransformationZone.Unsubscribe(this, &CloneableObject::HighlightObject);
     ShapeShifter::OnExitedTransformationZone.Unsubscribe(this, &CloneableObject::DisableHighlight);
     ShapeShifter::OnShapeShifted.Unsubscribe(this, &CloneableObject::DisableHighlight);
     // The handle and the outline stay as they are.
-    if (CarriableIndicatorCoroutine) StopCoroutine(CarriableIndicatorCoroutine);
+    if (CarriableIndicatorCoroutine) StopRoutine(CarriableIndicatorCoroutine);
 }
 
-void CloneableObject::Start() {
-    if (!outline) engine::Log::Error("CloneableObject on " + gameObject().name() + ": outline is not set");
+void CloneableObject::OnStart() {
+    if (!outline) engine::Log::Error("CloneableObject on " + sceneObject().name() + ": outline is not set");
     SetOutline(false);
     if (isCarriable) {
         if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = true;
         // Only the prop's own colliders take part in carrying; its parts' go.
-        for (auto* c : gameObject().GetComponentsInChildren<engine::Collider>())
-            if (&c->gameObject() != &gameObject()) engine::Destroy(c);
+        for (auto* c : sceneObject().GetComponentsInChildren<engine::Collider>())
+            if (&c->sceneObject() != &sceneObject()) engine::Destroy(c);
         int carriable = engine::Layers::NameToLayer("Carriable");
         if (carriable < 0)
             engine::Log::Error("CloneableObject: no physics layer named \"Carriable\"");
         else
-            gameObject().SetLayer(carriable);
+            sceneObject().SetLayer(carriable);
     }
-    wait = engine::WaitForSeconds(0.25f);
+    wait = engine::WaitSeconds(0.25f);
     if (outline) CloanableIndicatorColor = outline->OutlineColor;
     CarriableIndicatorColor = engine::Color(0, 1, 0, 1);
 }
@@ -54,11 +54,11 @@ void CloneableObject::DisableHighlight() {
     SetOutline(false);
 }
 
-engine::GameObject* CloneableObject::CheckIfCarriable() {
+engine::SceneObject* CloneableObject::CheckIfCarriable() {
     if (!isCarriable) return nullptr;
     CheckedCarriableStatus = true;
-    if (!CarriableIndicatorCoroutine) CarriableIndicatorCoroutine = StartCoroutine(ShowCarriableIndicator());
-    return &gameObject();
+    if (!CarriableIndicatorCoroutine) CarriableIndicatorCoroutine = StartRoutine(ShowCarriableIndicator());
+    return &sceneObject();
 }
 
 engine::Routine CloneableObject::ShowCarriableIndicator() {
@@ -71,17 +71,17 @@ engine::Routine CloneableObject::ShowCarriableIndicator() {
     CarriableIndicatorCoroutine = {};
 }
 
-void CloneableObject::OnMouseDown() {
+void CloneableObject::OnTapped() {
     engine::Log::Info("Object clicked");
     if (CheckedCarriableStatus) {
-        OnCarriableObjectClicked.Raise(&gameObject());
+        OnCarriableObjectClicked.Raise(&sceneObject());
         engine::Log::Info("Carriable object clicked");
     }
-    if (isHighlighted) OnObjectClicked.Raise(&gameObject());
+    if (isHighlighted) OnObjectClicked.Raise(&sceneObject());
 }
 
 void CloneableObject::Addrigidbody() {
-    gameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
+    sceneObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
 }
 
 void CloneableObject::VisitFields(engine::FieldVisitor& v) {

@@ -13,28 +13,28 @@ public:
     engine::Color CloanableIndicatorColor;
     engine::Color CarriableIndicatorColor;
     engine::RoutineHandle CarriableIndicatorCoroutine;
-    engine::WaitForSeconds wait;
+    engine::WaitSeconds wait;
     // The carry detection has found this prop at least once; never cleared.
     bool CheckedCarriableStatus = false;
 
     void HighlightObject();
     void DisableHighlight();
     // This prop's object when it can be carried (starting a blink if none runs), else null.
-    engine::GameObject* CheckIfCarriable();
+    engine::SceneObject* CheckIfCarriable();
     void Addrigidbody();
     engine::Routine ShowCarriableIndicator();
 
-    void OnMouseDown() override;
+    void OnTapped() override;
 
-    static inline engine::OwnedEvent<CloneableObject, engine::GameObject*> OnObjectClicked;
-    static inline engine::OwnedEvent<CloneableObject, engine::GameObject*> OnCarriableObjectClicked;
+    static inline engine::OwnedEvent<CloneableObject, engine::SceneObject*> OnObjectClicked;
+    static inline engine::OwnedEvent<CloneableObject, engine::SceneObject*> OnCarriableObjectClicked;
 
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void SetOutline(bool on);

@@ -5,25 +5,25 @@
 #include "game/player/PlayerController.h"
 
 PlayerAnimationController::PlayerAnimationController()
-    : MoveValue(engine::Animator::StringToHash("MoveValue")),
-      triggerAttack(engine::Animator::StringToHash("TriggerAttack")) {}
+    : MoveValue(engine::Animator::NameHash("MoveValue")),
+      triggerAttack(engine::Animator::NameHash("TriggerAttack")) {}
 
-void PlayerAnimationController::Start() {
+void PlayerAnimationController::OnStart() {
     m_Animator = GetComponent<engine::Animator>();
-    m_PlayerController = gameObject().GetComponentInParent<PlayerController>();
+    m_PlayerController = sceneObject().GetComponentInParent<PlayerController>();
     ResetAnimatorValues();
     StopWeaponTrail();
 }
 
-void PlayerAnimationController::OnEnable() {
+void PlayerAnimationController::OnActivate() {
     EventManager::OnAttackButtonClicked.Subscribe(this, &PlayerAnimationController::onAttackButtonClicked);
 }
 
-void PlayerAnimationController::OnDisable() {
+void PlayerAnimationController::OnDeactivate() {
     EventManager::OnAttackButtonClicked.Unsubscribe(this, &PlayerAnimationController::onAttackButtonClicked);
 }
 
-void PlayerAnimationController::Update() {
+void PlayerAnimationController::OnFrameStep() {
     if (m_PlayerController) SetMovementValue(m_PlayerController->MovementValue());
 }
 

@@ -30,10 +30,10 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnFrameStep() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     engine::Ref<engine::Animator> m_Animator;

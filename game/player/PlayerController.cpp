@@ -27,29 +27,29 @@ float PlayerController::MovespeedOnCharacterMode() const {
     return ConfiguredMoveSpeed();
 }
 
-void PlayerController::Start() {
+void PlayerController::OnStart() {
     // The joystick lives in the UI, so it is never a scene reference: always look it up.
-    if (!m_Joystick) m_Joystick = engine::FindObjectOfType<engine::Joystick>(true);
+    if (!m_Joystick) m_Joystick = engine::FindFirst<engine::Joystick>(true);
     if (!m_Joystick) engine::Log::Error("PlayerController: no on-screen Joystick in the scene");
     if (useRigidbody && !m_Rigidbody)
-        engine::Log::Error("PlayerController on " + gameObject().name() +
+        engine::Log::Error("PlayerController on " + sceneObject().name() +
                            ": useRigidbody is on but m_Rigidbody is not set");
     CurrentMoveSpeed = MovespeedOnCharacterMode();
-    Health::Start();
+    Health::OnStart();
 }
 
-void PlayerController::OnEnable() {
+void PlayerController::OnActivate() {
     ShapeShifter::OnShapeShifted.Subscribe(this, &PlayerController::OnShapeShifted);
     ShapeShifter::OnShapeShiftEnd.Subscribe(this, &PlayerController::OnShapeShiftEnd);
 }
 
-void PlayerController::OnDisable() {
+void PlayerController::OnDeactivate() {
     ShapeShifter::OnShapeShifted.Unsubscribe(this, &PlayerController::OnShapeShifted);
     ShapeShifter::OnShapeShiftEnd.Unsubscribe(this, &PlayerController::OnShapeShiftEnd);
 }
 
 bool PlayerController::JoystickShown() const {
-    return m_Joystick && m_Joystick->gameObject().activeSelf();
+    return m_Joystick && m_Joystick->sceneObject().activeFlag();
 }
 
 float PlayerController::MovementValue() const {
@@ -70,13 +70,13 @@ void PlayerController::RotatePlayer(Vector3 direction) {
     if (direction.magnitude() <= 0.1f) return;
     engine::Transform& t = transform();
     Quaternion target = Quaternion::LookRotation(direction, Vector3::up());
-    t.SetRotation(Quaternion::Slerp(t.rotation(), target, RotationSpeed * engine::Time::deltaTime()));
+    t.SetRotation(Quaternion::Slerp(t.rotation(), target, RotationSpeed * engine::Time::stepTime()));
 }
 
 void PlayerController::MoveUsingTransform() {
     engine::Transform& t = transform();
     Vector3 p = t.position();
-    t.SetPosition(Vector3::Lerp(p, p + MovingDirection, CurrentMoveSpeed * engine::Time::deltaTime()));
+    t.SetPosition(Vector3::Lerp(p, p + MovingDirection, CurrentMoveSpeed * engine::Time::stepTime()));
 }
 
 void PlayerController::MoveUsingRigidbody() {
@@ -86,7 +86,7 @@ void PlayerController::MoveUsingRigidbody() {
         {CurrentMoveSpeed * MovingDirection.x, v.y, CurrentMoveSpeed * MovingDirection.z});
 }
 
-void PlayerController::Update() {
+void PlayerController::OnFrameStep() {
     if (!JoystickShown()) return;
     engine::Vector2 stick = m_Joystick->Direction();
     MovingDirection = GetMoveDirection({stick.x, 0, stick.y});
@@ -94,7 +94,7 @@ void PlayerController::Update() {
     if (!useRigidbody) MoveUsingTransform();
 }
 
-void PlayerController::FixedUpdate() {
+void PlayerController::OnFixedStep() {
     if (JoystickShown() && useRigidbody) MoveUsingRigidbody();
 }
 
@@ -109,7 +109,7 @@ void PlayerController::OnShapeShiftEnd() {
 void PlayerController::StopMovement() {
     if (!m_Joystick) return;
     m_Joystick->SetEnabled(false);
-    m_Joystick->gameObject().SetActive(false);
+    m_Joystick->sceneObject().SetActive(false);
 }
 
 void PlayerController::VisitFields(engine::FieldVisitor& v) {

@@ -35,11 +35,11 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void FixedUpdate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnFrameStep() override;
+    void OnFixedStep() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnDamageTaken(int, std::optional<engine::Vector3>) override {}
     void OnHealthOver() override {}
 

@@ -15,22 +15,22 @@
 
 #include <algorithm>
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
 
 // The first T on go or a descendant switched on by its own flag, whether or not an ancestor
 // hides the tree (the disguise copy is searched while its parent is still hidden).
-template <class T> T* FirstInShownTree(const GameObject& go) {
-    if (!go.activeSelf()) return nullptr;
+template <class T> T* FirstInShownTree(const SceneObject& go) {
+    if (!go.activeFlag()) return nullptr;
     if (T* t = go.GetComponent<T>()) return t;
     for (auto& child : go.children())
         if (T* t = FirstInShownTree<T>(*child)) return t;
     return nullptr;
 }
 
-template <class T> void EnableFirstInShownTree(const GameObject& go) {
+template <class T> void EnableFirstInShownTree(const SceneObject& go) {
     if (auto* b = dynamic_cast<engine::Behaviour*>(FirstInShownTree<T>(go))) b->SetEnabled(true);
 }
 
@@ -45,7 +45,7 @@ IWeapon* ShapeShifter::weapon() const {
     return dynamic_cast<IWeapon*>(m_Weapon.get());
 }
 
-void ShapeShifter::Start() {
+void ShapeShifter::OnStart() {
     std::string missing;
     if (!Prison) missing += " Prison";
     if (!playerController) missing += " playerController";
@@ -54,58 +54,57 @@ void ShapeShifter::Start() {
     if (!CharacterBody) missing += " CharacterBody";
     if (!ShapeShiftTimerImage) missing += " ShapeShiftTimerImage";
     if (!missing.empty())
-        engine::Log::Error("ShapeShifter on " + gameObject().name() + ": not set:" + missing);
+        engine::Log::Error("ShapeShifter on " + sceneObject().name() + ": not set:" + missing);
     EnableShapeshiftParent(false);
     IsCaptured = false;
 }
 
-void ShapeShifter::OnEnable() {
+void ShapeShifter::OnActivate() {
     CloneableObject::OnObjectClicked.Subscribe(this, &ShapeShifter::onCloneableObjectClicked);
     GameManager::OnLevelComplete.Subscribe(this, &ShapeShifter::onLevelComplete);
     CloneableObject::OnCarriableObjectClicked.Subscribe(this, &ShapeShifter::onCarriableObjectClicked);
 }
 
-void ShapeShifter::OnDisable() {
+void ShapeShifter::OnDeactivate() {
     CloneableObject::OnObjectClicked.Unsubscribe(this, &ShapeShifter::onCloneableObjectClicked);
     GameManager::OnLevelComplete.Unsubscribe(this, &ShapeShifter::onLevelComplete);
     CloneableObject::OnCarriableObjectClicked.Unsubscribe(this, &ShapeShifter::onCarriableObjectClicked);
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 void ShapeShifter::EnableShapeshiftParent(bool value) {
     if (ShapeShiftParent) ShapeShiftParent->SetActive(value);
     if (CharacterBody) CharacterBody->SetActive(!value);
     if (ShapeShiftTimerImage)
-        if (GameObject* timer = ShapeShiftTimerImage->gameObject().parent()) timer->SetActive(value);
+        if (SceneObject* timer = ShapeShiftTimerImage->sceneObject().parent()) timer->SetActive(value);
 }
 
-void ShapeShifter::OnTriggerStay(engine::Collider& other) {
-    if (IsCaptured || isShapeShifted || other.gameObject().layer() != eLayers::TransformationZone) return;
+void ShapeShifter::OnZoneStay(engine::Collider& other) {
+    if (IsCaptured || isShapeShifted || other.sceneObject().layer() != eLayers::TransformationZone) return;
     // Raised every physics step in a zone, not once: props that are already lit ignore it.
     isInTransformationZone = true;
     OnEnteredTransformationZone.Raise();
 }
 
-void ShapeShifter::OnTriggerExit(engine::Collider& other) {
-    if (isShapeShifted || other.gameObject().layer() != eLayers::TransformationZone) return;
+void ShapeShifter::OnZoneExit(engine::Collider& other) {
+    if (isShapeShifted || other.sceneObject().layer() != eLayers::TransformationZone) return;
     isInTransformationZone = false;
     OnExitedTransformationZone.Raise();
 }
 
-void ShapeShifter::onCloneableObjectClicked(GameObject* obj) {
+void ShapeShifter::onCloneableObjectClicked(SceneObject* obj) {
     if (isShapeShifted || !obj) return;
     StopCarryingObject();
     isShapeShifted = true;
-    StartCoroutine(ShapeShift(obj));
+    StartRoutine(ShapeShift(obj));
     OnShapeShifted.Raise();
 }
 
-engine::Routine ShapeShifter::ShapeShift(GameObject* obj) {
+engine::Routine ShapeShifter::ShapeShift(SceneObject* obj) {
     engine::Transform& me = transform();
     Vector3 at = me.position();
-    engine::Ref<GameObject> copy =
-        engine::Instantiate(*obj, Vector3(at.x, obj->transform().position().y, at.z),
-                            obj->transform().rotation(), ShapeShiftParent.get());
+    engine::Ref<SceneObject> copy = engine::Spawn(*obj, Vector3(at.x, obj->transform().position().y, at.z),
+                                                  obj->transform().rotation(), ShapeShiftParent.get());
     // The copy is no prop: no body of its own, and it can be neither lit, tapped nor carried.
     if (auto* body = FirstInShownTree<engine::Rigidbody>(*copy)) engine::Destroy(body);
     if (auto* prop = copy->GetComponent<CloneableObject>()) {
@@ -125,7 +124,7 @@ engine::Routine ShapeShifter::ShapeShift(GameObject* obj) {
 
     float remaining = ShapeShiftDuration();
     while (remaining > 0) {
-        remaining -= engine::Time::deltaTime();
+        remaining -= engine::Time::stepTime();
         if (ShapeShiftTimerImage) ShapeShiftTimerImage->SetFillAmount(remaining / ShapeShiftDuration());
         co_await engine::NextFrame{};
     }
@@ -135,7 +134,7 @@ engine::Routine ShapeShifter::ShapeShift(GameObject* obj) {
     OnShapeShiftEnd.Raise();
 }
 
-void ShapeShifter::Update() {
+void ShapeShifter::OnFrameStep() {
     if (LockTimerImageRotation && ShapeShiftTimerImage)
         ShapeShiftTimerImage->transform().SetForward(Vector3::down());
     LookForObjectToCarry();
@@ -171,7 +170,7 @@ void ShapeShifter::RemoveFromCollections(Collectable* collectable) {
 }
 
 void ShapeShifter::GetCurrentWeaponType() {
-    IWeapon* w = gameObject().GetComponentInChildren<IWeapon>();
+    IWeapon* w = sceneObject().GetComponentInChildren<IWeapon>();
     m_Weapon = dynamic_cast<engine::Component*>(w);
     if (!w) return;
     switch (w->AttackPose()) {

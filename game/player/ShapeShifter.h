@@ -23,10 +23,10 @@ public:
 
     bool isShapeShifted = false;
     bool isInTransformationZone = false;
-    engine::Ref<engine::GameObject> ShapeShiftParent;
-    engine::Ref<engine::GameObject> CharacterBody;
+    engine::Ref<engine::SceneObject> ShapeShiftParent;
+    engine::Ref<engine::SceneObject> CharacterBody;
     engine::Ref<engine::Image> ShapeShiftTimerImage;
-    engine::Ref<engine::GameObject> Prison;
+    engine::Ref<engine::SceneObject> Prison;
     engine::Ref<PlayerController> playerController;
     engine::Ref<engine::Animator> m_Animator;
     // A weapon component (an IWeapon); replaced at every weapon-type detection.
@@ -35,9 +35,9 @@ public:
     bool LockTimerImageRotation = true;
     eWeaponType currentWeaponType = melee;
     bool isBeingChased = false;
-    engine::Ref<engine::GameObject> m_ObjectCarryingPosition;
-    engine::Ref<engine::GameObject> carriedObject;
-    engine::Ref<engine::GameObject> Carriable;
+    engine::Ref<engine::SceneObject> m_ObjectCarryingPosition;
+    engine::Ref<engine::SceneObject> carriedObject;
+    engine::Ref<engine::SceneObject> Carriable;
     float carriableDetectionDistance = 0.65f;
     float CastCarriableRange = 0.25f;
     float CarryingObhectsOriginalYpos = 0;
@@ -57,8 +57,8 @@ public:
     IWeapon* weapon() const;
 
     // Handlers of the props' and the level flow's events.
-    void onCloneableObjectClicked(engine::GameObject* obj);
-    void onCarriableObjectClicked(engine::GameObject* obj);
+    void onCloneableObjectClicked(engine::SceneObject* obj);
+    void onCarriableObjectClicked(engine::SceneObject* obj);
     void onLevelComplete();
 
     // Carrying props.
@@ -66,10 +66,10 @@ public:
     void CarryObject();
     void StopCarryingObject();
 
-    void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnZoneStay(engine::Collider& other) override;
+    void OnZoneExit(engine::Collider& other) override;
     // A tap on the character puts down what it carries.
-    void OnMouseDown() override;
+    void OnTapped() override;
 
     static inline engine::OwnedEvent<ShapeShifter> OnEnteredTransformationZone;
     static inline engine::OwnedEvent<ShapeShifter> OnExitedTransformationZone;
@@ -82,14 +82,14 @@ public:
     void VisitState(engine::FieldVisitor& v) override;
 
 protected:
-    void Start() override;
-    void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStart() override;
+    void OnFrameStep() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void EnableShapeshiftParent(bool value);
-    engine::Routine ShapeShift(engine::GameObject* obj);
+    engine::Routine ShapeShift(engine::SceneObject* obj);
     void GetCurrentWeaponType();
     void SetAttackPose(bool value);
 

@@ -6,19 +6,20 @@
 #include "game/player/CloneableObject.h"
 #include "game/player/ShapeShifter.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 
 void ShapeShifter::LookForObjectToCarry() {
-    if (!m_ObjectCarryingPosition) m_ObjectCarryingPosition = gameObject().FindChild("Object Carry Position");
+    if (!m_ObjectCarryingPosition)
+        m_ObjectCarryingPosition = sceneObject().FindChild("Object Carry Position");
     if (IsCaptured || isShapeShifted || carriedObject) return;
     engine::Transform& me = transform();
     // A world-aligned cube, not turned with the character, swept along its facing.
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     float h = CastCarriableRange;
     if (engine::Physics::BoxCast(me.position(), Vector3(h, h, h), me.forward(), hit,
                                  carriableDetectionDistance, engine::Layers::GetMask({"Carriable"}))) {
-        GameObject& found = hit.collider->gameObject();
+        SceneObject& found = hit.collider->sceneObject();
         auto* prop = found.GetComponent<CloneableObject>();
         Carriable = prop ? prop->CheckIfCarriable() : nullptr;
         engine::Log::Info(Carriable ? Carriable->name() : std::string("null"));
@@ -27,7 +28,7 @@ void ShapeShifter::LookForObjectToCarry() {
     }
 }
 
-void ShapeShifter::onCarriableObjectClicked(GameObject* obj) {
+void ShapeShifter::onCarriableObjectClicked(SceneObject* obj) {
     if (!IsCaptured && !isShapeShifted) {
         if (!Carriable || Carriable.get() != obj) return;
         if (!m_ObjectCarryingPosition || Carriable->parent() != m_ObjectCarryingPosition.get()) {
@@ -42,7 +43,7 @@ void ShapeShifter::CarryObject() {
     if (!Carriable) return;
     if (!m_ObjectCarryingPosition) {
         engine::Log::Error(
-            "ShapeShifter on " + gameObject().name() +
+            "ShapeShifter on " + sceneObject().name() +
             ": no carry point (m_ObjectCarryingPosition or a child named \"Object Carry Position\")");
         return;
     }
@@ -68,6 +69,6 @@ void ShapeShifter::StopCarryingObject() {
     if (m_Animator) m_Animator->SetBool("isCarrying", false);
 }
 
-void ShapeShifter::OnMouseDown() {
+void ShapeShifter::OnTapped() {
     if (carriedObject) StopCarryingObject();
 }

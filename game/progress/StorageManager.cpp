@@ -3,48 +3,48 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/JsonInput.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-using engine::PlayerPrefs;
+using engine::Preferences;
 
 int StorageManager::TotalCoins() {
-    return PlayerPrefs::GetInt(TotalCoinsKey, 0);
+    return Preferences::GetInt(TotalCoinsKey, 0);
 }
 void StorageManager::SetTotalCoins(int value) {
-    PlayerPrefs::SetInt(TotalCoinsKey, value);
+    Preferences::SetInt(TotalCoinsKey, value);
 }
 int StorageManager::GameStartCount() {
-    return PlayerPrefs::GetInt(GameStartCountKey, 0);
+    return Preferences::GetInt(GameStartCountKey, 0);
 }
 void StorageManager::SetGameStartCount(int value) {
-    PlayerPrefs::SetInt(GameStartCountKey, value);
+    Preferences::SetInt(GameStartCountKey, value);
 }
 int StorageManager::TotalTurret1count() {
-    return PlayerPrefs::GetInt(TotalTurret1Key, 0);
+    return Preferences::GetInt(TotalTurret1Key, 0);
 }
 void StorageManager::SetTotalTurret1count(int value) {
-    PlayerPrefs::SetInt(TotalTurret1Key, std::max(value, 0));
+    Preferences::SetInt(TotalTurret1Key, std::max(value, 0));
 }
 int StorageManager::TotalTurret2count() {
-    return PlayerPrefs::GetInt(TotalTurret2Key, 0);
+    return Preferences::GetInt(TotalTurret2Key, 0);
 }
 void StorageManager::SetTotalTurret2count(int value) {
-    PlayerPrefs::SetInt(TotalTurret2Key, std::max(value, 0));
+    Preferences::SetInt(TotalTurret2Key, std::max(value, 0));
 }
 int StorageManager::TotalTurret3count() {
-    return PlayerPrefs::GetInt(TotalTurret3Key, 0);
+    return Preferences::GetInt(TotalTurret3Key, 0);
 }
 void StorageManager::SetTotalTurret3count(int value) {
-    PlayerPrefs::SetInt(TotalTurret3Key, std::max(value, 0));
+    Preferences::SetInt(TotalTurret3Key, std::max(value, 0));
 }
 int StorageManager::TotalWallcount() {
-    return PlayerPrefs::GetInt(TotalWallsKey, 0);
+    return Preferences::GetInt(TotalWallsKey, 0);
 }
 void StorageManager::SetTotalWallcount(int value) {
-    PlayerPrefs::SetInt(TotalWallsKey, std::max(value, 0));
+    Preferences::SetInt(TotalWallsKey, std::max(value, 0));
 }
 
 std::string StorageManager::GetItemCostKey(ePurchasableItemType itemType) {
@@ -52,36 +52,36 @@ std::string StorageManager::GetItemCostKey(ePurchasableItemType itemType) {
 }
 
 void StorageManager::SetItemCost(ePurchasableItemType itemType, int cost) {
-    PlayerPrefs::SetInt(GetItemCostKey(itemType), cost);
-    PlayerPrefs::Save();
+    Preferences::SetInt(GetItemCostKey(itemType), cost);
+    Preferences::Save();
 }
 
 int StorageManager::GetItemCost(ePurchasableItemType itemType, int initialCost) {
-    return PlayerPrefs::GetInt(GetItemCostKey(itemType), initialCost);
+    return Preferences::GetInt(GetItemCostKey(itemType), initialCost);
 }
 
 void StorageManager::SetUpgradeLevel(ePurchasableItemType skillType, int v) {
-    PlayerPrefs::SetInt(ToString(skillType), v);
+    Preferences::SetInt(ToString(skillType), v);
 }
 
 int StorageManager::GetUpgradeLevel(ePurchasableItemType skillType) {
-    return PlayerPrefs::GetInt(ToString(skillType), 0);
+    return Preferences::GetInt(ToString(skillType), 0);
 }
 
 void StorageManager::SetUpgradePhase(ePurchasableItemType skillType, int value) {
-    PlayerPrefs::SetInt(ToString(skillType) + "_Phase", value);
+    Preferences::SetInt(ToString(skillType) + "_Phase", value);
 }
 
 int StorageManager::GetUpgradePhase(ePurchasableItemType skillType) {
-    return PlayerPrefs::GetInt(ToString(skillType) + "_Phase", 0);
+    return Preferences::GetInt(ToString(skillType) + "_Phase", 0);
 }
 
 void StorageManager::SaveMinMaxValue(const std::string& v, float value) {
-    PlayerPrefs::SetFloat(v, value);
+    Preferences::SetFloat(v, value);
 }
 
 float StorageManager::LoadMinMaxValue(const std::string& v, float minValue) {
-    return PlayerPrefs::GetFloat(v, minValue);
+    return Preferences::GetFloat(v, minValue);
 }
 
 std::string StorageManager::PlayerDataPath() {

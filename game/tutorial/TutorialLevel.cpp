@@ -1,18 +1,18 @@
 #include "game/tutorial/TutorialLevel.h"
 
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 
 std::string TutorialLevel::isCompleteKey() const {
     return (Level ? Level->name() : std::string()) + "_isComplete";
 }
 
 bool TutorialLevel::isComplete() const {
-    return engine::PlayerPrefs::GetInt(isCompleteKey(), 0) == 1;
+    return engine::Preferences::GetInt(isCompleteKey(), 0) == 1;
 }
 
 void TutorialLevel::setIsComplete(bool value) const {
-    engine::PlayerPrefs::SetInt(isCompleteKey(), value ? 1 : 0);
-    engine::PlayerPrefs::Save();
+    engine::Preferences::SetInt(isCompleteKey(), value ? 1 : 0);
+    engine::Preferences::Save();
 }
 
 void TutorialLevel::VisitFields(engine::FieldVisitor& v) {

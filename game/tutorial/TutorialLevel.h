@@ -2,8 +2,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/media/VideoClip.h"
 
 #include <string>
@@ -11,7 +11,7 @@
 // One tutorial level as the manager's list holds it: its content, clip, text and what the
 // player must have done on arrival at its end.
 struct TutorialLevel {
-    engine::Ref<engine::GameObject> Level;
+    engine::Ref<engine::SceneObject> Level;
     engine::AssetRef<engine::VideoClip> videoClip;
     std::string tutorialText;
     bool necessityForShapeShift = false;

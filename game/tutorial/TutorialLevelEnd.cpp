@@ -1,13 +1,13 @@
 #include "game/tutorial/TutorialLevelEnd.h"
 
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/eLayers.h"
 
-void TutorialLevelEnd::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().layer() == eLayers::Player)
+void TutorialLevelEnd::OnZoneEnter(engine::Collider& other) {
+    if (other.sceneObject().layer() == eLayers::Player)
         EventManager::OnPlayerReachedTutorialLevelEnd.Raise(TriggerSceneReload);
 }
 

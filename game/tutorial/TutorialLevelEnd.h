@@ -8,6 +8,6 @@ public:
     // Whether arriving here reloads the scene once the level has been judged.
     bool TriggerSceneReload = true;
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
 };

@@ -9,22 +9,22 @@
 
 #include <algorithm>
 
-void TutorialManager::OnEnable() {
+void TutorialManager::OnActivate() {
     EventManager::OnPlayerReachedTutorialLevelEnd.Subscribe(this,
                                                             &TutorialManager::EvaluateTutorialFollowing);
 }
 
-void TutorialManager::OnDisable() {
+void TutorialManager::OnDeactivate() {
     EventManager::OnPlayerReachedTutorialLevelEnd.Unsubscribe(this,
                                                               &TutorialManager::EvaluateTutorialFollowing);
 }
 
-void TutorialManager::Start() {
+void TutorialManager::OnStart() {
     for (std::size_t i = 0; i < tutorialLevels.size(); ++i) {
         if (tutorialLevels[i].Level) {
             tutorialLevels[i].Level->SetActive(false);
         } else {
-            engine::Log::Error("TutorialManager on '" + gameObject().name() + "': tutorialLevels[" +
+            engine::Log::Error("TutorialManager on '" + sceneObject().name() + "': tutorialLevels[" +
                                std::to_string(i) + "] has no Level object; it is skipped");
         }
     }
@@ -40,7 +40,7 @@ void TutorialManager::Start() {
         if (SkipButton) SkipButton->SetActive(false);
         return;
     }
-    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneBuildIndex() + 1);
+    engine::Scenes::Load(engine::Scenes::ActiveBuildIndex() + 1);
 }
 
 void TutorialManager::CountNecessaries(const TutorialLevel& l) {
@@ -50,12 +50,12 @@ void TutorialManager::CountNecessaries(const TutorialLevel& l) {
 }
 
 void TutorialManager::EvaluateNecessaries(const TutorialLevel& l) {
-    ShapeShifter* player = engine::FindObjectOfType<ShapeShifter>();
+    ShapeShifter* player = engine::FindFirst<ShapeShifter>();
     const bool doorUnlocked = player && player->isDoorUnlocked;
     if (l.necessityForShapeShift && player && player->isShapeShifted) --NecessityCount;
     if (l.necessityForDoorUnlock && doorUnlocked) --NecessityCount;
     if (l.necessityForTriggerSwitchPress) {
-        auto switches = engine::FindObjectsOfType<PresureTrigger>();
+        auto switches = engine::FindAll<PresureTrigger>();
         if (std::all_of(switches.begin(), switches.end(),
                         [](PresureTrigger* s) { return s->isSwitchPressed(); }))
             --NecessityCount;
@@ -63,7 +63,7 @@ void TutorialManager::EvaluateNecessaries(const TutorialLevel& l) {
     // Judged by the door test as well, not by counting guards.
     if (l.necessityForKillEnemies && doorUnlocked) --NecessityCount;
     if (l.necessityForUnlockingHackingPoints) {
-        LevelCompleteZone* exit = engine::FindObjectOfType<LevelCompleteZone>();
+        LevelCompleteZone* exit = engine::FindFirst<LevelCompleteZone>();
         if (exit && exit->isAllPointsUnhacked()) --NecessityCount;
     }
 }
@@ -79,7 +79,7 @@ void TutorialManager::PlayVideoClip(const engine::AssetRef<engine::VideoClip>& c
 void TutorialManager::OnClipEnded(engine::VideoPlayer* player) {
     player->SetFrame(0);
     player->Play();
-    if (SkipButton && !SkipButton->activeSelf()) SkipButton->SetActive(true);
+    if (SkipButton && !SkipButton->activeFlag()) SkipButton->SetActive(true);
 }
 
 void TutorialManager::EvaluateTutorialFollowing(bool doSceneReload) {
@@ -102,7 +102,7 @@ void TutorialManager::Retry() {
 }
 
 void TutorialManager::reloadScene() {
-    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+    engine::Scenes::Load(engine::Scenes::ActiveBuildIndex());
 }
 
 void TutorialManager::VisitFields(engine::FieldVisitor& v) {

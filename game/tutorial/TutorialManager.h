@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Text.h"
 #include "game/tutorial/TutorialLevel.h"
@@ -17,7 +17,7 @@ public:
     std::vector<TutorialLevel> tutorialLevels;
     engine::Ref<engine::VideoPlayer> videoPlayer;
     engine::Ref<engine::Text> TutorialDescriptionText;
-    engine::Ref<engine::GameObject> SkipButton;
+    engine::Ref<engine::SceneObject> SkipButton;
     // The level being played; none once every level is complete.
     TutorialLevel* CurrentIncompleteLevel = nullptr;
     // Requirements of the current level not yet seen met.
@@ -34,9 +34,9 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnStart() override;
 
 private:
     void OnClipEnded(engine::VideoPlayer* player);

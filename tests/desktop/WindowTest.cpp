@@ -1,11 +1,11 @@
 #include "app/desktop/DesktopPlayer.h"
 #include "app/runner/Runner.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/flow/GameManager.h"
 #include "support/Xvfb.h"
 
@@ -60,9 +60,9 @@ protected:
 
 // Where a UI object's centre is, as the window's normalised touch coordinates (top-left origin).
 Vector2 TouchPoint(DesktopPlayer& p, const std::string& name) {
-    engine::GameObject* go = p.world().Find(name);
+    engine::SceneObject* go = p.world().Find(name);
     if (!go) return {-1, -1};
-    const engine::ScreenRect r = go->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::ScreenRect r = go->GetComponent<engine::UiRect>()->screenRect();
     const Vector2 s = p.world().screenSize;
     return {r.center().x / s.x, 1 - r.center().y / s.y};
 }
@@ -128,9 +128,9 @@ TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
     Vector2 screen;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
         if (frame != 4) return;
-        engine::GameObject* go = p.world().Find("LevelText");
+        engine::SceneObject* go = p.world().Find("LevelText");
         ASSERT_NE(go, nullptr);
-        label = go->GetComponent<engine::RectTransform>()->screenRect();
+        label = go->GetComponent<engine::UiRect>()->screenRect();
         text = go->GetComponent<engine::Text>()->text;
         screen = p.world().screenSize;
     };
@@ -183,7 +183,7 @@ TEST_P(WindowInput, ATapOnStartAndADragOnTheJoystickStartTheLevelAndMoveThePlaye
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
         PlayTheStart(p, GetParam(), frame);
         // The level flow switches the level (and its player) on during the first frame.
-        engine::GameObject* hero = p.world().Find("Player");
+        engine::SceneObject* hero = p.world().Find("Player");
         if (!hero) return;
         if (!seen) startZ = hero->transform().position().z;
         seen = true;

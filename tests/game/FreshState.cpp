@@ -1,5 +1,5 @@
 // Every game test starts from a fresh install: an empty preference store.
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@ namespace {
 
 class FreshPreferences : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        engine::PlayerPrefs::Bind(nullptr);
-        auto& store = engine::PlayerPrefs::store();
+        engine::Preferences::Bind(nullptr);
+        auto& store = engine::Preferences::store();
         std::vector<std::string> keys;
-        for (auto& [key, value] : store.values()) keys.push_back(key);
-        for (auto& key : keys) store.DeleteKey(key);
+        for (auto& [key, value] : store.values())
+            keys.push_back(key);
+        for (auto& key : keys)
+            store.DeleteKey(key);
     }
 };
 

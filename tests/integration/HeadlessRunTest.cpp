@@ -1,8 +1,8 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,22 @@ public:
     bool watchInput = false;
 
     void Award(int n) {
-        PlayerPrefs::SetInt("TotalCoins", PlayerPrefs::GetInt("TotalCoins") + n);
-        PlayerPrefs::SetFloat("Luck", Random::value());
-        PlayerPrefs::Save();
+        Preferences::SetInt("TotalCoins", Preferences::GetInt("TotalCoins") + n);
+        Preferences::SetFloat("Luck", Random::value());
+        Preferences::Save();
     }
-    void Reload() { SceneManager::LoadScene(SceneManager::ActiveSceneBuildIndex()); }
-    void OnMouseDown() override {
-        PlayerPrefs::SetInt("Taps", PlayerPrefs::GetInt("Taps") + 1);
-        Trace::Emit("sound", {{"clip", std::string("pickup")}, {"object", gameObject().name()}});
+    void Reload() { Scenes::Load(Scenes::ActiveBuildIndex()); }
+    void OnTapped() override {
+        Preferences::SetInt("Taps", Preferences::GetInt("Taps") + 1);
+        Trace::Emit("sound", {{"clip", std::string("pickup")}, {"object", sceneObject().name()}});
     }
     void VisitFields(FieldVisitor& v) override { v.Field("watchInput", watchInput); }
 
 protected:
-    void Start() override { Log::Info(gameObject().name() + " rolls " + text::FromFloat(Random::value())); }
-    void Update() override {
+    void OnStart() override {
+        Log::Info(sceneObject().name() + " rolls " + text::FromFloat(Random::value()));
+    }
+    void OnFrameStep() override {
         if (!watchInput) return;
         auto& in = world().input();
         if (in.joystickOverride != joystick_) {
@@ -174,8 +176,8 @@ TEST_F(HeadlessRunTest, BadFilesAndInputFailTheRun) {
          R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Reload", "arg": 5}}])",
          "input entry 0: Recorder.Reload takes no argument"},
         {"SetActive with a number",
-         R"([{"frame": 3, "call": {"object": "Hero", "component": "GameObject", "method": "SetActive", "arg": 1}}])",
-         "input entry 0: GameObject.SetActive expects true or false, got a whole number"},
+         R"([{"frame": 3, "call": {"object": "Hero", "component": "SceneObject", "method": "SetActive", "arg": 1}}])",
+         "input entry 0: SceneObject.SetActive expects true or false, got a whole number"},
         {"a key twice", R"([{"frame": 1, "tap": "Coin", "frame": 2}])",
          "at '[0]', key 'frame': the key appears twice in one object"},
         {"nested too deep", "[" + std::string(5000, '[') + std::string(5000, ']') + "]",

@@ -29,8 +29,8 @@ TEST(InspectRunTest, ALineShowsFlagsPlaceAndEveryComponentsSceneFields) {
     EXPECT_EQ(label["frame"], 2);
     EXPECT_EQ(label["object"], "LevelText");
     EXPECT_EQ(label["path"], "Canvas/StartPanel/LevelText");
-    EXPECT_EQ(label["activeSelf"], true);
-    EXPECT_EQ(label["activeInHierarchy"], true);
+    EXPECT_EQ(label["activeFlag"], true);
+    EXPECT_EQ(label["activeInScene"], true);
     EXPECT_EQ(label["position"].size(), 3u);
     EXPECT_EQ(label["rotation"].size(), 3u);
     const json* text = ComponentOf(label, "Text");
@@ -39,9 +39,9 @@ TEST(InspectRunTest, ALineShowsFlagsPlaceAndEveryComponentsSceneFields) {
     EXPECT_EQ((*text)["enabled"], true);
 
     // Inactive objects are reached too, by name or by path.
-    EXPECT_EQ(lines[1]["activeSelf"], false);
+    EXPECT_EQ(lines[1]["activeFlag"], false);
     EXPECT_EQ(lines[2]["path"], "Canvas/InGamePanel");
-    EXPECT_EQ(lines[2]["activeSelf"], true); // the tap started the level
+    EXPECT_EQ(lines[2]["activeFlag"], true); // the tap started the level
 
     // References in scene-file form: a path, and the component when the field holds one.
     const json* flow = ComponentOf(lines[3], "GameManager");

@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 #include "support/CrowdLevel.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +72,10 @@ protected:
         store_ = std::make_unique<engine::PreferenceStore>((dir_ / "prefs.json").string());
         store_->Load();
         store_->AttachTo(world_);
-        engine::PlayerPrefs::Bind(store_.get());
+        engine::Preferences::Bind(store_.get());
     }
     void TearDown() override {
-        engine::PlayerPrefs::Bind(nullptr);
+        engine::Preferences::Bind(nullptr);
         std::filesystem::remove_all(dir_);
     }
     engine::World world_;
@@ -114,12 +114,12 @@ TEST(CrowdLevel, SteadyFramesAllocateNothing) {
     EXPECT_EQ(counts.libraries, 0) << "Bullet and Detour allocations";
     // The frames counted were real ones: guards on the mesh, bullets still flying.
     int walking = 0;
-    for (Enemy* e : level.world.FindObjectsOfType<Enemy>())
+    for (Enemy* e : level.world.FindAll<Enemy>())
         walking += e->navMeshAgent && e->navMeshAgent->isOnNavMesh() ? 1 : 0;
     EXPECT_EQ(walking, 1000);
     int flying = 0;
     for (Bullet* b : level.bullets)
-        flying += b->gameObject().activeInHierarchy() ? 1 : 0;
+        flying += b->sceneObject().activeInScene() ? 1 : 0;
     EXPECT_EQ(flying, 200);
 }
 

@@ -40,7 +40,7 @@ std::string WithProbeLines(const support::FixtureRun& run) {
         if (isText) continue;
         if (shownFrame != l["frame"].get<int>()) shown = "probe shown";
         shownFrame = l["frame"].get<int>();
-        if (l["activeInHierarchy"].get<bool>()) shown += " " + l["object"].get<std::string>();
+        if (l["activeInScene"].get<bool>()) shown += " " + l["object"].get<std::string>();
         if (l["object"] == "knife") out += info(shown); // the last object the input inspects
     }
     return out;

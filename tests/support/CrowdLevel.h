@@ -37,7 +37,7 @@ public:
         {
             World::Build build(world);
             world.CreateObject("Hub")->AddComponent<EventManager>();
-            GameObject* floor = world.CreateObject("Floor");
+            SceneObject* floor = world.CreateObject("Floor");
             floor->transform().SetPosition({0, -0.1f, 0});
             auto* ground = floor->AddComponent<BoxCollider>();
             ground->size = {size.floor, 0.2f, size.floor};
@@ -49,7 +49,7 @@ public:
             const float spacing = (size.floor - 4) / static_cast<float>(side);
             const float origin = -size.floor * 0.5f + 2 + spacing * 0.5f;
             for (int i = 0; i < size.props; ++i) {
-                GameObject* prop = world.CreateObject("Prop");
+                SceneObject* prop = world.CreateObject("Prop");
                 prop->transform().SetPosition({origin + spacing * static_cast<float>(i % side), 0.25f,
                                                origin + spacing * static_cast<float>(i / side)});
                 prop->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
@@ -57,7 +57,7 @@ public:
 
             world.CreateObject("Alarm")->AddComponent<Alarm>();
 
-            GameObject* p = world.CreateObject("Player");
+            SceneObject* p = world.CreateObject("Player");
             p->SetLayer(eLayers::Player);
             p->transform().SetPosition({size.floor * 0.5f - 1, 0, size.floor * 0.5f - 1});
             auto* body = p->AddComponent<Rigidbody>();
@@ -79,13 +79,13 @@ public:
             for (int i = 0; i < size.guards; ++i) {
                 const float x = lane0 + cell * static_cast<float>(i % cells);
                 const float z = lane0 + cell * static_cast<float>((i / cells) * stride % cells);
-                GameObject* route = world.CreateObject("Route");
-                GameObject* a = world.CreateObject("A", route);
+                SceneObject* route = world.CreateObject("Route");
+                SceneObject* a = world.CreateObject("A", route);
                 a->transform().SetPosition({x, 0, z});
-                GameObject* b = world.CreateObject("B", route);
+                SceneObject* b = world.CreateObject("B", route);
                 b->transform().SetPosition({x, 0, z + cell});
 
-                GameObject* g = world.CreateObject("Guard");
+                SceneObject* g = world.CreateObject("Guard");
                 g->SetLayer(eLayers::Enemy);
                 g->transform().SetPosition({x, 0, z});
                 g->AddComponent<CapsuleCollider>()->center = {0, 0.9f, 0};
@@ -97,13 +97,13 @@ public:
                 e->minDistance = 0.5f;
                 e->Waypoints = {a, b};
                 e->VisionCone = world.CreateObject("Cone", g);
-                GameObject* slider = world.CreateObject("Slider", g);
+                SceneObject* slider = world.CreateObject("Slider", g);
                 slider->SetActive(false);
                 e->CaptureSlider = slider->AddComponent<Image>();
             }
 
             for (int i = 0; i < size.bullets; ++i) {
-                GameObject* shot = world.CreateObject("Bullet");
+                SceneObject* shot = world.CreateObject("Bullet");
                 shot->transform().SetPosition(
                     {static_cast<float>(i % 20) - 10, 20 + static_cast<float>(i / 20), -size.floor * 0.25f});
                 auto* rb = shot->AddComponent<Rigidbody>();

@@ -46,9 +46,9 @@ public:
     Color tint;
     Curve curve;
     Mood mood = Mood::Calm;
-    Ref<GameObject> other;
+    Ref<SceneObject> other;
     Ref<Probe> peer;
-    Ref<GameObject> prefab;
+    Ref<SceneObject> prefab;
     AssetRef<ProbeData> data;
     CallbackList onStart;
     std::vector<int> numbers;
@@ -60,7 +60,7 @@ public:
 
     void Poke() { ++pokes; }
     void Add(int n) { pokes += n; }
-    void Say(const std::string& text) { Log::Info(gameObject().name() + " says " + text); }
+    void Say(const std::string& text) { Log::Info(sceneObject().name() + " says " + text); }
 
     void VisitFields(FieldVisitor& v) override {
         v.Field("flag", flag);
@@ -85,12 +85,12 @@ public:
     }
 
 protected:
-    void Awake() override { ++awakes; }
-    void Start() override {
+    void OnCreate() override { ++awakes; }
+    void OnStart() override {
         onStart.Invoke();
         if (prefab && copies < 8) {
             ++copies;
-            Instantiate(*prefab, Vector3(0, 0, 9), Quaternion::identity());
+            Spawn(*prefab, Vector3(0, 0, 9), Quaternion::identity());
         }
     }
 };

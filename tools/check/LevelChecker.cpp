@@ -3,8 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
@@ -26,12 +26,12 @@ namespace tools {
 namespace {
 
 using engine::Component;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 
-std::string PathOf(const GameObject& go) {
+std::string PathOf(const SceneObject& go) {
     std::string path = go.name();
-    for (const GameObject* p = go.parent(); p; p = p->parent())
+    for (const SceneObject* p = go.parent(); p; p = p->parent())
         path = p->name() + "/" + path;
     return path;
 }
@@ -124,26 +124,26 @@ private:
 // objects count while they are in play; a referenced one (a waypoint) is only a place, walked to
 // while the object that refers to it (its guard) is in play.
 struct Target {
-    const GameObject* object;
+    const SceneObject* object;
     std::string what;
     bool place = false;
-    const GameObject* owner = nullptr; // the object whose component names the target
+    const SceneObject* owner = nullptr; // the object whose component names the target
 };
 
 // The scene object a reference points at: the object, or a component's object.
-GameObject* ObjectOf(engine::Object* target) {
-    if (auto* go = dynamic_cast<GameObject*>(target)) return go;
-    if (auto* comp = dynamic_cast<Component*>(target)) return &comp->gameObject();
+SceneObject* ObjectOf(engine::Object* target) {
+    if (auto* go = dynamic_cast<SceneObject*>(target)) return go;
+    if (auto* comp = dynamic_cast<Component*>(target)) return &comp->sceneObject();
     return nullptr;
 }
 
 // The objects a component's reference field points at ("": the component's own object).
-std::vector<GameObject*> Referenced(Component& c, const std::string& field) {
-    if (field.empty()) return {&c.gameObject()};
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> Referenced(Component& c, const std::string& field) {
+    if (field.empty()) return {&c.sceneObject()};
+    std::vector<SceneObject*> out;
     FieldIndex fields(c);
     for (const FieldIndex::Reference* ref : fields.Matching(field))
-        if (GameObject* go = ObjectOf(ref->object)) out.push_back(go);
+        if (SceneObject* go = ObjectOf(ref->object)) out.push_back(go);
     return out;
 }
 
@@ -153,17 +153,17 @@ public:
         : world_(world), scene_(std::move(scene)), out_(out) {}
 
     void Run() {
-        std::vector<GameObject*> objects;
-        world_.ForEachObject(true, [&](GameObject& go) {
+        std::vector<SceneObject*> objects;
+        world_.ForEachObject(true, [&](SceneObject& go) {
             objects.push_back(&go);
             return true;
         });
-        for (GameObject* go : objects)
+        for (SceneObject* go : objects)
             for (auto& c : go->components())
                 sceneTypes_.insert(TypeName(*c));
         objects_ = objects;
         levels_ = LevelObjects(objects);
-        for (GameObject* go : objects)
+        for (SceneObject* go : objects)
             CheckObject(*go, PathOf(*go));
         CheckReachability(objects);
         CheckTemplates();
@@ -178,7 +178,7 @@ private:
 
     // ------------------------------------------------------------ references, animators, sounds
 
-    void CheckObject(GameObject& go, const std::string& path) {
+    void CheckObject(SceneObject& go, const std::string& path) {
         for (auto& owned : go.components()) {
             Component& c = *owned;
             const engine::TypeInfo* type = TypeOf(c);
@@ -187,7 +187,7 @@ private:
             CheckRequired(*type, fields, path);
             // Inside a level object, only what is in play with that level counts: its own objects
             // and those outside every level object.
-            const GameObject* level = LevelOf(go);
+            const SceneObject* level = LevelOf(go);
             const std::string where =
                 level ? " in '" + PathOf(*level) + "' or outside the level objects" : " in the scene";
             for (const std::string& needed : type->sceneComponents)
@@ -205,31 +205,31 @@ private:
     }
 
     // The level object go is part of; none when it is outside every level object.
-    const GameObject* LevelOf(const GameObject& go) const {
-        for (const GameObject* l : levels_)
+    const SceneObject* LevelOf(const SceneObject& go) const {
+        for (const SceneObject* l : levels_)
             if (Inside(go, *l)) return l;
         return nullptr;
     }
 
     // What the level flow has in play with level on: objects outside every level object and the level's own.
-    bool InPlayWith(const GameObject& go, const GameObject& level) const {
-        const GameObject* in = LevelOf(go);
+    bool InPlayWith(const SceneObject& go, const SceneObject& level) const {
+        const SceneObject* in = LevelOf(go);
         return !in || in == &level;
     }
 
-    bool HasTypeWith(const std::string& type, const GameObject& level) const {
-        return std::any_of(objects_.begin(), objects_.end(), [&](const GameObject* go) {
+    bool HasTypeWith(const std::string& type, const SceneObject& level) const {
+        return std::any_of(objects_.begin(), objects_.end(), [&](const SceneObject* go) {
             return InPlayWith(*go, level) && std::any_of(go->components().begin(), go->components().end(),
                                                          [&](const auto& c) { return TypeName(*c) == type; });
         });
     }
 
     // An object of that name that is active once level is switched on.
-    bool HasActiveNamedWith(const std::string& name, const GameObject& level) const {
-        return std::any_of(objects_.begin(), objects_.end(), [&](const GameObject* go) {
+    bool HasActiveNamedWith(const std::string& name, const SceneObject& level) const {
+        return std::any_of(objects_.begin(), objects_.end(), [&](const SceneObject* go) {
             if (go->name() != name || !InPlayWith(*go, level)) return false;
-            for (const GameObject* g = go; g && g != &level; g = g->parent())
-                if (!g->activeSelf()) return false;
+            for (const SceneObject* g = go; g && g != &level; g = g->parent())
+                if (!g->activeFlag()) return false;
             return true;
         });
     }
@@ -264,7 +264,7 @@ private:
         return " (required when " + condition + (negate ? " is off)" : " is on)");
     }
 
-    void CheckAnimators(GameObject& go, const engine::TypeInfo& type, const engine::AnimatorUse& use,
+    void CheckAnimators(SceneObject& go, const engine::TypeInfo& type, const engine::AnimatorUse& use,
                         const FieldIndex& fields, const std::string& path) {
         std::vector<engine::Animator*> animators;
         if (use.from == "self") {
@@ -277,7 +277,8 @@ private:
                 if (auto* a = dynamic_cast<engine::Animator*>(ref->object)) animators.push_back(a);
         }
         for (engine::Animator* a : animators) {
-            const std::string where = type.name + " drives the animator on '" + PathOf(a->gameObject()) + "'";
+            const std::string where =
+                type.name + " drives the animator on '" + PathOf(a->sceneObject()) + "'";
             const engine::AnimatorController* ctl = a->controller.get();
             if (!ctl) {
                 Report(path, where + ", which has no controller");
@@ -352,11 +353,11 @@ private:
         if (!templates) return;
         for (const auto& tree : templates->trees()) {
             const std::string name = "template:" + tree->name();
-            GameObject* copy = nullptr;
+            SceneObject* copy = nullptr;
             std::vector<std::string> errors;
             {
                 engine::LogCapture log;
-                copy = world_.Instantiate(*tree);
+                copy = world_.Spawn(*tree);
                 for (const auto& line : log.lines())
                     if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
             }
@@ -367,22 +368,22 @@ private:
             for (const std::string& e : errors)
                 Report(name, "instantiating it logs an error: " + e);
             // The copy is checked like a scene object, under the template's name.
-            std::vector<GameObject*> parts;
-            std::vector<GameObject*> stack{copy};
+            std::vector<SceneObject*> parts;
+            std::vector<SceneObject*> stack{copy};
             while (!stack.empty()) {
-                GameObject* g = stack.back();
+                SceneObject* g = stack.back();
                 stack.pop_back();
                 parts.push_back(g);
                 for (auto it = g->children().rbegin(); it != g->children().rend(); ++it)
                     stack.push_back(it->get());
             }
-            for (GameObject* g : parts) {
+            for (SceneObject* g : parts) {
                 std::string path = PathOf(*g);
                 path.replace(0, copy->name().size(), name);
                 CheckObject(*g, path);
             }
             engine::LogCapture quiet;
-            world_.DestroyImmediate(copy);
+            world_.DestroyAtOnce(copy);
         }
     }
 
@@ -394,40 +395,40 @@ private:
         if (!type) return out;
         for (const std::string& field : type->reachable) {
             if (field.empty()) {
-                out.push_back({&c.gameObject(), type->name, false, &c.gameObject()});
+                out.push_back({&c.sceneObject(), type->name, false, &c.sceneObject()});
                 continue;
             }
             FieldIndex fields(c);
             for (const FieldIndex::Reference* ref : fields.Matching(field))
-                if (GameObject* go = ObjectOf(ref->object))
+                if (SceneObject* go = ObjectOf(ref->object))
                     out.push_back(
-                        {go, ref->path + " of the " + type->name + " on '" + PathOf(c.gameObject()) + "'",
-                         true, &c.gameObject()});
+                        {go, ref->path + " of the " + type->name + " on '" + PathOf(c.sceneObject()) + "'",
+                         true, &c.sceneObject()});
         }
         return out;
     }
 
     // The level objects the flow switches on one at a time; none: the scene is one level.
-    static std::vector<GameObject*> LevelObjects(const std::vector<GameObject*>& objects) {
-        std::vector<GameObject*> levels;
-        for (GameObject* go : objects)
+    static std::vector<SceneObject*> LevelObjects(const std::vector<SceneObject*>& objects) {
+        std::vector<SceneObject*> levels;
+        for (SceneObject* go : objects)
             for (auto& c : go->components())
                 if (const engine::TypeInfo* type = TypeOf(*c))
                     for (const std::string& list : type->levelLists)
-                        for (GameObject* level : Referenced(*c, list))
+                        for (SceneObject* level : Referenced(*c, list))
                             if (std::find(levels.begin(), levels.end(), level) == levels.end())
                                 levels.push_back(level);
         return levels;
     }
 
-    static bool Inside(const GameObject& go, const GameObject& root) {
-        for (const GameObject* g = &go; g; g = g->parent())
+    static bool Inside(const SceneObject& go, const SceneObject& root) {
+        for (const SceneObject* g = &go; g; g = g->parent())
             if (g == &root) return true;
         return false;
     }
 
     // Ground distance from p to the target: to its position or the nearest point of a collider box.
-    static float GroundDistance(const Vector3& p, const GameObject& target, float& height) {
+    static float GroundDistance(const Vector3& p, const SceneObject& target, float& height) {
         auto flat = [](const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
         const Vector3 at = target.transform().position();
         float best = flat(p, at);
@@ -451,20 +452,20 @@ private:
 
     // Where the walk starts while level is in play: the level's own player when it has one,
     // else the player outside every level object (the scene's).
-    const GameObject* StartOf(const std::vector<GameObject*>& players, const GameObject* level) const {
+    const SceneObject* StartOf(const std::vector<SceneObject*>& players, const SceneObject* level) const {
         if (level)
-            for (const GameObject* p : players)
+            for (const SceneObject* p : players)
                 if (LevelOf(*p) == level) return p;
-        for (const GameObject* p : players)
+        for (const SceneObject* p : players)
             if (!LevelOf(*p)) return p;
         return nullptr;
     }
 
-    void CheckReachability(const std::vector<GameObject*>& objects) {
+    void CheckReachability(const std::vector<SceneObject*>& objects) {
         std::vector<Target> targets;
-        std::vector<GameObject*> players;     // every object with a PlayerController, in scene order
+        std::vector<SceneObject*> players;    // every object with a PlayerController, in scene order
         std::vector<engine::Collider*> doors; // open in play: not walls for this check
-        for (GameObject* go : objects)
+        for (SceneObject* go : objects)
             for (auto& c : go->components()) {
                 for (Target& t : TargetsOf(*c))
                     targets.push_back(std::move(t));
@@ -473,7 +474,7 @@ private:
                     players.push_back(go);
                 const engine::TypeInfo* type = TypeOf(*c);
                 for (const std::string& field : type ? type->opensInPlay : std::vector<std::string>{})
-                    for (GameObject* door : Referenced(*c, field))
+                    for (SceneObject* door : Referenced(*c, field))
                         for (engine::Collider* col : door->GetComponentsInChildren<engine::Collider>(true))
                             if (col->enabled() && std::find(doors.begin(), doors.end(), col) == doors.end())
                                 doors.push_back(col);
@@ -485,18 +486,18 @@ private:
         }
 
         engine::LogCapture quiet; // waking level objects may talk
-        const std::vector<GameObject*>& levels = levels_;
+        const std::vector<SceneObject*>& levels = levels_;
         std::vector<bool> wasActive;
         wasActive.reserve(levels.size());
-        for (GameObject* l : levels)
-            wasActive.push_back(l->activeSelf());
+        for (SceneObject* l : levels)
+            wasActive.push_back(l->activeFlag());
         for (engine::Collider* d : doors)
             d->SetEnabled(false);
         auto& mesh = world_.system<engine::NavMesh>();
         const std::size_t passes = std::max<std::size_t>(levels.size(), 1);
         for (std::size_t i = 0; i < passes; ++i) {
-            GameObject* level = levels.empty() ? nullptr : levels[i];
-            for (GameObject* l : levels)
+            SceneObject* level = levels.empty() ? nullptr : levels[i];
+            for (SceneObject* l : levels)
                 if (l != level) l->SetActive(false);
             if (level) level->SetActive(true);
             std::vector<const Target*> mine;
@@ -510,7 +511,7 @@ private:
                 Report(level ? PathOf(*level) : "", "the navmesh does not build: " + mesh.buildProblem());
                 continue;
             }
-            const GameObject* player = StartOf(players, level);
+            const SceneObject* player = StartOf(players, level);
             if (!player) {
                 Report(level ? PathOf(*level) : "",
                        "no player (PlayerController) in the level or outside the level objects "
@@ -519,7 +520,7 @@ private:
             }
             const Vector3 start = player->transform().position();
             for (const Target* t : mine) {
-                if (!t->place && !t->object->activeInHierarchy()) continue; // not in play from the start
+                if (!t->place && !t->object->activeInScene()) continue; // not in play from the start
                 Vector3 end;
                 const std::string path = PathOf(*t->object);
                 // Outside every level object, a target must be reachable in each level.
@@ -546,19 +547,19 @@ private:
     engine::World& world_;
     std::string scene_;
     std::set<std::string, std::less<>> sceneTypes_; // the component types the scene holds
-    std::vector<GameObject*> objects_;              // every object of the scene, hidden ones too
-    std::vector<GameObject*> levels_;               // the level objects the flow switches on one at a time
+    std::vector<SceneObject*> objects_;             // every object of the scene, hidden ones too
+    std::vector<SceneObject*> levels_;              // the level objects the flow switches on one at a time
     std::vector<Finding>& out_;
 };
 
 void TearDown(engine::World& world) {
-    std::vector<engine::Ref<GameObject>> roots;
-    world.ForEachObject(true, [&](GameObject& go) {
+    std::vector<engine::Ref<SceneObject>> roots;
+    world.ForEachObject(true, [&](SceneObject& go) {
         if (!go.parent()) roots.emplace_back(&go);
         return true;
     });
     for (auto& r : roots)
-        world.DestroyImmediate(r.get());
+        world.DestroyAtOnce(r.get());
 }
 
 } // namespace

@@ -114,7 +114,7 @@ def architecture(levels):
 # -- the level scene ----------------------------------------------------------------------
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor_min),
+    r = {"type": "UiRect", "anchorMin": list(anchor_min),
          "anchorMax": list(anchor_max or anchor_min), "sizeDelta": list(size)}
     if at:
         r["anchoredPosition"] = list(at)
@@ -390,7 +390,7 @@ def tutorial_scene(desc):
                 {"type": "RawImage", "color": [0, 0, 0, 0.55]}]),
             obj("Video", id="video", components=[
                 rect((0, 1), (0, 1), (270, 480), (175, -280)),
-                {"type": "VideoPlayer", "playOnAwake": False, "isLooping": False}]),
+                {"type": "VideoPlayer", "playOnCreate": False, "isLooping": False}]),
             text("Description", "ui.description", "", rect((0, 1), (1, 1), (-80, 200), (0, -680)),
                  52),
             failed_panel("CAUGHT! TRY AGAIN"),

@@ -234,7 +234,7 @@ def guard(k, name, route, speed=2.0, health=150, wait=1.5, reach=1.2, attachment
             {"type": "EnemyAttachment", "Attachment": "template:" + attachment}]))
     g = obj(name, id=gid, layer="Enemy", position=v3(x, z), rotation=[0, yaw, 0],
             components=[
-                {"type": "NavMeshAgent"},
+                {"type": "NavigationAgent"},
                 {"type": "CapsuleCollider", "center": [0, 0.9, 0]},
                 trigger_box([vision[0], 2, vision[1]], [0, 1, vision[1] / 2 + 0.3]),
                 {"type": "Enemy", "MaxHealth": health, "m_Healthbar": gid + "Bar",
@@ -361,10 +361,10 @@ def hacking_point(k, name, at, reset=8):
                 shape("Lamp", "sphere", RED_LAMP, scale=[0.25, 0.25, 0.25], emissive=True)]),
             # The point moves its marker under the "LocationGuide" canvas when it starts.
             obj("Marker", id=hid + "Marker", layer="UI", components=[
-                {"type": "RectTransform", "sizeDelta": [70, 70]},
+                {"type": "UiRect", "sizeDelta": [70, 70]},
                 {"type": "Image", "color": "#6bd1ff", "fillMethod": "Radial360"}],
                 children=[obj("Arrow", id=hid + "Arrow", layer="UI", components=[
-                    {"type": "RectTransform", "sizeDelta": [34, 34]},
+                    {"type": "UiRect", "sizeDelta": [34, 34]},
                     {"type": "RawImage", "color": "#1e2a3a"}])]),
         ])
 

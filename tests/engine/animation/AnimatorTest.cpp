@@ -22,13 +22,13 @@ public:
     void Say(const std::string& what) { Note("Say " + what); }
 };
 
-class EnterExit : public StateMachineBehaviour {
+class EnterExit : public StateBehaviour {
 public:
     std::string tag = "?";
-    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int layer) override {
+    void OnEnterState(Animator&, const AnimatorStateInfo& s, int layer) override {
         Note(tag + " enter " + s.name + " " + std::to_string(layer));
     }
-    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { Note(tag + " exit " + s.name); }
+    void OnExitState(Animator&, const AnimatorStateInfo& s, int) override { Note(tag + " exit " + s.name); }
     void VisitFields(FieldVisitor& v) override { v.Field("tag", tag); }
 };
 
@@ -102,7 +102,7 @@ TEST_F(AnimatorTest, TriggerIsUsedUpByTheTransitionThatTestsIt) {
 
 TEST_F(AnimatorTest, ResetTriggerCancelsAPendingTrigger) {
     Animator* a = Make(Load(kAttack));
-    a->SetTrigger(Animator::StringToHash("TriggerAttack"));
+    a->SetTrigger(Animator::NameHash("TriggerAttack"));
     a->ResetTrigger("TriggerAttack");
     world.StepFrames(3);
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).name, "Idle");
@@ -110,8 +110,8 @@ TEST_F(AnimatorTest, ResetTriggerCancelsAPendingTrigger) {
 
 TEST_F(AnimatorTest, ParametersByNameAndById) {
     Animator* a = Make(Load(kAttack));
-    const int id = Animator::StringToHash("MoveValue");
-    EXPECT_EQ(id, Animator::StringToHash(std::string("Move") + "Value"));
+    const int id = Animator::NameHash("MoveValue");
+    EXPECT_EQ(id, Animator::NameHash(std::string("Move") + "Value"));
     a->SetFloat(id, 0.75f);
     EXPECT_FLOAT_EQ(a->GetFloat("MoveValue"), 0.75f);
     LogCapture log;
@@ -163,8 +163,8 @@ TEST_F(AnimatorTest, AnyStateTransitionAndRebindOnReenable) {
     a->SetTrigger("Alarm"); // already there: no restart, the trigger stays set
     world.Step();
     EXPECT_TRUE(a->GetBool("Alarm"));
-    a->gameObject().SetActive(false);
-    a->gameObject().SetActive(true);
+    a->sceneObject().SetActive(false);
+    a->sceneObject().SetActive(true);
     world.Step();
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).name, "Empty");
     EXPECT_FALSE(a->GetBool("Alarm"));

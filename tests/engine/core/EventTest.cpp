@@ -70,7 +70,7 @@ TEST(Event, DestroyedBehaviourSubscriberIsSkipped) {
     b->hits = &hits;
     Event<> ev;
     ev.Subscribe(b, &B::Hit);
-    world.DestroyImmediate(&b->gameObject());
+    world.DestroyAtOnce(&b->sceneObject());
     ev.Raise();
     EXPECT_EQ(hits, 0);
 }

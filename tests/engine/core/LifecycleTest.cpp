@@ -11,11 +11,11 @@ std::vector<std::string>* gCalls = nullptr;
 class Recorder : public Behaviour {
 public:
     std::string tag = "r";
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
+    void OnCreate() override { Note("OnCreate"); }
+    void OnActivate() override { Note("OnActivate"); }
+    void OnDeactivate() override { Note("OnDeactivate"); }
+    void OnStart() override { Note("OnStart"); }
+    void OnFrameStep() override { Note("OnFrameStep"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void Note(const std::string& what) {
         if (gCalls) gCalls->push_back(tag + ":" + what);
@@ -34,7 +34,8 @@ TEST_F(LifecycleTest, CreationActivationStartThenFrames) {
     auto* go = world.CreateObject("a");
     go->AddComponent<Recorder>();
     world.StepFrames(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:OnCreate", "r:OnActivate", "r:OnStart", "r:OnFrameStep",
+                                               "r:OnFrameStep"}));
 }
 
 TEST_F(LifecycleTest, ChildOfInactiveParentGetsNothingUntilActivated) {
@@ -44,16 +45,16 @@ TEST_F(LifecycleTest, ChildOfInactiveParentGetsNothingUntilActivated) {
     child->AddComponent<Recorder>();
     world.StepFrames(3);
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_FALSE(child->activeInScene());
     parent->SetActive(true);
     world.Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:OnCreate", "r:OnActivate", "r:OnStart", "r:OnFrameStep"}));
 }
 
 TEST_F(LifecycleTest, DeferredDestroyRunsAtFrameEndAndHandlesReadNone) {
     auto* go = world.CreateObject("a");
     Ref<Recorder> ref = go->AddComponent<Recorder>();
-    Ref<GameObject> goRef = go;
+    Ref<SceneObject> goRef = go;
     world.Step();
     calls.clear();
     world.Destroy(go);
@@ -61,13 +62,13 @@ TEST_F(LifecycleTest, DeferredDestroyRunsAtFrameEndAndHandlesReadNone) {
     world.Step();
     EXPECT_FALSE(goRef);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r:Update", "r:OnDisable", "r:OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:OnFrameStep", "r:OnDeactivate", "r:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ImmediateDestroyIsAtOnce) {
     auto* go = world.CreateObject("a");
-    Ref<GameObject> goRef = go;
-    world.DestroyImmediate(go);
+    Ref<SceneObject> goRef = go;
+    world.DestroyAtOnce(go);
     EXPECT_FALSE(goRef);
     EXPECT_EQ(world.Find("a"), nullptr);
 }

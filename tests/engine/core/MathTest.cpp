@@ -13,7 +13,7 @@ TEST(Rounding, HalvesGoToEven) {
     };
     for (auto c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{0.5f, 0}, Case{1.5f, 2}, Case{7.5f, 8},
                    Case{2.4999f, 2}, Case{-3.5f, -4}, Case{4.0f, 4}})
-        EXPECT_EQ(math::RoundToInt(c.in), c.out) << c.in;
+        EXPECT_EQ(math::RoundHalfEven(c.in), c.out) << c.in;
 }
 
 TEST(Text, ShortestRoundTripFloatAndBools) {

@@ -18,7 +18,7 @@ public:
     }
     Routine Seconds(float s) {
         resumedAt.push_back(Time::frameCount());
-        co_await WaitForSeconds(s);
+        co_await WaitSeconds(s);
         resumedAt.push_back(Time::frameCount());
     }
     Routine Forever(int* counter) {
@@ -36,7 +36,7 @@ struct RoutineTest : ::testing::Test {
 
 TEST_F(RoutineTest, FirstPassRunsAtOnceThenOncePerFrame) {
     world.Step(); // frame 1
-    runner->StartCoroutine(runner->Frames(2));
+    runner->StartRoutine(runner->Frames(2));
     EXPECT_EQ(runner->resumedAt, (std::vector<std::int64_t>{1}));
     world.StepFrames(3);
     EXPECT_EQ(runner->resumedAt, (std::vector<std::int64_t>{1, 2, 3}));
@@ -56,7 +56,7 @@ TEST_P(WaitTest, ResumesOnFirstFrameWhoseFrameTimesReachTheWait) {
     world.SetFrameTime(c.frameTime);
     auto* r = world.CreateObject("r")->AddComponent<Runner>();
     world.Step();
-    r->StartCoroutine(r->Seconds(c.wait));
+    r->StartRoutine(r->Seconds(c.wait));
     for (int i = 0; i < 200 && r->resumedAt.size() < 2; ++i)
         world.Step();
     ASSERT_EQ(r->resumedAt.size(), 2u);
@@ -71,23 +71,23 @@ INSTANTIATE_TEST_SUITE_P(Timing, WaitTest,
 
 TEST_F(RoutineTest, DeactivationStopsAllRoutinesAndInactiveCannotStart) {
     int counter = 0;
-    runner->StartCoroutine(runner->Forever(&counter));
+    runner->StartRoutine(runner->Forever(&counter));
     world.StepFrames(2);
     EXPECT_EQ(counter, 3);
-    runner->gameObject().SetActive(false);
+    runner->sceneObject().SetActive(false);
     world.StepFrames(3);
     EXPECT_EQ(counter, 3);
     EXPECT_EQ(world.routines().running(), 0u);
     LogCapture log;
-    EXPECT_FALSE(runner->StartCoroutine(runner->Forever(&counter)));
+    EXPECT_FALSE(runner->StartRoutine(runner->Forever(&counter)));
     EXPECT_EQ(log.Errors(), 1);
 }
 
 TEST_F(RoutineTest, StopByHandleLeavesOthersRunning) {
     int a = 0, b = 0;
-    RoutineHandle ha = runner->StartCoroutine(runner->Forever(&a));
-    RoutineHandle hb = runner->StartCoroutine(runner->Forever(&b));
-    runner->StopCoroutine(ha);
+    RoutineHandle ha = runner->StartRoutine(runner->Forever(&a));
+    RoutineHandle hb = runner->StartRoutine(runner->Forever(&b));
+    runner->StopRoutine(ha);
     world.StepFrames(2);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 3);
@@ -103,7 +103,7 @@ public:
         ++passes;
         co_await NextFrame{};
         ++passes;
-        gameObject().SetActive(false);
+        sceneObject().SetActive(false);
         ++passes; // the rest of this pass still runs
         co_await NextFrame{};
         ++passes;
@@ -113,7 +113,7 @@ public:
 TEST(RoutineSelfStop, DeactivatingItsOwnObjectEndsTheRoutineAfterThePass) {
     World world;
     auto* s = world.CreateObject("s")->AddComponent<SelfStopper>();
-    s->StartCoroutine(s->Run());
+    s->StartRoutine(s->Run());
     world.StepFrames(3);
     EXPECT_EQ(s->passes, 3);
     EXPECT_EQ(world.routines().running(), 0u);
@@ -130,10 +130,10 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
         }
     };
     auto* t = world.CreateObject("t")->AddComponent<Tagger>();
-    RoutineHandle first = t->StartCoroutine(t->Tag(&order, 1));
-    t->StartCoroutine(t->Tag(&order, 2));
-    t->StopCoroutine(first);
-    t->StartCoroutine(t->Tag(&order, 3)); // may reuse the stopped slot, but runs after 2
+    RoutineHandle first = t->StartRoutine(t->Tag(&order, 1));
+    t->StartRoutine(t->Tag(&order, 2));
+    t->StopRoutine(first);
+    t->StartRoutine(t->Tag(&order, 3)); // may reuse the stopped slot, but runs after 2
     world.StepFrames(2);
     EXPECT_EQ(order, (std::vector<int>{2, 3, 2, 3}));
 }

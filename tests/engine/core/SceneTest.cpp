@@ -10,9 +10,9 @@ namespace {
 class Tagged : public Behaviour {
 public:
     int value = 0;
-    Ref<GameObject> other;
+    Ref<SceneObject> other;
     Ref<Tagged> sibling;
-    std::vector<Ref<GameObject>> list;
+    std::vector<Ref<SceneObject>> list;
     static inline std::vector<std::string>* awakeLog = nullptr;
     void VisitFields(FieldVisitor& v) override {
         v.Field("value", value);
@@ -20,8 +20,8 @@ public:
         v.Field("sibling", sibling);
         v.Field("list", list);
     }
-    void Awake() override {
-        if (awakeLog) awakeLog->push_back(gameObject().name());
+    void OnCreate() override {
+        if (awakeLog) awakeLog->push_back(sceneObject().name());
     }
 };
 
@@ -47,8 +47,8 @@ TEST_F(SceneTest, ReloadDestroysSceneObjectsButKeepsMarkedOnes) {
     ASSERT_TRUE(world.LoadSceneNow(0));
     auto* keep = world.CreateObject("keep");
     auto* child = world.CreateObject("keepChild", keep);
-    Ref<GameObject> drop = world.CreateObject("drop");
-    world.DontDestroyOnLoad(child); // detached to the root first
+    Ref<SceneObject> drop = world.CreateObject("drop");
+    world.SurviveSceneLoads(child); // detached to the root first
     EXPECT_EQ(child->parent(), nullptr);
     world.LoadScene(1);
     EXPECT_EQ(world.activeScene().buildIndex(), 0); // deferred to the next frame
@@ -70,7 +70,7 @@ TEST_F(SceneTest, LoadOutsideTheBuildListIsRefused) {
     EXPECT_EQ(log.Errors(), 1);
 }
 
-TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
+TEST_F(SceneTest, SpawnCopiesFieldsAndRemapsInternalReferences) {
     auto* outside = world.CreateObject("outside");
     auto* root = world.CreateObject("root");
     auto* kid = world.CreateObject("kid", root);
@@ -80,12 +80,12 @@ TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     a->value = 7;
     a->other = kid;
     a->sibling = b;
-    a->list = {Ref<GameObject>(outside), Ref<GameObject>(kid)};
+    a->list = {Ref<SceneObject>(outside), Ref<SceneObject>(kid)};
 
-    GameObject* copy = world.Instantiate(*root, {5, 0, 0}, Quaternion::identity());
+    SceneObject* copy = world.Spawn(*root, {5, 0, 0}, Quaternion::identity());
     auto* ca = copy->GetComponent<Tagged>();
     ASSERT_NE(ca, nullptr);
-    GameObject* ckid = copy->FindChild("kid");
+    SceneObject* ckid = copy->FindChild("kid");
     ASSERT_NE(ckid, nullptr);
     EXPECT_EQ(ca->value, 7);
     EXPECT_EQ(ca->other.get(), ckid);
@@ -102,7 +102,7 @@ TEST_F(SceneTest, TemplatesNeverWakeButTheirCopiesDo) {
     auto tmpl = world.CreateTemplate("prefab");
     tmpl->AddComponent<Tagged>();
     EXPECT_TRUE(awake.empty());
-    world.Instantiate(*tmpl);
+    world.Spawn(*tmpl);
     EXPECT_EQ(awake, (std::vector<std::string>{"prefab"}));
     Tagged::awakeLog = nullptr;
 }
@@ -125,14 +125,14 @@ TEST_F(SceneTest, BuildWakesInExecutionOrderThenSceneOrder) {
 class SelfDestroying : public Behaviour {
 public:
     static inline int enables = 0;
-    void Awake() override { Destroy(&gameObject()); }
-    void OnEnable() override { ++enables; }
+    void OnCreate() override { Destroy(&sceneObject()); }
+    void OnActivate() override { ++enables; }
 };
 
 class Sibling : public Behaviour {
 public:
     static inline int awakes = 0;
-    void Awake() override { ++awakes; }
+    void OnCreate() override { ++awakes; }
 };
 
 TEST_F(SceneTest, ObjectDestroyedAtCreationWakesNothingElse) {
@@ -169,8 +169,8 @@ TEST(Transform, ParentingKeepsWorldPlacementAndSearchesSkipInactive) {
     deep->SetActive(false);
     EXPECT_EQ(c->GetComponentInChildren<Marker>(), nullptr);
     EXPECT_NE(c->GetComponentInChildren<Marker>(true), nullptr);
-    EXPECT_EQ(world.FindObjectOfType<Marker>(), nullptr);
-    EXPECT_NE(world.FindObjectOfType<Marker>(true), nullptr);
+    EXPECT_EQ(world.FindFirst<Marker>(), nullptr);
+    EXPECT_NE(world.FindFirst<Marker>(true), nullptr);
     EXPECT_EQ(world.Find("deep"), nullptr);
     EXPECT_NE(world.FindIncludingInactive("deep"), nullptr);
     EXPECT_NE(deep->GetComponentInParent<Marker>(true), nullptr);

@@ -43,10 +43,10 @@ TEST_F(AudioTest, OneShotsLayerThroughTheGroupSetWhenEachStarts) {
     auto cash = Clip("cash", 1), door = Clip("door", 1);
     source->volume = 0.8f;
     source->outputAudioMixerGroup = sfx;
-    source->PlayOneShot(cash, 0.5f);
+    source->PlayOnce(cash, 0.5f);
     auto music = std::make_shared<AudioMixerGroup>("Music", 1.0f);
     source->outputAudioMixerGroup = music;
-    source->PlayOneShot(door, 1);
+    source->PlayOnce(door, 1);
     world.Step();
 
     ASSERT_EQ(played().size(), 2u);
@@ -106,24 +106,24 @@ TEST_F(AudioTest, InactiveSourceIsSilentAndMissingClipIsReported) {
     source->clip = Clip("siren", 5);
     source->loop = true;
     source->Play();
-    source->PlayOneShot(Clip("cash", 5));
-    source->gameObject().SetActive(false);
+    source->PlayOnce(Clip("cash", 5));
+    source->sceneObject().SetActive(false);
     EXPECT_EQ(audio().playingCount(), 0u);
     source->Play();
     EXPECT_EQ(played().size(), 2u);
 
-    source->gameObject().SetActive(true);
+    source->sceneObject().SetActive(true);
     LogCapture log;
-    source->PlayOneShot(nullptr);
-    EXPECT_TRUE(log.Contains("'SoundManager': PlayOneShot was given no clip"));
+    source->PlayOnce(nullptr);
+    EXPECT_TRUE(log.Contains("'SoundManager': PlayOnce was given no clip"));
 }
 
-TEST_F(AudioTest, PlayOnAwakeStartsTheClipWhenActivated) {
+TEST_F(AudioTest, PlayOnCreateStartsTheClipWhenActivated) {
     auto* go = world.CreateObject("Alarm");
     go->SetActive(false);
     auto* alarm = go->AddComponent<AudioSource>();
     alarm->clip = Clip("siren", 1);
-    alarm->playOnAwake = true;
+    alarm->playOnCreate = true;
     EXPECT_FALSE(alarm->isPlaying());
     go->SetActive(true);
     EXPECT_TRUE(alarm->isPlaying());
@@ -143,7 +143,7 @@ TEST_F(AudioTest, NoAudioDeviceFallsBackToRecording) {
     ASSERT_EQ(log.Errors(), 1);
     EXPECT_EQ(log.lines()[0].text.rfind("audio: no audio device (", 0), 0u) << log.lines()[0].text;
     EXPECT_STREQ(audio().backend().name(), "recording");
-    source->PlayOneShot(Clip("cash", 1));
+    source->PlayOnce(Clip("cash", 1));
     EXPECT_EQ(played().size(), 1u);
 }
 
@@ -156,8 +156,8 @@ TEST_F(AudioTest, MixerGivesEachVoiceAChannelAndLoopsTheReservedOnes) {
     source->clip = Clip("siren", 5);
     source->loop = true;
     source->Play();
-    source->PlayOneShot(Clip("cash", 5));
-    source->PlayOneShot(Clip("door", 5));
+    source->PlayOnce(Clip("cash", 5));
+    source->PlayOnce(Clip("door", 5));
     EXPECT_EQ(audio().playingCount(), 3u);
     EXPECT_EQ(sdl.channelOf(1), 0); // the loop takes a reserved channel
     int a = sdl.channelOf(2), b = sdl.channelOf(3);
@@ -167,7 +167,7 @@ TEST_F(AudioTest, MixerGivesEachVoiceAChannelAndLoopsTheReservedOnes) {
 
     // A full mixer replaces the oldest one-shot; the loop keeps playing.
     for (int i = 0; i < SdlAudioBackend::kChannels; ++i)
-        source->PlayOneShot(Clip("step", 5));
+        source->PlayOnce(Clip("step", 5));
     world.Step();
     EXPECT_EQ(audio().playingCount(), static_cast<std::size_t>(SdlAudioBackend::kChannels - 1));
     EXPECT_FALSE(audio().IsPlaying(2));

@@ -16,21 +16,21 @@ class Mover : public Behaviour {
 public:
     Vector3 speed;
     std::vector<std::string> hits;
-    void FixedUpdate() override {
+    void OnFixedStep() override {
         auto* rb = GetComponent<Rigidbody>();
         rb->SetVelocity({speed.x, rb->velocity().y, speed.z});
     }
-    void OnCollisionEnter(const Collision& c) override { hits.push_back(c.gameObject->name()); }
+    void OnContact(const Collision& c) override { hits.push_back(c.sceneObject->name()); }
 };
 
 TEST(BodyTest, VelocityDrivenBodyFallsUnderGravityThenSlidesOnTheFloor) {
     World world;
     world.SetFrameTime(0.02f);
-    GameObject* floor = world.CreateObject("floor");
+    SceneObject* floor = world.CreateObject("floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->size = {100, 1, 100};
 
-    GameObject* ball = world.CreateObject("ball");
+    SceneObject* ball = world.CreateObject("ball");
     ball->transform().SetPosition({0, 5, 0});
     ball->AddComponent<SphereCollider>()->radius = 0.5f;
     auto* rb = ball->AddComponent<Rigidbody>();
@@ -59,13 +59,13 @@ TEST(BodyTest, VelocityDrivenBodyFallsUnderGravityThenSlidesOnTheFloor) {
 TEST(BodyTest, FastProjectileHitsAThinWallAndBothSidesHearOfIt) {
     World world;
     world.SetFrameTime(0.02f);
-    GameObject* wall = world.CreateObject("wall");
+    SceneObject* wall = world.CreateObject("wall");
     wall->transform().SetPosition({0, 0, 5});
     wall->AddComponent<BoxCollider>()->size = {4, 4, 0.1f};
     auto* wallLog = wall->AddComponent<Mover>(); // no body here: it only listens
     wallLog->SetEnabled(false);
 
-    GameObject* shot = world.CreateObject("shot");
+    SceneObject* shot = world.CreateObject("shot");
     shot->AddComponent<SphereCollider>()->radius = 0.1f;
     auto* rb = shot->AddComponent<Rigidbody>();
     rb->useGravity = false;

@@ -21,7 +21,7 @@ class QueryTest : public ::testing::Test {
 protected:
     template <class C = BoxCollider>
     C* Make(const char* name, Vector3 at, int layer = 0, bool trigger = false) {
-        GameObject* go = world.CreateObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->SetLayer(layer);
         go->transform().SetPosition(at);
         C* c = go->AddComponent<C>();
@@ -37,14 +37,14 @@ TEST_F(QueryTest, BoxCastHitsTheNearerEnemyAndSkipsTriggersAndOtherLayers) {
     Make("wall", {0, 0, 2}); // Default layer
     Make("far enemy", {0, 0, 6}, kEnemy);
     // The near enemy is a body with two colliders; the one in the way is its second.
-    GameObject* near = world.CreateObject("near enemy");
+    SceneObject* near = world.CreateObject("near enemy");
     near->SetLayer(kEnemy);
     near->transform().SetPosition({0.3f, 0, 3});
     near->AddComponent<BoxCollider>()->center = {0, 5, 0};
     auto* inTheWay = near->AddComponent<BoxCollider>();
     near->AddComponent<Rigidbody>()->isKinematic = true;
 
-    RaycastHit hit;
+    RayHit hit;
     const std::uint32_t enemies = Layers::GetMask({"Enemy"});
     ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.25f, 0.25f, 0.25f}, {0, 0, 1}, hit, 10, enemies));
     EXPECT_EQ(hit.collider, inTheWay);
@@ -57,7 +57,7 @@ TEST_F(QueryTest, BoxCastHitsTheNearerEnemyAndSkipsTriggersAndOtherLayers) {
     // Starting inside reports that collider at distance 0, whichever way the box moves.
     for (Vector3 dir : {Vector3{0, 0, 1}, Vector3{0, 0, -1}}) {
         ASSERT_TRUE(Physics::BoxCast({0, 0, 6.2f}, {0.1f, 0.1f, 0.1f}, dir, hit, 10, enemies));
-        EXPECT_EQ(hit.gameObject()->name(), "far enemy");
+        EXPECT_EQ(hit.sceneObject()->name(), "far enemy");
         EXPECT_EQ(hit.distance, 0);
     }
 }
@@ -74,9 +74,9 @@ TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocatin
     const std::uint32_t mask = Layers::GetMask({"Enemy"});
 
     std::array<Collider*, 10> buffer{};
-    int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
+    int n = Physics::OverlapSphereInto({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
     const long before = gAllocations;
-    n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
+    n = Physics::OverlapSphereInto({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
     EXPECT_EQ(gAllocations - before, 0);
     ASSERT_EQ(n, 10);
     // Once each, in creation order: the first ten enemies.
@@ -85,22 +85,21 @@ TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocatin
     auto all = Physics::OverlapSphere({0, 0, 0}, 3, mask, QueryTriggerInteraction::Ignore);
     EXPECT_EQ(all, enemies);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, mask, QueryTriggerInteraction::Collide).size(), 13u);
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.5f, buffer, mask, QueryTriggerInteraction::Ignore),
-              0);
+    EXPECT_EQ(Physics::OverlapSphereInto({0, 0, 0}, 0.5f, buffer, mask, QueryTriggerInteraction::Ignore), 0);
 }
 
 class Tapped : public Behaviour {
 public:
     int taps = 0;
-    void OnMouseDown() override { ++taps; }
+    void OnTapped() override { ++taps; }
 };
 
 TEST_F(QueryTest, TapGoesToTheFirstColliderUnderThePointerUnlessTheUiTookIt) {
-    GameObject* cam = world.CreateObject("camera");
+    SceneObject* cam = world.CreateObject("camera");
     cam->transform().SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
-    auto* front = Make("front", {0, 0, 0})->gameObject().AddComponent<Tapped>();
-    auto* back = Make("back", {0, 0, 3})->gameObject().AddComponent<Tapped>();
+    auto* front = Make("front", {0, 0, 0})->sceneObject().AddComponent<Tapped>();
+    auto* back = Make("back", {0, 0, 3})->sceneObject().AddComponent<Tapped>();
     world.Step();
     const Vector2 centre = world.screenSize * 0.5f;
     for (bool consumed : {true, false}) {

@@ -16,14 +16,14 @@ namespace {
 class Recorder : public Behaviour {
 public:
     std::vector<std::string> hits;
-    void OnCollisionEnter(const Collision& c) override { hits.push_back(c.gameObject->name()); }
-    void OnTriggerEnter(Collider& c) override { hits.push_back("in " + c.gameObject().name()); }
+    void OnContact(const Collision& c) override { hits.push_back(c.sceneObject->name()); }
+    void OnZoneEnter(Collider& c) override { hits.push_back("in " + c.sceneObject().name()); }
 };
 
 struct SwitchOffTest : ::testing::Test {
     SwitchOffTest() { world.SetFrameTime(0.02f); }
-    GameObject* Wall(const char* name, Vector3 at) {
-        GameObject* w = world.CreateObject(name);
+    SceneObject* Wall(const char* name, Vector3 at) {
+        SceneObject* w = world.CreateObject(name);
         w->transform().SetPosition(at);
         w->AddComponent<BoxCollider>()->size = {4, 4, 0.2f};
         return w;
@@ -34,7 +34,7 @@ struct SwitchOffTest : ::testing::Test {
 TEST_F(SwitchOffTest, ABodyBackOnFliesFromItsNewPlaceWithItsNewVelocityAndStillCollides) {
     Wall("north", {0, 0, 3});
     Wall("south", {0, 0, -3});
-    GameObject* ball = world.CreateObject("ball");
+    SceneObject* ball = world.CreateObject("ball");
     ball->AddComponent<SphereCollider>()->radius = 0.1f;
     auto* rb = ball->AddComponent<Rigidbody>();
     rb->useGravity = false;
@@ -64,12 +64,12 @@ TEST_F(SwitchOffTest, ABodyBackOnFliesFromItsNewPlaceWithItsNewVelocityAndStillC
 }
 
 TEST_F(SwitchOffTest, WhatChangedWhileOffIsBuiltAnew) {
-    GameObject* box = world.CreateObject("box");
+    SceneObject* box = world.CreateObject("box");
     auto* col = box->AddComponent<BoxCollider>();
     world.Step();
     const std::uint32_t enemy = 1u << 8;
     auto hitAt = [&](float x, std::uint32_t mask = kAllLayers) {
-        RaycastHit hit;
+        RayHit hit;
         return Physics::Raycast(Ray{{x, 5, 0}, {0, -1, 0}}, hit, 10, mask);
     };
     EXPECT_FALSE(hitAt(1.5f));
@@ -84,7 +84,7 @@ TEST_F(SwitchOffTest, WhatChangedWhileOffIsBuiltAnew) {
 
     // A collider added while off joins the object's others.
     box->SetActive(false);
-    GameObject* trigger = world.CreateObject("zone");
+    SceneObject* trigger = world.CreateObject("zone");
     trigger->transform().SetPosition({0, 3, 0});
     auto* rec = trigger->AddComponent<Recorder>();
     trigger->AddComponent<BoxCollider>()->isTrigger = true;
@@ -100,19 +100,19 @@ TEST_F(SwitchOffTest, WhatChangedWhileOffIsBuiltAnew) {
 
 TEST_F(SwitchOffTest, ObjectsDestroyedWhileOffLeaveNothingBehind) {
     for (int round = 0; round < 3; ++round) {
-        std::vector<GameObject*> made;
+        std::vector<SceneObject*> made;
         for (int i = 0; i < 20; ++i) {
-            GameObject* go = world.CreateObject("piece");
+            SceneObject* go = world.CreateObject("piece");
             go->transform().SetPosition({static_cast<float>(i), 0, 0});
             go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
             made.push_back(go);
         }
         world.Step();
-        for (GameObject* go : made)
+        for (SceneObject* go : made)
             go->SetActive(false);
         world.Step();
-        for (GameObject* go : made)
-            DestroyImmediate(go);
+        for (SceneObject* go : made)
+            DestroyAtOnce(go);
         world.Step();
         EXPECT_TRUE(Physics::OverlapSphere({10, 0, 0}, 20).empty());
     }

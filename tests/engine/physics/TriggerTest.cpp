@@ -14,11 +14,11 @@ namespace {
 class ContactLog : public Behaviour {
 public:
     std::vector<std::string>* out = nullptr;
-    void OnTriggerEnter(Collider& c) override { Note("enter", c); }
-    void OnTriggerStay(Collider& c) override { Note("stay", c); }
-    void OnTriggerExit(Collider& c) override { Note("exit", c); }
+    void OnZoneEnter(Collider& c) override { Note("enter", c); }
+    void OnZoneStay(Collider& c) override { Note("stay", c); }
+    void OnZoneExit(Collider& c) override { Note("exit", c); }
     void Note(const char* what, Collider& c) {
-        out->push_back(gameObject().name() + ":" + what + " " + c.gameObject().name());
+        out->push_back(sceneObject().name() + ":" + what + " " + c.sceneObject().name());
     }
 };
 
@@ -33,8 +33,8 @@ protected:
         zoneLog->out = &events;
     }
 
-    GameObject* Ball(Vector3 at) {
-        GameObject* b = world.CreateObject("ball");
+    SceneObject* Ball(Vector3 at) {
+        SceneObject* b = world.CreateObject("ball");
         b->transform().SetPosition(at);
         b->AddComponent<SphereCollider>();
         b->AddComponent<Rigidbody>()->useGravity = false;
@@ -51,7 +51,7 @@ protected:
 
     std::vector<std::string> events; // outlives the world
     World world;
-    GameObject* zone;
+    SceneObject* zone;
     ContactLog* zoneLog;
 };
 
@@ -59,7 +59,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(TriggerTest, EnterStayEveryStepThenExitWhenTheBodyPassesThrough) {
     zoneLog->SetEnabled(false); // trigger callbacks reach disabled behaviours too
-    GameObject* ball = Ball({-3, 0, 0});
+    SceneObject* ball = Ball({-3, 0, 0});
     world.Step();
     ball->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
 
@@ -90,13 +90,13 @@ TEST_F(TriggerTest, NearbyButNotInsideReportsNothing) {
 
 struct LeaveCase {
     const char* name;
-    std::function<void(World&, GameObject& ball)> leave;
+    std::function<void(World&, SceneObject& ball)> leave;
 };
 
 class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(TriggerLeaveTest, ExitReachesTheZoneOnceAndStaysStop) {
-    GameObject* ball = Ball({0, 0, 0});
+    SceneObject* ball = Ball({0, 0, 0});
     EXPECT_EQ(StepAndTake(), (Lines{"zone:enter ball", "ball:enter zone"}));
     EXPECT_EQ(StepAndTake(), (Lines{"zone:stay ball", "ball:stay zone"}));
     GetParam().leave(world, *ball); // a deferred destroy still has this frame's step to go
@@ -109,18 +109,17 @@ TEST_P(TriggerLeaveTest, ExitReachesTheZoneOnceAndStaysStop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Leave, TriggerLeaveTest,
-    ::testing::Values(LeaveCase{"DisableCollider",
-                                [](World&, GameObject& b) {
-                                    b.GetComponent<SphereCollider>()->SetEnabled(false);
-                                }},
-                      LeaveCase{"DestroyCollider",
-                                [](World& w, GameObject& b) { w.Destroy(b.GetComponent<SphereCollider>()); }},
-                      LeaveCase{"DestroyObject", [](World& w, GameObject& b) { w.Destroy(&b); }},
-                      LeaveCase{"DeactivateObject", [](World&, GameObject& b) { b.SetActive(false); }}),
+    ::testing::Values(
+        LeaveCase{"DisableCollider",
+                  [](World&, SceneObject& b) { b.GetComponent<SphereCollider>()->SetEnabled(false); }},
+        LeaveCase{"DestroyCollider",
+                  [](World& w, SceneObject& b) { w.Destroy(b.GetComponent<SphereCollider>()); }},
+        LeaveCase{"DestroyObject", [](World& w, SceneObject& b) { w.Destroy(&b); }},
+        LeaveCase{"DeactivateObject", [](World&, SceneObject& b) { b.SetActive(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, SceneUnloadEndsContactsSilently) {
-    world.DontDestroyOnLoad(zone);
+    world.SurviveSceneLoads(zone);
     Ball({0, 0, 0});
     world.Step();
     world.SetSceneLoader([](World&, Scene&, int) { return true; }, 1);
@@ -136,7 +135,7 @@ TEST(TriggerEndTest, ClosingTheWorldReportsNoExits) {
         World world;
         world.SetFrameTime(0.02f);
         for (const char* name : {"zone", "ball"}) {
-            GameObject* go = world.CreateObject(name);
+            SceneObject* go = world.CreateObject(name);
             go->AddComponent<SphereCollider>()->isTrigger = name[0] == 'z';
             go->AddComponent<ContactLog>()->out = &events;
         }
@@ -148,7 +147,7 @@ TEST(TriggerEndTest, ClosingTheWorldReportsNoExits) {
 }
 
 TEST_F(TriggerTest, DisabledColliderComesBackWithAnEnter) {
-    GameObject* ball = Ball({0, 0, 0});
+    SceneObject* ball = Ball({0, 0, 0});
     StepAndTake();
     auto* col = ball->GetComponent<SphereCollider>();
     col->SetEnabled(false);
@@ -161,7 +160,7 @@ TEST_F(TriggerTest, DisabledColliderComesBackWithAnEnter) {
 
 TEST_F(TriggerTest, BodyAddedAtRunTimeMakesAStaticColliderReportAndItsRemovalEndsIt) {
     // A prop put down inside the zone: a plain collider reports nothing until it gets a body.
-    GameObject* prop = world.CreateObject("prop");
+    SceneObject* prop = world.CreateObject("prop");
     prop->AddComponent<BoxCollider>();
     world.StepFrames(2);
     EXPECT_EQ(events, Lines{});

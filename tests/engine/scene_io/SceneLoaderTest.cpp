@@ -33,7 +33,7 @@ protected:
         return error;
     }
     Probe* ProbeOn(const std::string& name) {
-        GameObject* go = world.FindIncludingInactive(name);
+        SceneObject* go = world.FindIncludingInactive(name);
         return go ? go->GetComponent<Probe>() : nullptr;
     }
     World world;
@@ -49,7 +49,7 @@ TEST_F(SceneLoaderTest, FixtureWithTemplatesReferencesAndCallbacksLoadsAndRuns) 
     EXPECT_EQ(log.Errors(), 0);
     EXPECT_EQ(world.activeScene().name(), "Fixture");
 
-    GameObject* level = world.Find("Level");
+    SceneObject* level = world.Find("Level");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->layer(), Layers::NameToLayer("Walkable"));
     EXPECT_EQ(level->transform().localPosition(), Vector3(1, 2, 3));
@@ -59,7 +59,7 @@ TEST_F(SceneLoaderTest, FixtureWithTemplatesReferencesAndCallbacksLoadsAndRuns) 
     Probe* guard = ProbeOn("Guard");
     Probe* door = ProbeOn("Door");
     ASSERT_TRUE(guard && door);
-    EXPECT_EQ(guard->gameObject().layer(), 8);
+    EXPECT_EQ(guard->sceneObject().layer(), 8);
     EXPECT_TRUE(guard->flag);
     EXPECT_EQ(guard->count, -7);
     EXPECT_EQ(guard->speed, 2.25f);
@@ -71,7 +71,7 @@ TEST_F(SceneLoaderTest, FixtureWithTemplatesReferencesAndCallbacksLoadsAndRuns) 
     EXPECT_NEAR(guard->tint.a, 128 / 255.0, 1e-6);
     EXPECT_EQ(guard->curve.keys(), (std::vector<Keyframe>{{0, 0, 0, 0}, {1, 2, 0.5f, 0}}));
     EXPECT_EQ(guard->mood, probe::Mood::Chasing);
-    EXPECT_EQ(guard->other.get(), &door->gameObject());
+    EXPECT_EQ(guard->other.get(), &door->sceneObject());
     EXPECT_EQ(guard->peer.get(), door);
     ASSERT_TRUE(guard->data);
     EXPECT_EQ(guard->data->size, 3);
@@ -87,7 +87,7 @@ TEST_F(SceneLoaderTest, FixtureWithTemplatesReferencesAndCallbacksLoadsAndRuns) 
     Probe* hidden = ProbeOn("Hidden");
     ASSERT_TRUE(hidden);
     EXPECT_FALSE(hidden->enabled());
-    GameObject* spark = hidden->other.get();
+    SceneObject* spark = hidden->other.get();
     ASSERT_TRUE(spark);
     EXPECT_EQ(spark->scene(), nullptr); // a template, outside the scene
     EXPECT_EQ(spark->GetComponent<Probe>()->other.get(), spark);
@@ -99,12 +99,12 @@ TEST_F(SceneLoaderTest, FixtureWithTemplatesReferencesAndCallbacksLoadsAndRuns) 
     world.Step();
     // The bound calls ran in order at the guard's start, and the template was copied.
     EXPECT_EQ(door->pokes, 2);
-    EXPECT_FALSE(door->gameObject().activeSelf());
-    GameObject* bullet = world.Find("Bullet");
+    EXPECT_FALSE(door->sceneObject().activeFlag());
+    SceneObject* bullet = world.Find("Bullet");
     ASSERT_TRUE(bullet);
     ASSERT_NE(bullet, guard->prefab.get());
     EXPECT_EQ(bullet->transform().position(), Vector3(0, 0, 9));
-    Probe* trail = bullet->transform().Find("Trail")->gameObject().GetComponent<Probe>();
+    Probe* trail = bullet->transform().Find("Trail")->sceneObject().GetComponent<Probe>();
     EXPECT_EQ(trail->other.get(), bullet); // remapped into the copy
     EXPECT_EQ(Probe::awakes, 4);
 }
@@ -226,8 +226,8 @@ struct GameManager : Behaviour {
 };
 struct Enemy : Behaviour {
     float PatrollingSpeed = 0;
-    std::vector<Ref<GameObject>> Waypoints;
-    Ref<GameObject> BulletPrefab;
+    std::vector<Ref<SceneObject>> Waypoints;
+    Ref<SceneObject> BulletPrefab;
     void VisitFields(FieldVisitor& v) override {
         v.Field("PatrollingSpeed", PatrollingSpeed);
         v.Field("Waypoints", Waypoints);

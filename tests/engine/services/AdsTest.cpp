@@ -244,7 +244,7 @@ TEST_F(AdsTest, InitialisationCompletesOnALaterFrameAndLoadsOutliveNoOwner) {
     bool delivered = false;
     InterstitialAd::Load(
         kInter, {}, [&](auto, const AdError*) { delivered = true; }, owner);
-    world.DestroyImmediate(owner);
+    world.DestroyAtOnce(owner);
     world.StepFrames(3);
     EXPECT_FALSE(delivered);
 }

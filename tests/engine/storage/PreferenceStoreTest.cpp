@@ -3,7 +3,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -266,12 +266,12 @@ TEST_F(PreferenceStoreTest, TracesWritesAndFlushesAndSavesAtSceneLoads) {
     {
         PreferenceStore s(file);
         s.AttachTo(world);
-        PlayerPrefs::Bind(&s);
-        PlayerPrefs::SetInt("CurrentLevel", 1);
-        PlayerPrefs::SetFloat("MoveSpeed_value", 0.5f);
+        Preferences::Bind(&s);
+        Preferences::SetInt("CurrentLevel", 1);
+        Preferences::SetFloat("MoveSpeed_value", 0.5f);
         world.LoadSceneNow(0); // saves the pending writes
         world.LoadSceneNow(0); // nothing pending: no save
-        PlayerPrefs::Bind(nullptr);
+        Preferences::Bind(nullptr);
     }
     world.LoadSceneNow(0); // detached with the store's end
     Trace::RemoveSink(sink);

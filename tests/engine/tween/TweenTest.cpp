@@ -19,7 +19,7 @@ protected:
     Transform& t() { return go->transform(); }
 
     World world;
-    GameObject* go = nullptr;
+    SceneObject* go = nullptr;
     Image* image = nullptr;
 };
 

@@ -3,8 +3,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -30,12 +30,12 @@ protected:
     }
 
     // A canvas with one child widget, laid out as a scene load would.
-    GameObject* Widget(Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 anchored) {
+    SceneObject* Widget(Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 anchored) {
         World::Build build(world);
-        GameObject* canvas = world.CreateObject("canvas");
+        SceneObject* canvas = world.CreateObject("canvas");
         canvas->AddComponent<Canvas>();
-        GameObject* go = world.CreateObject("widget", canvas);
-        auto* r = go->AddComponent<RectTransform>();
+        SceneObject* go = world.CreateObject("widget", canvas);
+        auto* r = go->AddComponent<UiRect>();
         r->anchorMin = r->anchorMax = anchor;
         r->pivot = pivot;
         r->sizeDelta = size;
@@ -69,10 +69,10 @@ protected:
     Counter* counter = nullptr;
 };
 
-TEST_F(UiTest, RectTransformMapsAnchorsToScreenPixels) {
+TEST_F(UiTest, UiRectMapsAnchorsToScreenPixels) {
     // Bottom-right corner anchor, pivot at the widget's own corner, 20 px in from both edges.
-    GameObject* go = Widget({1, 0}, {1, 0}, {200, 100}, {-20, 20});
-    auto* r = go->GetComponent<RectTransform>();
+    SceneObject* go = Widget({1, 0}, {1, 0}, {200, 100}, {-20, 20});
+    auto* r = go->GetComponent<UiRect>();
     ScreenRect s = r->screenRect();
     EXPECT_FLOAT_EQ(s.x, 780);
     EXPECT_FLOAT_EQ(s.y, 20);
@@ -88,9 +88,9 @@ TEST_F(UiTest, RectTransformMapsAnchorsToScreenPixels) {
 }
 
 TEST_F(UiTest, RunTimeListenersGoButSceneBoundCallsStay) {
-    GameObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    SceneObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
     auto* b = go->AddComponent<Button>();
-    b->onClick.calls.push_back({Ref<GameObject>(&counter->gameObject()), "Counter", "Hit", {}});
+    b->onClick.calls.push_back({Ref<SceneObject>(&counter->sceneObject()), "Counter", "Hit", {}});
     int a = 0, c = 0;
     int tagA = 0, tagC = 0;
     b->onClick.AddListener(this, &tagA, [&] { ++a; });
@@ -116,9 +116,9 @@ TEST_F(UiTest, RunTimeListenersGoButSceneBoundCallsStay) {
 }
 
 TEST_F(UiTest, OnlyInteractableActiveButtonsTakeClicks) {
-    GameObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    SceneObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
     auto* b = go->AddComponent<Button>();
-    b->onClick.calls.push_back({Ref<GameObject>(&counter->gameObject()), "Counter", "Hit", {}});
+    b->onClick.calls.push_back({Ref<SceneObject>(&counter->sceneObject()), "Counter", "Hit", {}});
     struct Case {
         bool interactable, active, enabled;
         int hits;
@@ -138,7 +138,7 @@ TEST_F(UiTest, OnlyInteractableActiveButtonsTakeClicks) {
 }
 
 TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
-    GameObject* go = Widget({0, 0}, {0, 0}, {100, 100}, {10, 10});
+    SceneObject* go = Widget({0, 0}, {0, 0}, {100, 100}, {10, 10});
     auto* b = go->AddComponent<Button>();
     int clicks = 0;
     b->onClick.AddListener(this, nullptr, [&] { ++clicks; });
@@ -174,7 +174,7 @@ TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
 }
 
 TEST_F(UiTest, ClickOnAnObjectWithoutAButtonIsReported) {
-    GameObject* go = world.CreateObject("plain");
+    SceneObject* go = world.CreateObject("plain");
     world.system<UiSystem>();
     LogCapture log;
     world.input().QueueClick(go);
@@ -183,7 +183,7 @@ TEST_F(UiTest, ClickOnAnObjectWithoutAButtonIsReported) {
 }
 
 TEST_F(UiTest, JoystickFollowsOverrideDragAndKeyboardWithinUnitLength) {
-    GameObject* go = Widget({0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200});
+    SceneObject* go = Widget({0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200});
     auto* j = go->AddComponent<Joystick>();
     Input& in = world.input();
 
@@ -265,11 +265,11 @@ TEST_F(CameraTest, PointOnTheScreenEdgeProjectsToViewportOneAndToTheScreenCorner
         {{0, -halfH, z}, {0.5f, 0, z}, {540, 0}},
     };
     for (const Case& c : cases) {
-        Vector3 v = cam->WorldToViewportPoint(c.world);
+        Vector3 v = cam->WorldToViewport(c.world);
         EXPECT_NEAR(v.x, c.viewport.x, 1e-5f);
         EXPECT_NEAR(v.y, c.viewport.y, 1e-5f);
         EXPECT_FLOAT_EQ(v.z, c.viewport.z);
-        Vector3 s = cam->ViewportToScreenPoint(v);
+        Vector3 s = cam->ViewportToScreen(v);
         EXPECT_NEAR(s.x, c.screen.x, 1e-2f);
         EXPECT_NEAR(s.y, c.screen.y, 1e-2f);
         // The edge counts as on screen: inclusive bounds hold exactly at the edge.
@@ -280,19 +280,19 @@ TEST_F(CameraTest, PointOnTheScreenEdgeProjectsToViewportOneAndToTheScreenCorner
 TEST_F(CameraTest, ProjectionFollowsTheCameraAndMarksPointsBehind) {
     cam->transform().SetPosition({5, 2, 0});
     cam->transform().SetRotation(Quaternion::Euler(0, 90, 0)); // looking along +X
-    Vector3 ahead = cam->WorldToViewportPoint({15, 2, 0});
+    Vector3 ahead = cam->WorldToViewport({15, 2, 0});
     EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
     EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
     EXPECT_NEAR(ahead.z, 10, 1e-4f);
-    EXPECT_LT(cam->WorldToViewportPoint({0, 2, 0}).z, 0);
+    EXPECT_LT(cam->WorldToViewport({0, 2, 0}).z, 0);
     // The near-clip point the guides use projects to the given screen point.
-    Vector3 s = cam->ViewportToScreenPoint({0.5f + 0.5f, 0.5f, cam->nearClipPlane + 0.01f});
+    Vector3 s = cam->ViewportToScreen({0.5f + 0.5f, 0.5f, cam->nearClipPlane + 0.01f});
     EXPECT_FLOAT_EQ(s.x, 1080);
     EXPECT_FLOAT_EQ(s.y, 960);
     EXPECT_FLOAT_EQ(s.z, 0.31f);
     // A ray through a viewport point comes back to that point.
-    Ray r = cam->ViewportPointToRay({0.25f, 0.75f});
-    Vector3 back = cam->WorldToViewportPoint(r.GetPoint(7));
+    Ray r = cam->ViewportRay({0.25f, 0.75f});
+    Vector3 back = cam->WorldToViewport(r.GetPoint(7));
     EXPECT_NEAR(back.x, 0.25f, 1e-4f);
     EXPECT_NEAR(back.y, 0.75f, 1e-4f);
 }

@@ -153,11 +153,11 @@ TEST_F(AdsControllerTest, DisablingRemovesTheBannerOnce) {
     world.StepFrames(4);
     auto banner = ads->banner();
     ASSERT_TRUE(banner && banner->isLoaded());
-    ads->gameObject().SetActive(false);
+    ads->sceneObject().SetActive(false);
     EXPECT_TRUE(banner->destroyed());
     EXPECT_TRUE(MobileAds::network().visibleBanners().empty());
-    ads->gameObject().SetActive(true);
-    ads->gameObject().SetActive(false);
+    ads->sceneObject().SetActive(true);
+    ads->sceneObject().SetActive(false);
     ads->SetEnabled(false);
     EXPECT_EQ(log.Count("Destroying banner Ad"), 1);
 }

@@ -5,7 +5,7 @@
 #include "engine/services/Ads.h"
 #include "engine/services/ServicesSystem.h"
 #include "engine/services/SimulatedAdNetwork.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "game/ads/AdmobAdsScript.h"
 #include "game/flow/GameManager.h"
 
@@ -46,7 +46,7 @@ class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         world.MakeCurrent();
-        PlayerPrefs::Bind(&store);
+        Preferences::Bind(&store);
         Configure(QuickSettings());
         sink = Trace::AddSink([this](std::string_view type, const TraceFields& fields) {
             if (type != "ad_request") return;
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override {
         Trace::RemoveSink(sink);
-        PlayerPrefs::Bind(nullptr);
+        Preferences::Bind(nullptr);
     }
     void Configure(AdSettings s) {
         MobileAds::Configure(std::move(s));
@@ -84,7 +84,7 @@ protected:
         world.Step();
         return controller();
     }
-    AdmobAdsScript* controller() const { return world.FindObjectOfType<AdmobAdsScript>(true); }
+    AdmobAdsScript* controller() const { return world.FindFirst<AdmobAdsScript>(true); }
     int Requests(const std::string& format) const {
         int n = 0;
         for (auto& r : requests)

@@ -43,7 +43,7 @@ TEST_F(WatchAdButtonTest, PressWithNoAdReadyIsRefusedAndLoadsAgain) {
 
 TEST_F(WatchAdButtonTest, OneRewardPaysEveryActiveButton) {
     auto buttons = LoadWithButtons(3);
-    buttons[2]->gameObject().SetActive(false); // an inactive button is not listening
+    buttons[2]->sceneObject().SetActive(false); // an inactive button is not listening
     EXPECT_EQ(Requests("rewarded"), 3);
     EXPECT_TRUE(buttons[0]->Click());
     EXPECT_FALSE(buttons[0]->interactable);
@@ -97,11 +97,11 @@ TEST_F(WatchAdButtonTest, PressRunsNoneOfTheBoundCallbacks) {
     auto buttons = LoadWithButtons(1);
     int clicks = 0;
     buttons[0]->onClick.AddListener(this, &clicks, [&] { ++clicks; });
-    buttons[0]->onClick.calls.push_back({&buttons[0]->gameObject(), "GameObject", "SetActive", false});
+    buttons[0]->onClick.calls.push_back({&buttons[0]->sceneObject(), "SceneObject", "SetActive", false});
     buttons[0]->Click();
     world.StepFrames(10);
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(buttons[0]->gameObject().activeSelf());
+    EXPECT_TRUE(buttons[0]->sceneObject().activeFlag());
     EXPECT_EQ(coins(), WatchAdButton::RewardCoins);
 }
 

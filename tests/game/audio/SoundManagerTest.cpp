@@ -43,7 +43,7 @@ std::vector<std::string> ClipNames(const SoundList& e) {
 struct SoundTest : ::testing::Test {
     // A manager whose table has an entry for every sound type, each with one clip.
     SoundManager& MakeManager(const std::string& name = "Sounds") {
-        GameObject* go = world.CreateObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->AddComponent<AudioSource>();
         auto* m = go->AddComponent<SoundManager>();
         for (std::string_view n : EnumNames<SoundType>::names)
@@ -118,7 +118,7 @@ TEST_F(SoundTest, TheFirstManagerStaysTheInstanceUntilItIsGone) {
     SoundManager::PlaySound(SoundType::UpgradeSound, 1);
     EXPECT_EQ(played().back().source, "First");
 
-    world.DestroyImmediate(&first.gameObject());
+    world.DestroyAtOnce(&first.sceneObject());
     EXPECT_FALSE(SoundManager::instance);
     LogCapture log;
     SoundManager::PlaySound(SoundType::UpgradeSound, 1);
@@ -179,12 +179,12 @@ TEST_F(SoundTest, StateSoundsPlayWhenTheirStateIsEnteredAndLeft) {
         auto b = std::make_unique<PlaySoundEnter>();
         b->sound = SoundType::DoorUnlockSound;
         b->volume = 0.5f;
-        return std::unique_ptr<StateMachineBehaviour>(std::move(b));
+        return std::unique_ptr<StateBehaviour>(std::move(b));
     });
     open.behaviours.emplace_back([] {
         auto b = std::make_unique<PlaySoundExit>();
         b->sound = SoundType::SwitchSound;
-        return std::unique_ptr<StateMachineBehaviour>(std::move(b));
+        return std::unique_ptr<StateBehaviour>(std::move(b));
     });
     auto* animator = world.CreateObject("Door")->AddComponent<Animator>();
     animator->controller = c;

@@ -12,8 +12,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 #include "game/combat/Health.h"
 #include "game/combat/Register.h"
 #include "game/flow/GameManager.h"
@@ -24,8 +24,8 @@
 // After the player headers: its enumerators hide class names they declare.
 #include "game/flow/eLayers.h"
 
-#include "support/FieldSetter.h"
 #include "../player/PlayerRig.h"
+#include "support/FieldSetter.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ struct AttackLog {
 
 // A weapon model's own animator: its "Attack" trigger plays a clip whose strike raises the
 // weapons' class-wide event through AnimationEvents.
-inline Animator* WeaponAnimatorOn(GameObject* on) {
+inline Animator* WeaponAnimatorOn(SceneObject* on) {
     auto c = std::make_shared<AnimatorController>();
     c->AddParameter("Attack", AnimatorParameterType::Trigger);
     c->AddLayer("Base");
@@ -98,7 +98,7 @@ protected:
         RegisterAnimationTypes();
         RegisterPlayerTypes();
         RegisterCombatTypes();
-        PlayerPrefs::Bind(&prefs);
+        Preferences::Bind(&prefs);
         world.SetFrameTime(kDt);
         config = std::make_shared<PlayerConfig>();
         config->PlayerData.moveSpeed = MinMaxValue(4, 10);
@@ -112,17 +112,17 @@ protected:
         player = world.CreateObject("Player");
         player->SetLayer(7);
         shifter = player->AddComponent<ShapeShifter>();
-        GameObject* model = world.CreateObject("Model", player);
+        SceneObject* model = world.CreateObject("Model", player);
         animator = model->AddComponent<Animator>();
         animator->controller = rig::CharacterController(); // with a strike clip
         animation = model->AddComponent<PlayerAnimationController>();
         shifter->m_Animator = animator;
     }
-    ~CombatRig() override { PlayerPrefs::Bind(nullptr); }
+    ~CombatRig() override { Preferences::Bind(nullptr); }
 
     // A guard standing at `at` on the guard layer, with a unit box.
     Target* Guard(const std::string& name, Vector3 at, int health = 100) {
-        GameObject* go = world.CreateObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->SetLayer(eLayers::Enemy);
         go->transform().SetPosition(at);
         go->AddComponent<BoxCollider>();
@@ -134,9 +134,9 @@ protected:
     // A weapon of type W on a child of `holder` (the character by default), facing +z; `setup`
     // sets its scene fields before it becomes active, as a scene file does.
     template <class W>
-    W* Arm(GameObject* holder = nullptr, const std::string& name = "Hand",
+    W* Arm(SceneObject* holder = nullptr, const std::string& name = "Hand",
            const std::function<void(W&)>& setup = {}) {
-        GameObject* hand = world.CreateObject(name, holder ? holder : player);
+        SceneObject* hand = world.CreateObject(name, holder ? holder : player);
         hand->SetActive(false);
         hand->transform().SetLocalPosition({0, 0.5f, 0});
         W* w = hand->AddComponent<W>();
@@ -153,7 +153,7 @@ protected:
     PreferenceStore prefs;
     std::shared_ptr<PlayerConfig> config;
     GameManager* flow;
-    GameObject* player;
+    SceneObject* player;
     ShapeShifter* shifter;
     Animator* animator;
     PlayerAnimationController* animation;

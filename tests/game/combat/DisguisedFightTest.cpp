@@ -18,23 +18,23 @@ protected:
         zoneCollider = zone->AddComponent<BoxCollider>();
         zoneCollider->isTrigger = true;
     }
-    MeleeWeapon* Weapon(GameObject* on, int damage, bool handHeld) {
+    MeleeWeapon* Weapon(SceneObject* on, int damage, bool handHeld) {
         auto* w = on->AddComponent<MeleeWeapon>();
         SetField(*w, "attackDamage", damage);
         SetField(*w, "IsHandHeldWeapon", handHeld);
         return w;
     }
-    GameObject* zone;
+    SceneObject* zone;
     BoxCollider* zoneCollider;
 };
 
 TEST_F(DisguisedFightTest, ThePropsWeaponFightsDuringTheDisguiseAndTheSwordAfterIt) {
-    GameObject* hand = world.CreateObject("Hand", player);
+    SceneObject* hand = world.CreateObject("Hand", player);
     hand->transform().SetLocalPosition({0, 0.5f, 0});
     Weapon(hand, 1, true);
 
     CloneableObject* prop = Prop("Turret", {3, 0, 3});
-    GameObject* gun = world.CreateObject("Gun", &prop->gameObject());
+    SceneObject* gun = world.CreateObject("Gun", &prop->sceneObject());
     gun->transform().SetLocalPosition({0, 0.5f, 0});
     MeleeWeapon* propWeapon = Weapon(gun, 7, false);
     SetField(*propWeapon, "m_AnimatorOnWeapon", combat::WeaponAnimatorOn(gun));
@@ -43,12 +43,12 @@ TEST_F(DisguisedFightTest, ThePropsWeaponFightsDuringTheDisguiseAndTheSwordAfter
     finder->SetEnabled(false);
     world.Step();
 
-    shifter->OnTriggerStay(*zoneCollider);
-    Tap(&prop->gameObject());
+    shifter->OnZoneStay(*zoneCollider);
+    Tap(&prop->sceneObject());
     ASSERT_TRUE(shifter->isShapeShifted);
     Target* guard = nullptr;
     {
-        GameObject* go = world.CreateObject("Guard");
+        SceneObject* go = world.CreateObject("Guard");
         go->SetLayer(eLayers::Enemy);
         go->transform().SetPosition({0, 0.5f, 2.5f});
         go->AddComponent<BoxCollider>();

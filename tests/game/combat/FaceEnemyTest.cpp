@@ -13,7 +13,7 @@ protected:
     }
     float Yaw() const { return turret->transform().eulerAngles().y; }
 
-    GameObject* turret;
+    SceneObject* turret;
     FaceEnemy* face;
 };
 
@@ -22,7 +22,7 @@ TEST_F(FaceEnemyTest, TurnsTowardTheGuardOnTheGroundAndBackToItsParentAfterTheWa
     EXPECT_EQ(face->currentTarget(), nullptr);
     Target* guard = Guard("Guard", {3, 2, 0}); // above the turret: only the ground direction counts
     world.StepSeconds(1);
-    EXPECT_EQ(face->currentTarget(), &guard->gameObject());
+    EXPECT_EQ(face->currentTarget(), &guard->sceneObject());
     EXPECT_NEAR(Yaw(), 90, 0.5f);
     EXPECT_NEAR(turret->transform().forward().y, 0, 1e-4f);
 
@@ -35,17 +35,17 @@ TEST_F(FaceEnemyTest, TurnsTowardTheGuardOnTheGroundAndBackToItsParentAfterTheWa
 }
 
 TEST_F(FaceEnemyTest, FacesTheFirstGuardReportedAndSkipsOtherLayersAndTriggers) {
-    GameObject* crate = world.CreateObject("Crate");
+    SceneObject* crate = world.CreateObject("Crate");
     crate->transform().SetPosition({0, 0, 2});
     crate->AddComponent<BoxCollider>();
-    GameObject* sight = world.CreateObject("Sight");
+    SceneObject* sight = world.CreateObject("Sight");
     sight->SetLayer(eLayers::Enemy);
     sight->transform().SetPosition({0, 0, -2});
     sight->AddComponent<BoxCollider>()->isTrigger = true;
     Target* first = Guard("First", {-4, 0, 0});
     Guard("Nearer", {1, 0, 1});
     world.Step();
-    EXPECT_EQ(face->currentTarget(), &first->gameObject());
+    EXPECT_EQ(face->currentTarget(), &first->sceneObject());
 }
 
 } // namespace

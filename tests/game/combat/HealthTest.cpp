@@ -20,11 +20,11 @@ protected:
 
 struct HealthTest : ::testing::Test {
     Dummy& Make(int maxHealth, bool withBar = true, bool withParticle = true) {
-        GameObject* go = world.CreateObject("Dummy");
+        SceneObject* go = world.CreateObject("Dummy");
         auto* d = go->AddComponent<Dummy>();
         d->MaxHealth = maxHealth;
         if (withBar) {
-            GameObject* barObject = world.CreateObject("Bar", go);
+            SceneObject* barObject = world.CreateObject("Bar", go);
             bar = barObject->AddComponent<HealthBar>();
             slider = barObject->AddComponent<Slider>();
             slider->SetMinValue(-1000); // so the bar shows what it is given, negative too
@@ -33,7 +33,7 @@ struct HealthTest : ::testing::Test {
         }
         if (withParticle) {
             particle = go->AddComponent<ParticleSystem>();
-            particle->main.playOnAwake = false;
+            particle->main.playOnCreate = false;
             particle->Stop();
             d->HealingParticle = particle;
         }
@@ -116,7 +116,7 @@ TEST_F(HealthTest, WorksWithoutBarOrParticle) {
 }
 
 TEST_F(HealthTest, BarKeepsItsOwnCountAndFacesTheCamera) {
-    GameObject* cam = world.CreateObject("Camera");
+    SceneObject* cam = world.CreateObject("Camera");
     cam->AddComponent<Camera>();
     cam->transform().SetEulerAngles({20, 135, 0});
     Make(10);

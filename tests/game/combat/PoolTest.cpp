@@ -25,7 +25,7 @@ protected:
     }
 
     // A pooled object's template: a small ball flying without gravity.
-    std::unique_ptr<GameObject> Template(const std::string& name) {
+    std::unique_ptr<SceneObject> Template(const std::string& name) {
         auto t = world.CreateTemplate(name);
         t->AddComponent<SphereCollider>()->radius = 0.1f;
         t->AddComponent<Rigidbody>()->useGravity = false;
@@ -33,14 +33,14 @@ protected:
         return t;
     }
     Bullet* Get(Vector3 at = {}) { return pool->GetBullet(at, Quaternion::identity()); }
-    static bool Flying(const Bullet* b) { return b->gameObject().activeInHierarchy(); }
+    static bool Flying(const Bullet* b) { return b->sceneObject().activeInScene(); }
     int Flying(const std::vector<Ref<Bullet>>& list) const {
         return static_cast<int>(
             std::count_if(list.begin(), list.end(), [](auto& b) { return Flying(b.get()); }));
     }
 
-    std::unique_ptr<GameObject> bulletTemplate, projectileTemplate;
-    GameObject* poolObject;
+    std::unique_ptr<SceneObject> bulletTemplate, projectileTemplate;
+    SceneObject* poolObject;
     PoolManager* pool;
 };
 
@@ -56,7 +56,7 @@ TEST_F(PoolTest, TheFirstRequestMakesTheBatchAndHandsOutItsFirstObjectInPlace) {
     EXPECT_NEAR((first->transform().position() - at).magnitude(), 0, 1e-5f);
     EXPECT_NEAR(Quaternion::Angle(first->transform().rotation(), turn), 0, 0.01f);
     for (auto& b : pool->BulletsPool)
-        EXPECT_EQ(b->gameObject().parent(), poolObject);
+        EXPECT_EQ(b->sceneObject().parent(), poolObject);
 
     EXPECT_EQ(Get(), pool->BulletsPool[1].get());
     EXPECT_TRUE(pool->ProjectilesPool.empty());
@@ -90,8 +90,8 @@ TEST_F(PoolTest, BulletsAndThrownProjectilesKeepToTheirOwnLists) {
     ASSERT_EQ(pool->BulletsPool.size(), 10u);
     ASSERT_EQ(pool->ProjectilesPool.size(), 4u);
     EXPECT_EQ(stone, pool->ProjectilesPool[0].get());
-    EXPECT_EQ(stone->gameObject().name(), "Stone");
-    EXPECT_EQ(bullet->gameObject().name(), "Bullet");
+    EXPECT_EQ(stone->sceneObject().name(), "Stone");
+    EXPECT_EQ(bullet->sceneObject().name(), "Bullet");
     // A projectile goes back the way bullets do and stays in its own list.
     stone->ReturnObjectToPool(stone);
     EXPECT_EQ(pool->GetProjectile({}, Quaternion::identity()), stone);
@@ -159,16 +159,16 @@ TEST_F(PoolTest, PoolSizesInASceneFileAreCheckedAtLoad) {
 
 TEST_F(PoolTest, InstanceIsTheScenesPoolOrANewEmptyOne) {
     EXPECT_EQ(PoolManager::Instance(), pool);
-    DestroyImmediate(poolObject);
+    DestroyAtOnce(poolObject);
     PoolManager* made = PoolManager::Instance();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject().name(), "PoolManager");
+    EXPECT_EQ(made->sceneObject().name(), "PoolManager");
     EXPECT_EQ(PoolManager::Instance(), made);
     // Without templates it hands out nothing, and a gun then fires nothing.
     EXPECT_EQ(made->GetBullet({}, Quaternion::identity()), nullptr);
     auto* gun = Arm<ProjectileWeapon>(player, "Gun", [&](ProjectileWeapon& w) {
         SetField(w, "isGun", true);
-        SetField(w, "shootingPoint", &w.gameObject());
+        SetField(w, "shootingPoint", &w.sceneObject());
     });
     gun->Attack();
     EXPECT_TRUE(made->BulletsPool.empty());
@@ -206,7 +206,7 @@ TEST_F(FlightTest, AnyCollisionReturnsTheBulletAndOnlyAGuardWithHealthTakesDamag
     for (const Case& c : {Case{"wall", 0, true, {}}, Case{"guard", eLayers::Enemy, true, {7}},
                           Case{"guard without health", eLayers::Enemy, false, {}}}) {
         SCOPED_TRACE(c.what);
-        GameObject* thing = world.CreateObject(c.what);
+        SceneObject* thing = world.CreateObject(c.what);
         thing->SetLayer(c.layer);
         thing->transform().SetPosition({0, 0.5f, 2});
         thing->AddComponent<BoxCollider>();
@@ -224,19 +224,19 @@ TEST_F(FlightTest, AnyCollisionReturnsTheBulletAndOnlyAGuardWithHealthTakesDamag
         if (target) {
             EXPECT_EQ(target->hits, c.hits);
         }
-        DestroyImmediate(thing);
+        DestroyAtOnce(thing);
     }
 }
 
 TEST_F(FlightTest, AReturnedBulletsOldLifetimeDoesNotCutShortItsNextFlight) {
-    GameObject* wall = world.CreateObject("wall");
+    SceneObject* wall = world.CreateObject("wall");
     wall->transform().SetPosition({0, 0.5f, 2});
     wall->AddComponent<BoxCollider>();
     world.Step();
     Bullet* b = Fire(10, 1);
     world.StepSeconds(0.5f);
     ASSERT_FALSE(Flying(b));
-    DestroyImmediate(wall);
+    DestroyAtOnce(wall);
     world.StepSeconds(2);
     ASSERT_EQ(Fire(1, 1), b); // the same object, 2.5 s into its first lifetime
     world.StepSeconds(2.9f);
@@ -249,9 +249,9 @@ TEST_F(FlightTest, AGunAndAThrowingWeaponFireFromTheirShootingPointWithScaledDam
     SetMultiplier(1.5f);
     for (bool isGun : {true, false}) {
         SCOPED_TRACE(isGun ? "gun" : "throwing");
-        GameObject* muzzle = nullptr;
+        SceneObject* muzzle = nullptr;
         auto* weapon = Arm<ProjectileWeapon>(player, "Launcher", [&](ProjectileWeapon& w) {
-            muzzle = world.CreateObject("Muzzle", &w.gameObject());
+            muzzle = world.CreateObject("Muzzle", &w.sceneObject());
             muzzle->transform().SetLocalPosition({0, 0, 0.5f});
             SetField(w, "isGun", isGun);
             SetField(w, "ProjectileSpeed", 6.0f);
@@ -271,7 +271,7 @@ TEST_F(FlightTest, AGunAndAThrowingWeaponFireFromTheirShootingPointWithScaledDam
         EXPECT_NEAR(v.z, 0, 1e-4f);
         EXPECT_EQ(Flying(isGun ? pool->ProjectilesPool : pool->BulletsPool), 0);
         shot->ReturnObjectToPool(shot);
-        DestroyImmediate(&weapon->gameObject());
+        DestroyAtOnce(&weapon->sceneObject());
     }
 }
 

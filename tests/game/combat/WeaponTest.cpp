@@ -11,7 +11,7 @@ protected:
     // A hand-held melee weapon on the character with its model hidden, and a guard far off.
     WeaponTest() {
         sword = Arm<MeleeWeapon>();
-        model = world.CreateObject("Sword Model", &sword->gameObject());
+        model = world.CreateObject("Sword Model", &sword->sceneObject());
         model->SetActive(false);
         SetField(*sword, "WeaponObject", model);
         guard = Guard("Guard", kFar);
@@ -21,7 +21,7 @@ protected:
     static constexpr Vector3 kFar{0, 0.5f, 20};
     static constexpr Vector3 kNear{0, 0.5f, 3};
     MeleeWeapon* sword;
-    GameObject* model;
+    SceneObject* model;
     Target* guard;
     AttackLog log;
 };
@@ -36,7 +36,7 @@ TEST_F(WeaponTest, AttacksOnTheFrameAGuardComesInRangeAndAgainAfterTheDelay) {
     EXPECT_EQ(log.attacks, 1);
     EXPECT_TRUE(sword->inAttackMode());
     EXPECT_TRUE(animator->GetBool("meleeWeapon"));
-    EXPECT_TRUE(model->activeSelf());
+    EXPECT_TRUE(model->activeFlag());
     EXPECT_EQ(State(animator), "Attack");
 
     world.StepFrames(245); // 4.9 s
@@ -55,7 +55,7 @@ TEST_F(WeaponTest, LeavingRangeKeepsTheRestOfTheDelayForTheNextGuard) {
     world.Step();
     EXPECT_FALSE(sword->inAttackMode());
     EXPECT_FALSE(animator->GetBool("meleeWeapon"));
-    EXPECT_FALSE(model->activeSelf());
+    EXPECT_FALSE(model->activeFlag());
     EXPECT_NEAR(sword->timeToNextAttack(), 3, 0.01f);
     world.StepSeconds(10); // out of range the timer stands still
     EXPECT_NEAR(sword->timeToNextAttack(), 3, 0.01f);
@@ -71,7 +71,7 @@ TEST_F(WeaponTest, LeavingRangeKeepsTheRestOfTheDelayForTheNextGuard) {
 }
 
 TEST_F(WeaponTest, DisguiseAndCaptureStopHandHeldWeaponsButPropWeaponsFightInDisguise) {
-    sword->gameObject().SetActive(false);
+    sword->sceneObject().SetActive(false);
     Place(kNear);
     struct Case {
         bool handHeld, disguised, captured;
@@ -85,7 +85,7 @@ TEST_F(WeaponTest, DisguiseAndCaptureStopHandHeldWeaponsButPropWeaponsFightInDis
         auto* w = Arm<MeleeWeapon>(player, "Case", [&](MeleeWeapon& w) {
             SetField(w, "IsHandHeldWeapon", c.handHeld);
             if (c.handHeld) return;
-            own = WeaponAnimatorOn(&w.gameObject());
+            own = WeaponAnimatorOn(&w.sceneObject());
             SetField(w, "m_AnimatorOnWeapon", own);
         });
         shifter->isShapeShifted = c.disguised;
@@ -98,7 +98,7 @@ TEST_F(WeaponTest, DisguiseAndCaptureStopHandHeldWeaponsButPropWeaponsFightInDis
         if (own) {
             EXPECT_EQ(State(own), c.attacks ? "Strike" : "Idle");
         }
-        DestroyImmediate(&w->gameObject());
+        DestroyAtOnce(&w->sceneObject());
         shifter->isShapeShifted = shifter->IsCaptured = false;
         animator->SetBool("meleeWeapon", false);
     }
@@ -113,7 +113,7 @@ TEST_F(WeaponTest, AHandHeldWeaponInAttackModeStaysThereWhileTheCharacterIsDisgu
     world.StepSeconds(6);
     EXPECT_TRUE(sword->inAttackMode());
     EXPECT_TRUE(animator->GetBool("meleeWeapon"));
-    EXPECT_TRUE(model->activeSelf());
+    EXPECT_TRUE(model->activeFlag());
     shifter->isShapeShifted = false;
     world.Step();
     EXPECT_FALSE(sword->inAttackMode());
@@ -130,7 +130,7 @@ TEST_F(WeaponTest, EachStrikeEventReachesEveryActiveWeaponOfItsKindOnly) {
         SetField(*w, "attackDamage", 1);
     SetField(*prop, "attackDamage", 10);
     SetField(*otherProp, "attackDamage", 100);
-    stowed->gameObject().SetActive(false);
+    stowed->sceneObject().SetActive(false);
     auto* events = world.CreateObject("Prop model")->AddComponent<AnimationEvents>();
     world.Step();
     guard->hits.clear();
@@ -162,16 +162,16 @@ TEST_F(WeaponTest, MeleeHitsEveryGuardColliderInTheSphereAndNothingElse) {
     SetField(*sword, "attackDamage", 3);
     // The guard's second collider also lies in the sphere: two hits.
     guard->transform().SetPosition({0.5f, 0.5f, 1});
-    guard->gameObject().AddComponent<SphereCollider>()->center = {-1, 0, 0};
+    guard->sceneObject().AddComponent<SphereCollider>()->center = {-1, 0, 0};
     Target* onOtherLayer = Guard("Crate", {0, 0.5f, 1.5f});
-    onOtherLayer->gameObject().SetLayer(0);
+    onOtherLayer->sceneObject().SetLayer(0);
     Guard("Far guard", {0, 0.5f, 4});
-    GameObject* withoutHealth = world.CreateObject("Statue");
+    SceneObject* withoutHealth = world.CreateObject("Statue");
     withoutHealth->SetLayer(eLayers::Enemy);
     withoutHealth->transform().SetPosition({0, 0.5f, 2});
     withoutHealth->AddComponent<BoxCollider>();
     // A guard part whose Health sits on its parent is not the guard's own collider.
-    GameObject* part = world.CreateObject("Shield", &onOtherLayer->gameObject());
+    SceneObject* part = world.CreateObject("Shield", &onOtherLayer->sceneObject());
     part->SetLayer(eLayers::Enemy);
     part->AddComponent<BoxCollider>();
     world.Step();
@@ -204,14 +204,14 @@ TEST_F(WeaponTest, AFightFromDetectionToTheGuardsDeath) {
 
 TEST_F(WeaponTest, AttackPoseFollowsTheWeaponsExactClass) {
     class Dagger : public MeleeWeapon {};
-    sword->gameObject().SetActive(false);
+    sword->sceneObject().SetActive(false);
     struct Case {
         int kind; // 0 melee, 1 gun, 2 throwing, 3 a kind of melee
         const char* flag;
     };
     for (Case c : {Case{1, "Gun"}, Case{0, "meleeWeapon"}, Case{2, "ThrowWeapon"}, Case{3, "ThrowWeapon"}}) {
         SCOPED_TRACE(c.flag);
-        GameObject* hand = world.CreateObject("Case", player);
+        SceneObject* hand = world.CreateObject("Case", player);
         if (c.kind == 0) hand->AddComponent<MeleeWeapon>();
         if (c.kind == 3) hand->AddComponent<Dagger>();
         if (c.kind == 1 || c.kind == 2)
@@ -220,7 +220,7 @@ TEST_F(WeaponTest, AttackPoseFollowsTheWeaponsExactClass) {
         EXPECT_TRUE(animator->GetBool(c.flag));
         shifter->ExitAttackMode();
         EXPECT_FALSE(animator->GetBool(c.flag));
-        DestroyImmediate(hand);
+        DestroyAtOnce(hand);
     }
 }
 

@@ -13,7 +13,7 @@ protected:
     // The character's handler over `count` weapon models, activated with the stored phase.
     void Make(int count, int storedPhase) {
         StorageManager::SetUpgradePhase(upgrd_WeaponDammageMultiplyer, storedPhase);
-        GameObject* holder = world.CreateObject("Weapons", player);
+        SceneObject* holder = world.CreateObject("Weapons", player);
         holder->SetActive(false);
         std::vector<Object*> list;
         for (int i = 0; i < count; ++i) {
@@ -28,7 +28,7 @@ protected:
     std::string Shown() const {
         std::string s;
         for (auto* w : weapons)
-            s += w->gameObject().activeSelf() ? '1' : '0';
+            s += w->sceneObject().activeFlag() ? '1' : '0';
         return s;
     }
 
@@ -46,7 +46,7 @@ TEST_F(WeaponUpgradeTest, TheWeaponOfTheStoredPhaseIsShownAtActivation) {
         SCOPED_TRACE(::testing::Message() << c.count << " weapons, phase " << c.phase);
         Make(c.count, c.phase);
         EXPECT_EQ(Shown(), c.shown);
-        DestroyImmediate(&handler->gameObject());
+        DestroyAtOnce(&handler->sceneObject());
         weapons.clear();
     }
 }
@@ -60,7 +60,7 @@ TEST_F(WeaponUpgradeTest, TheNextPhaseSwitchesTheWeaponAtOnceAndOtherSkillsAreIg
     // The stored phase counts, not the event's.
     EventManager::OnNextPhaseUpgradeEnabled(upgrd_WeaponDammageMultiplyer, 3);
     EXPECT_EQ(Shown(), "0100");
-    EXPECT_TRUE(weapons[1]->isActiveAndEnabled());
+    EXPECT_TRUE(weapons[1]->isLive());
 
     // An inactive handler no longer listens.
     handler->SetEnabled(false);

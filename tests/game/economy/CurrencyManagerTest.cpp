@@ -1,6 +1,6 @@
 #include "game/economy/CurrencyManager.h"
 #include "engine/core/Log.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "game/progress/StorageManager.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,13 @@ namespace {
 
 struct CurrencyTest : ::testing::Test {
     void SetUp() override {
-        engine::PlayerPrefs::Bind(&store);
+        engine::Preferences::Bind(&store);
         CurrencyManager::OnTotalCoinsChanged.Subscribe(
             this, &tag, [this](int amount, bool added) { events.emplace_back(amount, added); });
     }
     void TearDown() override {
         CurrencyManager::OnTotalCoinsChanged.Unsubscribe(this, &tag);
-        engine::PlayerPrefs::Bind(nullptr);
+        engine::Preferences::Bind(nullptr);
     }
     engine::PreferenceStore store;
     std::vector<std::pair<int, bool>> events;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneFile.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -65,7 +65,7 @@ struct EconomyTest : ::testing::Test {
     void SetUp() override {
         engine::RegisterUiTypes();
         RegisterEconomyTypes();
-        engine::PlayerPrefs::Bind(&store);
+        engine::Preferences::Bind(&store);
         config = std::make_shared<PlayerConfig>();
         config->PlayerData.moveSpeed = MinMaxValue(3, 6);
         config->PlayerData.shapeShiftedDuration = MinMaxValue(2, 4);
@@ -74,7 +74,7 @@ struct EconomyTest : ::testing::Test {
         config->skillUpgradeData.UpgradeCostMultiplier = 1.5f;
         world.SetFrameTime(0.02f);
     }
-    void TearDown() override { engine::PlayerPrefs::Bind(nullptr); }
+    void TearDown() override { engine::Preferences::Bind(nullptr); }
 
     // Loads the objects as the scene, after the level flow with the configuration.
     void Load(const json& objects) {
@@ -82,7 +82,7 @@ struct EconomyTest : ::testing::Test {
         std::string error;
         world.SetSceneLoader(
             [&](engine::World& w, engine::Scene& s, int) {
-                engine::GameObject* flow = w.CreateObject("GameManager");
+                engine::SceneObject* flow = w.CreateObject("GameManager");
                 flow->SetActive(false);
                 flow->AddComponent<GameManager>()->playerConfig = config;
                 flow->SetActive(true);
@@ -94,7 +94,7 @@ struct EconomyTest : ::testing::Test {
     }
 
     // An object by name; "move_cost" and the like name a widget of the entry "move".
-    engine::GameObject* Obj(const std::string& name) {
+    engine::SceneObject* Obj(const std::string& name) {
         static const std::map<std::string, std::string> widgets = {{"buy", "PurchaseButton"},
                                                                    {"cost", "CostText"},
                                                                    {"name", "UpgradeName"},
@@ -104,14 +104,14 @@ struct EconomyTest : ::testing::Test {
         auto cut = name.rfind('_');
         if (cut != std::string::npos)
             if (auto w = widgets.find(name.substr(cut + 1)); w != widgets.end())
-                if (engine::GameObject* entry = world.FindIncludingInactive(name.substr(0, cut)))
+                if (engine::SceneObject* entry = world.FindIncludingInactive(name.substr(0, cut)))
                     if (engine::Transform* t =
                             TransformExtensions::FindDeepChild(entry->transform(), w->second))
-                        return &t->gameObject();
+                        return &t->sceneObject();
         return world.FindIncludingInactive(name);
     }
     template <class T> T* Get(const std::string& name) {
-        engine::GameObject* go = Obj(name);
+        engine::SceneObject* go = Obj(name);
         return go ? go->GetComponent<T>() : nullptr;
     }
     std::string TextOf(const std::string& name) { return Get<engine::Text>(name)->text; }
@@ -132,7 +132,7 @@ struct EventLog {
             lines.push_back("next " + std::to_string(t) + " " + std::to_string(p));
         });
         EventManager::OnUpgradePhaseClosed.Subscribe(this, &tag, [this](UpgradePurchasingHandler* e) {
-            lines.push_back("closed " + (e ? e->gameObject().name() : std::string("none")));
+            lines.push_back("closed " + (e ? e->sceneObject().name() : std::string("none")));
         });
         CurrencyManager::OnTotalCoinsChanged.Subscribe(this, &tag, [this](int amount, bool added) {
             lines.push_back(std::string(added ? "added " : "spent ") + std::to_string(amount));

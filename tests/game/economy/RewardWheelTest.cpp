@@ -102,16 +102,16 @@ TEST_F(WheelTest, SegmentTableAndLabelsFollowTheNumberOfSegments) {
         LoadWheel(c.n, true, false);
         wheel().DefineRewardSegments();
         wheel().DefineRewardSegments(); // a second run replaces the labels of the first
-        engine::GameObject* labels = Obj("Labels");
+        engine::SceneObject* labels = Obj("Labels");
         ASSERT_EQ(labels->children().size(), static_cast<std::size_t>(c.n) + 1) << c.n;
-        EXPECT_FALSE(Obj("Sample")->activeSelf());
+        EXPECT_FALSE(Obj("Sample")->activeFlag());
         for (int i = 0; i < c.n; ++i) {
             PointArrowAt(static_cast<float>(c.from[i]) + 0.5f);
             EXPECT_EQ(wheel().GetReward(), 10 * (i + 1));
             PointArrowAt(static_cast<float>(c.to[i]) - 0.5f);
             EXPECT_EQ(wheel().GetReward(), 10 * (i + 1));
             Obj("Wheel")->SetActive(true);
-            engine::GameObject* label = labels->children()[i + 1].get();
+            engine::SceneObject* label = labels->children()[i + 1].get();
             EXPECT_EQ(label->GetComponent<engine::Text>()->text, std::to_string(10 * (i + 1)));
             EXPECT_NEAR(label->transform().eulerAngles().z, c.label[i], 0.01) << c.n << " " << i;
             EXPECT_NEAR(label->transform().localPosition().magnitude(), 100, 0.01);

@@ -54,7 +54,7 @@ struct PanelTest : EconomyTest {
         engine::Random::Seed(seed);
         world.Step();
     }
-    bool Shown(const char* id) { return Obj(id)->activeInHierarchy(); }
+    bool Shown(const char* id) { return Obj(id)->activeInScene(); }
     std::size_t Listed() { return Get<SkillUpgradeManager>("Upgrades")->entries().size(); }
 };
 
@@ -70,13 +70,13 @@ TEST_F(PanelTest, ThreeOpenEntriesShowExactlyTwoDrawnAtRandom) {
             json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift"),
                          Open("upgrd_WeaponPower", "power")}));
         for (auto& id : ids)
-            EXPECT_FALSE(Obj(id)->activeSelf()) << "entries wait for the draw";
+            EXPECT_FALSE(Obj(id)->activeFlag()) << "entries wait for the draw";
         StartWithSeed(seed);
-        EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+        EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
         std::vector<int> order = DrawOrder(seed, 3);
         EXPECT_TRUE(Shown(ids[order[0]].c_str()));
         EXPECT_TRUE(Shown(ids[order[1]].c_str()));
-        EXPECT_FALSE(Obj(ids[order[2]])->activeSelf());
+        EXPECT_FALSE(Obj(ids[order[2]])->activeFlag());
         hidden.insert(ids[order[2]]);
     }
     EXPECT_GT(hidden.size(), 1u) << "the draw varies with the random seed";
@@ -86,7 +86,7 @@ TEST_F(PanelTest, TwoOpenEntriesAreBothShown) {
     LoadPanel(
         json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(3);
-    EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
     EXPECT_TRUE(Shown("move"));
     EXPECT_TRUE(Shown("shift"));
     EXPECT_EQ(Listed(), 2u);
@@ -95,7 +95,7 @@ TEST_F(PanelTest, TwoOpenEntriesAreBothShown) {
 TEST_F(PanelTest, OneOpenEntryIsShownAlone) {
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);
-    EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
     EXPECT_TRUE(Shown("shift"));
 }
 
@@ -109,14 +109,14 @@ TEST_F(PanelTest, EveryEntryFinishedClosesThePanel) {
                            Open("upgrd_ShapeShiftDuration", "shift"), Open("upgrd_WeaponPower", "power")}),
               false);
     StartWithSeed(1);
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
     // Both passes ran; each drawn entry closed at once and left the list, the third was never drawn.
     EXPECT_EQ(std::count_if(events.lines.begin(), events.lines.end(),
                             [](const std::string& l) { return l.rfind("closed", 0) == 0; }),
               2);
     EXPECT_EQ(Listed(), 1u);
     for (const char* id : {"move", "shift", "power"})
-        EXPECT_FALSE(Obj(id)->activeSelf()) << id;
+        EXPECT_FALSE(Obj(id)->activeFlag()) << id;
 }
 
 TEST_F(PanelTest, FirstDrawnFinishedAndSecondOpenShowsNothing) {
@@ -124,8 +124,8 @@ TEST_F(PanelTest, FirstDrawnFinishedAndSecondOpenShowsNothing) {
     LoadPanel(
         json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(SeedDrawingFirst(0, 2));
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
-    EXPECT_FALSE(Obj("shift")->activeSelf()) << "the second pass does not run";
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
+    EXPECT_FALSE(Obj("shift")->activeFlag()) << "the second pass does not run";
     EXPECT_EQ(Listed(), 1u);
 }
 
@@ -134,9 +134,9 @@ TEST_F(PanelTest, FirstDrawnOpenAndSecondFinishedShowsTheOpenOne) {
     LoadPanel(
         json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(SeedDrawingFirst(1, 2));
-    EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
     EXPECT_TRUE(Shown("shift"));
-    EXPECT_FALSE(Obj("move")->activeSelf());
+    EXPECT_FALSE(Obj("move")->activeFlag());
     EXPECT_EQ(Listed(), 1u);
 }
 
@@ -147,9 +147,9 @@ TEST_F(PanelTest, BuyingTheLastLevelOfTheOnlyShownEntryClosesThePanel) {
     StartWithSeed(1);
     Get<engine::Button>("shift_buy")->onClick.Invoke();
     world.StepSeconds(0.4f);
-    EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
     world.StepSeconds(0.2f);
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
     EXPECT_EQ(Listed(), 0u);
 }
 
@@ -157,21 +157,21 @@ TEST_F(PanelTest, ChanceZeroNeverOpensAndSkipOrGameStartCloses) {
     config->skillUpgradeData.UpgradePanalShowChance = 0;
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
 
     config->skillUpgradeData.UpgradePanalShowChance = 1;
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);
-    ASSERT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    ASSERT_TRUE(Obj("Upgrade Panel")->activeFlag());
     Get<engine::Button>("Skip")->onClick.Invoke();
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
 
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);
-    ASSERT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    ASSERT_TRUE(Obj("Upgrade Panel")->activeFlag());
     EventManager::OnGameStarted.Raise();
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
-    EXPECT_TRUE(Obj("shift")->activeSelf()) << "entries keep their own flags";
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
+    EXPECT_TRUE(Obj("shift")->activeFlag()) << "entries keep their own flags";
 }
 
 TEST_F(PanelTest, SetRefsGathersTheEntriesAndThePanel) {
@@ -191,12 +191,12 @@ TEST_F(PanelTest, SetRefsGathersTheEntriesAndThePanel) {
     auto* m = Get<SkillUpgradeManager>("Upgrades");
     m->SetRefs();
     ASSERT_EQ(m->entries().size(), 2u);
-    EXPECT_EQ(m->entries()[0]->gameObject().name(), "move");
-    EXPECT_EQ(m->entries()[1]->gameObject().name(), "shift");
+    EXPECT_EQ(m->entries()[0]->sceneObject().name(), "move");
+    EXPECT_EQ(m->entries()[1]->sceneObject().name(), "shift");
     m->ShowUpgradePanel();
-    EXPECT_TRUE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
     m->CloseUpgradePanel();
-    EXPECT_FALSE(Obj("Upgrade Panel")->activeSelf());
+    EXPECT_FALSE(Obj("Upgrade Panel")->activeFlag());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ struct EntryTest : EconomyTest {
     std::vector<std::string> Shown() {
         std::vector<std::string> out;
         for (int i = 0; i < 4; ++i)
-            if (Obj(std::string("w").append(std::to_string(i)))->activeSelf())
+            if (Obj(std::string("w").append(std::to_string(i)))->activeFlag())
                 out.push_back(std::string("w").append(std::to_string(i)));
         return out;
     }
@@ -78,11 +78,11 @@ TEST_F(EntryTest, PurchasesFollowTheCurveAndTheLastOneClosesTheEntryAfterTheFill
     world.StepSeconds(0.25f);
     EXPECT_GT(Fill("move"), 0.8f);
     EXPECT_LT(Fill("move"), 1.0f);
-    EXPECT_TRUE(Obj("move")->activeSelf());
+    EXPECT_TRUE(Obj("move")->activeFlag());
     EXPECT_EQ(events.lines, std::vector<std::string>{"spent 50"});
     world.StepSeconds(0.27f);
     EXPECT_EQ(events.lines, (std::vector<std::string>{"spent 50", "completed 0 0", "closed move"}));
-    EXPECT_FALSE(Obj("move")->activeSelf());
+    EXPECT_FALSE(Obj("move")->activeFlag());
     EXPECT_FLOAT_EQ(values[0], 3.6f);
     EXPECT_FLOAT_EQ(values[3], 5.4f);
     EXPECT_EQ(StorageManager::GetUpgradeLevel(upgrd_MoveSpeed), 5);
@@ -94,7 +94,7 @@ TEST_F(EntryTest, FinishedEntryClosesDuringItsActivationAndListensToNothing) {
     EventLog events;
     Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 2)}));
     UpgradePurchasingHandler* entry = EntryOf("shift");
-    EXPECT_FALSE(Obj("shift")->activeSelf());
+    EXPECT_FALSE(Obj("shift")->activeFlag());
     EXPECT_EQ(events.lines, (std::vector<std::string>{"completed 1 0", "closed shift"}));
     EXPECT_FALSE(CurrencyManager::OnTotalCoinsChanged.Contains<PurchaseableItem>(
         entry, &PurchaseableItem::UpdateCostDetails));
@@ -124,7 +124,7 @@ TEST_F(EntryTest, WeaponPowerOpensTheNextPhaseWithItsWeapon) {
     EXPECT_EQ(TextOf("power_level"), "Level 0");
     EXPECT_EQ(entry->evaluated, (std::vector<int>{1, 1}));
     EXPECT_EQ(Shown(), std::vector<std::string>{"w1"});
-    EXPECT_TRUE(Obj("power")->activeSelf());
+    EXPECT_TRUE(Obj("power")->activeFlag());
 }
 
 TEST_F(EntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
@@ -136,7 +136,7 @@ TEST_F(EntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
     EntryOf("power")->Purchase();
     world.StepSeconds(0.52f);
     EXPECT_EQ(events.lines, (std::vector<std::string>{"spent 10", "completed 2 3", "closed power"}));
-    EXPECT_FALSE(Obj("power")->activeSelf());
+    EXPECT_FALSE(Obj("power")->activeFlag());
     EXPECT_EQ(Shown(), std::vector<std::string>{"w3"});
     EXPECT_EQ(StorageManager::GetUpgradePhase(upgrd_WeaponDammageMultiplyer), 3);
 }
@@ -161,7 +161,7 @@ TEST_F(EntryTest, TheTwoMoveSpeedEntriesSellOneSkill) {
     EXPECT_EQ(StorageManager::GetUpgradeLevel(upgrd_MoveSpeed), 2);
     Obj("walk")->SetActive(false);
     Obj("walk")->SetActive(true);
-    EXPECT_FALSE(Obj("walk")->activeSelf());
+    EXPECT_FALSE(Obj("walk")->activeFlag());
 }
 
 TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
@@ -176,7 +176,7 @@ TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
                                                       "completed 2 0", "next 2 1"}));
     EXPECT_EQ(Fill("shift"), 1);
     EXPECT_EQ(StorageManager::GetUpgradePhase(upgrd_WeaponDammageMultiplyer), 1);
-    EXPECT_FALSE(Obj("power")->activeSelf());
+    EXPECT_FALSE(Obj("power")->activeFlag());
 }
 
 TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
@@ -190,7 +190,7 @@ TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
     EntryOf("shift")->Purchase();
     world.StepSeconds(0.52f);
     EXPECT_EQ(Fill("shift"), 1);
-    EXPECT_FALSE(Obj("shift")->activeSelf());
+    EXPECT_FALSE(Obj("shift")->activeFlag());
 }
 
 TEST_F(EntryTest, SetRefsFindsTheWidgetsByName) {

@@ -29,21 +29,21 @@ TEST_F(HubTest, OneHubSurvivesReloadsAndTheCopyNeverRegisters) {
     ASSERT_TRUE(world.LoadSceneNow(0));
     EventManager* first = Managers::EventManager.get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject().scene(), world.FindIncludingInactive("Hub")->scene());
+    EXPECT_EQ(first->sceneObject().scene(), world.FindIncludingInactive("Hub")->scene());
     for (int i = 0; i < 3; ++i) {
         world.LoadScene(0);
         world.Step();
         EXPECT_EQ(Managers::EventManager.get(), first);
     }
     world.Step();
-    EXPECT_EQ(world.FindObjectsOfType<EventManager>().size(), 1u);
+    EXPECT_EQ(world.FindAll<EventManager>().size(), 1u);
     EXPECT_EQ(EventManager::Instance(), first);
 }
 
 TEST_F(HubTest, InstanceFindsOrMakesTheHub) {
     EventManager* made = EventManager::Instance();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject().name(), "EventManager");
+    EXPECT_EQ(made->sceneObject().name(), "EventManager");
     EXPECT_EQ(Managers::EventManager.get(), made);
     EXPECT_EQ(EventManager::Instance(), made);
 }

@@ -2,7 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EventManager.h"
@@ -26,7 +26,7 @@ struct LevelFlowTest : ::testing::Test {
         dir = std::filesystem::temp_directory_path() / ("decoy-flow-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         analytics::Analytics::Configure(dir.string());
-        PlayerPrefs::Bind(&store);
+        Preferences::Bind(&store);
         traceSink = Trace::AddSink([this](std::string_view type, const TraceFields& f) {
             if (type != "analytics") return;
             std::string line;
@@ -43,7 +43,7 @@ struct LevelFlowTest : ::testing::Test {
     }
     void TearDown() override {
         Trace::RemoveSink(traceSink);
-        PlayerPrefs::Bind(nullptr);
+        Preferences::Bind(nullptr);
         std::filesystem::remove_all(dir);
     }
 
@@ -74,10 +74,10 @@ struct LevelFlowTest : ::testing::Test {
         gm->startPanel = start;
         return true;
     }
-    GameObject* Level(int i) { return world.FindIncludingInactive("Level" + std::to_string(i)); }
+    SceneObject* Level(int i) { return world.FindIncludingInactive("Level" + std::to_string(i)); }
     std::string LevelText() { return world.FindIncludingInactive("LevelText")->GetComponent<Text>()->text; }
     void Click(Button* b) {
-        world.input().QueueClick(&b->gameObject());
+        world.input().QueueClick(&b->sceneObject());
         world.Step();
     }
 
@@ -95,10 +95,10 @@ struct LevelFlowTest : ::testing::Test {
 TEST_F(LevelFlowTest, FreshStoreShowsLevelZeroAndPlaysTheFirstEntry) {
     world.Step();
     EXPECT_EQ(LevelText(), "Level 0");
-    EXPECT_TRUE(Level(0)->activeSelf());
-    EXPECT_FALSE(Level(1)->activeSelf());
-    EXPECT_TRUE(world.FindIncludingInactive("Start")->activeSelf());
-    EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeSelf());
+    EXPECT_TRUE(Level(0)->activeFlag());
+    EXPECT_FALSE(Level(1)->activeFlag());
+    EXPECT_TRUE(world.FindIncludingInactive("Start")->activeFlag());
+    EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeFlag());
 }
 
 TEST_F(LevelFlowTest, LoopedLevelIndexWrapsOverTheList) {
@@ -114,7 +114,7 @@ TEST_F(LevelFlowTest, LoopedLevelIndexWrapsOverTheList) {
     store.SetInt("CurrentLevel", 3);
     world.LoadScene(0);
     world.StepFrames(2);
-    EXPECT_TRUE(Level(0)->activeSelf());
+    EXPECT_TRUE(Level(0)->activeFlag());
     EXPECT_EQ(LevelText(), "Level 3"); // the stored number itself
 }
 
@@ -132,7 +132,7 @@ TEST_F(LevelFlowTest, StartTappedTwiceStartsOnce) {
     EventManager::OnGameStarted.Unsubscribe(&counter, &Counter::Hit);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(analytics, (std::vector<std::string>{"Level_Start;Level;0;"}));
-    EXPECT_FALSE(world.FindIncludingInactive("Start")->activeSelf());
+    EXPECT_FALSE(world.FindIncludingInactive("Start")->activeFlag());
 }
 
 TEST_F(LevelFlowTest, FirstEndWinsAndItsScreenShowsAfterTheDelay) {
@@ -156,10 +156,10 @@ TEST_F(LevelFlowTest, FirstEndWinsAndItsScreenShowsAfterTheDelay) {
     EXPECT_EQ(analytics.back(), "Level_Complete;Level;0;");
     EXPECT_EQ(analytics.size(), 2u);
     world.StepFrames(4); // 0.4 s of a 0.5 s delay
-    EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeSelf());
+    EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeFlag());
     world.Step();
-    EXPECT_TRUE(world.FindIncludingInactive("Complete")->activeSelf());
-    EXPECT_FALSE(world.FindIncludingInactive("Failed")->activeSelf());
+    EXPECT_TRUE(world.FindIncludingInactive("Complete")->activeFlag());
+    EXPECT_FALSE(world.FindIncludingInactive("Failed")->activeFlag());
 }
 
 TEST_F(LevelFlowTest, NextPressedTwiceStoresOnceAndReloadsAfterOneAndAHalfSeconds) {
@@ -177,7 +177,7 @@ TEST_F(LevelFlowTest, NextPressedTwiceStoresOnceAndReloadsAfterOneAndAHalfSecond
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(store.GetInt("CurrentLevel"), 1);
     world.Step();
-    EXPECT_TRUE(Level(1)->activeSelf());
+    EXPECT_TRUE(Level(1)->activeFlag());
 }
 
 TEST_F(LevelFlowTest, RetryReloadsAtOnceWithTheNumberUnchanged) {
@@ -192,7 +192,7 @@ TEST_F(LevelFlowTest, RetryReloadsAtOnceWithTheNumberUnchanged) {
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
     world.Step();
-    EXPECT_TRUE(Level(2)->activeSelf());
+    EXPECT_TRUE(Level(2)->activeFlag());
 }
 
 TEST_F(LevelFlowTest, CreationLogsTheHubFlagAndLeavingSavesThePlayerValues) {

@@ -24,10 +24,10 @@ struct AlarmTest : PlayerFixture {
     Counter triggered;
 
     void SetUp() override {
-        GameObject* a = world.CreateObject("Alarm");
+        SceneObject* a = world.CreateObject("Alarm");
         alarm = a->AddComponent<Alarm>();
         alarm->m_AlarmDisableTime = 1;
-        GameObject* t = world.CreateObject("Timer", a);
+        SceneObject* t = world.CreateObject("Timer", a);
         bar = world.CreateObject("Bar", t)->AddComponent<Image>();
         t->AddComponent<AlarmDisableTimer>()->timerBar = bar;
         cam = world.CreateObject("Cam")->AddComponent<CCTVCam>();
@@ -37,7 +37,7 @@ struct AlarmTest : PlayerFixture {
         world.Step();
     }
     void TearDown() override { Alarm::OnAlarmTriggered.Unsubscribe(&triggered, &Counter::Hit); }
-    void Detect() { cam->OnTriggerEnter(*playerCollider); }
+    void Detect() { cam->OnZoneEnter(*playerCollider); }
 };
 
 TEST_F(AlarmTest, WalksThroughItsStates) {
@@ -116,16 +116,16 @@ TEST_F(AlarmTest, CameraIgnoresTheDisguiseLaserDoesNotAndNeitherSeesACapture) {
         player->isShapeShifted = c.shapeShifted;
         player->IsCaptured = c.captured;
         if (c.viaLaser) {
-            laser->OnTriggerEnter(*playerCollider);
+            laser->OnZoneEnter(*playerCollider);
         } else {
-            cam->OnTriggerEnter(*playerCollider);
+            cam->OnZoneEnter(*playerCollider);
         }
         EXPECT_EQ(alarm->isAlarmOn, c.sounds) << c.shapeShifted << c.captured << c.viaLaser;
     }
     // Something else on the player layer, without a shape-shifter, is not the player.
     alarm->TurnOffAlarm();
     BoxCollider* stranger = Body("Stranger", eLayers::Player);
-    laser->OnTriggerEnter(*stranger);
+    laser->OnZoneEnter(*stranger);
     EXPECT_FALSE(alarm->isAlarmOn);
 }
 

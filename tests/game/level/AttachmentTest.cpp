@@ -15,10 +15,10 @@ struct Dummy : Health {
 
 TEST_F(AttachmentTest, IsDroppedOnceWhenTheGuardDies) {
     auto tmpl = world.CreateTemplate("Knife");
-    GameObject* guard = world.CreateObject("Guard");
+    SceneObject* guard = world.CreateObject("Guard");
     auto* health = guard->AddComponent<Dummy>();
     health->MaxHealth = 1;
-    GameObject* held = world.CreateObject("HeldKnife", guard);
+    SceneObject* held = world.CreateObject("HeldKnife", guard);
     held->transform().SetPosition({1, 2, 3});
     auto* attachment = held->AddComponent<EnemyAttachment>();
     attachment->Attachment = tmpl.get();
@@ -28,15 +28,15 @@ TEST_F(AttachmentTest, IsDroppedOnceWhenTheGuardDies) {
     health->TakeDamage(5);
     world.Step();
 
-    std::vector<GameObject*> copies;
-    world.ForEachObject(false, [&](GameObject& go) {
+    std::vector<SceneObject*> copies;
+    world.ForEachObject(false, [&](SceneObject& go) {
         if (go.name() == "Knife") copies.push_back(&go);
         return true;
     });
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0]->parent(), nullptr);
     EXPECT_EQ(copies[0]->transform().position(), Vector3(1, 2, 3));
-    EXPECT_FALSE(held->activeSelf());
+    EXPECT_FALSE(held->activeFlag());
     EXPECT_EQ(attachment->EnemyHealth.get(), health);
 }
 

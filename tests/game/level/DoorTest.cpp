@@ -19,26 +19,26 @@ TEST_F(DoorTest, DoorUsesOneOfTwoKeys) {
     SpecialKey* odd = world.CreateObject("Odd")->AddComponent<SpecialKey>();
     world.Step();
 
-    door->OnTriggerEnter(*playerCollider); // no key yet: stays shut
+    door->OnZoneEnter(*playerCollider); // no key yet: stays shut
     EXPECT_FALSE(door->isOpen);
-    odd->OnTriggerEnter(*playerCollider);
-    door->OnTriggerEnter(*playerCollider); // a kind of key that is not exactly a key
+    odd->OnZoneEnter(*playerCollider);
+    door->OnZoneEnter(*playerCollider); // a kind of key that is not exactly a key
     EXPECT_FALSE(door->isOpen);
 
-    k1->OnTriggerEnter(*playerCollider);
-    k2->OnTriggerEnter(*playerCollider);
-    EXPECT_FALSE(k1->gameObject().activeSelf());
+    k1->OnZoneEnter(*playerCollider);
+    k2->OnZoneEnter(*playerCollider);
+    EXPECT_FALSE(k1->sceneObject().activeFlag());
     ASSERT_EQ(player->Collectables().size(), 3u);
 
     player->IsCaptured = true;
-    door->OnTriggerEnter(*playerCollider);
+    door->OnZoneEnter(*playerCollider);
     EXPECT_FALSE(door->isOpen);
     player->IsCaptured = false;
-    door->OnTriggerEnter(*playerCollider);
+    door->OnZoneEnter(*playerCollider);
     EXPECT_TRUE(door->isOpen);
     EXPECT_TRUE(player->isDoorUnlocked);
     EXPECT_EQ(player->Collectables(), (std::vector<Collectable*>{odd, k2}));
-    door->OnTriggerEnter(*playerCollider); // open for good: no second key used
+    door->OnZoneEnter(*playerCollider); // open for good: no second key used
     EXPECT_EQ(player->Collectables().size(), 2u);
 }
 

@@ -1,6 +1,6 @@
 #include "PlayerFixture.h"
 
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Image.h"
 #include "game/level/Alarm.h"
@@ -16,10 +16,10 @@ struct EnemyTest : PlayerFixture {
     void SetUp() override { player = MakePlayer({100, 0, 0}); }
 
     Enemy* Guard(const std::string& name, Vector3 at = {}) {
-        GameObject* go = world.CreateObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->SetLayer(eLayers::Enemy);
         go->transform().SetPosition(at);
-        GameObject* cone = world.CreateObject(name + "Cone", go);
+        SceneObject* cone = world.CreateObject(name + "Cone", go);
         Image* slider = world.CreateObject(name + "Slider", go)->AddComponent<Image>();
         auto* e = go->AddComponent<Enemy>();
         e->MaxHealth = 3;
@@ -29,24 +29,24 @@ struct EnemyTest : PlayerFixture {
         e->WaitBeforeCapture = 0.5f;
         return e;
     }
-    GameObject* Waypoint(Vector3 at) {
-        GameObject* w = world.CreateObject("Waypoint");
+    SceneObject* Waypoint(Vector3 at) {
+        SceneObject* w = world.CreateObject("Waypoint");
         w->transform().SetPosition(at);
         return w;
     }
     void PutPlayer(Vector3 at) { player->transform().SetPosition(at); }
-    void Notice(Enemy* e) { e->OnTriggerStay(*playerCollider); }
-    bool SliderShown(Enemy* e) { return e->CaptureSlider->gameObject().activeSelf(); }
+    void Notice(Enemy* e) { e->OnZoneStay(*playerCollider); }
+    bool SliderShown(Enemy* e) { return e->CaptureSlider->sceneObject().activeFlag(); }
 };
 
 TEST_F(EnemyTest, WaypointsWrapAndASingleOneIsStoodOn) {
     Enemy* e = Guard("G");
-    GameObject* a = Waypoint({0, 0, 0});
-    GameObject* b = Waypoint({5, 0, 0});
+    SceneObject* a = Waypoint({0, 0, 0});
+    SceneObject* b = Waypoint({5, 0, 0});
     e->Waypoints = {a, b};
     world.Step();
     EXPECT_EQ(e->currentWaypoint, 1); // standing on the first: on to the second
-    EXPECT_FALSE(e->navMeshAgent->isStopped());
+    EXPECT_FALSE(e->navMeshAgent->stopped());
     EXPECT_EQ(e->navMeshAgent->destination(), b->transform().position());
     EXPECT_EQ(e->navMeshAgent->speed, e->PatrollingSpeed);
     e->transform().SetPosition({5, 0, 0.1f});
@@ -85,10 +85,10 @@ TEST_F(EnemyTest, WithoutWaypointsAGuardStandsWithItsAgentStopped) {
     Enemy* e = Guard("G");
     e->Waypoints = {nullptr};
     world.StepFrames(2);
-    EXPECT_TRUE(e->navMeshAgent->isStopped());
+    EXPECT_TRUE(e->navMeshAgent->stopped());
     e->Waypoints.clear();
     world.Step();
-    EXPECT_TRUE(e->navMeshAgent->isStopped());
+    EXPECT_TRUE(e->navMeshAgent->stopped());
 }
 
 TEST_F(EnemyTest, ChaseEndsAtExactlyTheMaximumDistanceButNeverWithTheAlarmOn) {
@@ -109,8 +109,8 @@ TEST_F(EnemyTest, ChaseEndsAtExactlyTheMaximumDistanceButNeverWithTheAlarmOn) {
         world.Step();
         EXPECT_EQ(e->PlayerTarget.get() != nullptr, c.chasing) << c.distance << " " << c.alarmOn;
         EXPECT_EQ(player->isBeingChased, c.chasing) << c.distance << " " << c.alarmOn;
-        EXPECT_EQ(e->VisionCone->activeSelf(), !c.chasing);
-        Destroy(&e->gameObject());
+        EXPECT_EQ(e->VisionCone->activeFlag(), !c.chasing);
+        Destroy(&e->sceneObject());
         world.Step();
         player->isBeingChased = false;
     }
@@ -129,8 +129,8 @@ TEST_F(EnemyTest, DisguisedOrCapturedPlayerIsNotNoticedButAHitFindsTheDisguise) 
     EXPECT_FALSE(e->PlayerTarget);
     player->IsCaptured = false;
     BoxCollider* decoy = Body("Decoy", 0, {0, 0, 3});
-    decoy->gameObject().AddComponent<ShapeShifter>();
-    e->OnTriggerStay(*decoy);
+    decoy->sceneObject().AddComponent<ShapeShifter>();
+    e->OnZoneStay(*decoy);
     EXPECT_FALSE(e->PlayerTarget);
 
     player->isShapeShifted = true;
@@ -146,12 +146,12 @@ TEST_F(EnemyTest, ExactlyMinDistanceStartsNoCountdownButLetsOneRun) {
     world.Step();
     EXPECT_EQ(world.routines().running(), 1u);
     EXPECT_TRUE(SliderShown(e));
-    EXPECT_TRUE(e->navMeshAgent->isStopped());
+    EXPECT_TRUE(e->navMeshAgent->stopped());
 
     PutPlayer({0, 0, 0.25f}); // exactly minDistance
     world.Step();
     EXPECT_EQ(world.routines().running(), 1u);
-    EXPECT_FALSE(e->navMeshAgent->isStopped());
+    EXPECT_FALSE(e->navMeshAgent->stopped());
     world.StepSeconds(0.5f);
     EXPECT_TRUE(player->IsCaptured);
     EXPECT_TRUE(e->capturedPlayer);
@@ -193,7 +193,7 @@ TEST_F(EnemyTest, FirstCountdownCapturesAndTheOtherGuardLetsGo) {
     EXPECT_FALSE(second->PlayerTarget);
     EXPECT_FALSE(SliderShown(second));
     world.StepSeconds(1);
-    EXPECT_TRUE(second->VisionCone->activeSelf()); // patrolling again
+    EXPECT_TRUE(second->VisionCone->activeFlag()); // patrolling again
     EXPECT_EQ(world.routines().running(), 0u);
 }
 
@@ -217,7 +217,7 @@ TEST_F(EnemyTest, FinalDoorMakesEveryGuardLetGo) {
 TEST_F(EnemyTest, AlarmSendsGuardsAfterThePlayerAndDeathIsFinal) {
     auto* alarm = world.CreateObject("Alarm")->AddComponent<Alarm>();
     Enemy* e = Guard("G");
-    auto* capsule = e->gameObject().AddComponent<CapsuleCollider>();
+    auto* capsule = e->sceneObject().AddComponent<CapsuleCollider>();
     world.Step();
     PutPlayer({0, 0, 40});
     alarm->onAlarmTriggered();
@@ -231,11 +231,11 @@ TEST_F(EnemyTest, AlarmSendsGuardsAfterThePlayerAndDeathIsFinal) {
     EXPECT_EQ(e->PlayerTarget.get(), player);
     EXPECT_FALSE(e->navMeshAgent->enabled());
     EXPECT_FALSE(capsule->enabled());
-    bool cone = e->VisionCone->activeSelf();
+    bool cone = e->VisionCone->activeFlag();
     e->TakeDamage(5);
     PutPlayer({0, 0, 0.1f});
     world.StepSeconds(1);
-    EXPECT_EQ(e->VisionCone->activeSelf(), cone);
+    EXPECT_EQ(e->VisionCone->activeFlag(), cone);
     EXPECT_FALSE(player->IsCaptured);
 }
 

@@ -53,9 +53,9 @@ TEST_F(ExitTest, ReachingTheZoneAnnouncesItOnlyForThePlayer) {
     hub->OnPlayerReachedFinalDoor.Subscribe(this, &reached, [&] { ++reached; });
     MakePlayer();
     world.Step();
-    zone->OnTriggerEnter(*Body("Crate", 0));
+    zone->OnZoneEnter(*Body("Crate", 0));
     EXPECT_EQ(reached, 0);
-    zone->OnTriggerEnter(*playerCollider);
+    zone->OnZoneEnter(*playerCollider);
     EXPECT_EQ(reached, 1);
 }
 
@@ -77,7 +77,7 @@ TEST_F(ExitTest, ReachingTheZoneAfterTheGameEndedAnnouncesItButCompletesNothing)
     EXPECT_TRUE(zone->isDoorOpen);
 
     flow->LevelFailed(); // captured meanwhile
-    zone->OnTriggerEnter(*playerCollider);
+    zone->OnZoneEnter(*playerCollider);
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(completed.n, 0);
     world.StepSeconds(1.1f); // the door check ends at its next pass

@@ -29,20 +29,20 @@ TEST_F(FaceArrowTest, WithoutItsCanvasLogsOnceAndStaysIdle) {
 TEST_F(FaceArrowTest, SitsOverTheObjectOrAtTheEdgeAndHidesWhenItGoes) {
     auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
     cam->orthographic = true;
-    GameObject* canvas = world.CreateObject("LocationGuid");
+    SceneObject* canvas = world.CreateObject("LocationGuid");
     auto tmpl = world.CreateTemplate("Arrow");
     tmpl->AddComponent<RawImage>();
     tmpl->SetActive(false);
-    GameObject* target = world.CreateObject("Target");
+    SceneObject* target = world.CreateObject("Target");
     target->transform().SetPosition({0, 0, 10});
     auto* script = target->AddComponent<FaceArrowScript>();
     script->rendere = tmpl->GetComponent<RawImage>();
     world.Step();
 
     ASSERT_TRUE(script->rendere);
-    GameObject& arrow = script->rendere->gameObject();
+    SceneObject& arrow = script->rendere->sceneObject();
     EXPECT_EQ(arrow.parent(), canvas);
-    EXPECT_TRUE(arrow.activeSelf());
+    EXPECT_TRUE(arrow.activeFlag());
     EXPECT_NEAR(arrow.transform().position().x, 540, 1e-2);
     EXPECT_NEAR(arrow.transform().position().y, 960, 1e-2);
 
@@ -53,7 +53,7 @@ TEST_F(FaceArrowTest, SitsOverTheObjectOrAtTheEdgeAndHidesWhenItGoes) {
 
     Destroy(target);
     world.Step();
-    EXPECT_FALSE(arrow.activeSelf());
+    EXPECT_FALSE(arrow.activeFlag());
 }
 
 } // namespace

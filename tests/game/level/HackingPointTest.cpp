@@ -14,7 +14,7 @@ struct HackingTest : LevelFixture {
 
     int allHacked = 0;
     Camera* cam = nullptr;
-    GameObject* guide = nullptr;
+    SceneObject* guide = nullptr;
 
     void SetUp() override {
         hub->OnAllPointsHacked.Subscribe(this, &allHacked, [this] { ++allHacked; });
@@ -27,7 +27,7 @@ struct HackingTest : LevelFixture {
     }
 
     HackingPoint* Point(const std::string& name, Vector3 at = {0, 0, 10}) {
-        GameObject* go = world.CreateObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->transform().SetPosition(at);
         auto* p = go->AddComponent<HackingPoint>();
         p->TimerText = world.CreateObject(name + "Timer", go)->AddComponent<Text>();
@@ -43,16 +43,16 @@ TEST_F(HackingTest, PointsMustBeHackedWithinEachOthersCountdown) {
     HackingPoint* a = Point("A");
     HackingPoint* b = Point("B");
     world.Step();
-    a->OnTriggerEnter(*playerCollider);
+    a->OnZoneEnter(*playerCollider);
     EXPECT_TRUE(a->isHacked);
     EXPECT_EQ(a->TimerText->text, "5");
-    EXPECT_FALSE(a->UnhackedIndicator->activeSelf());
+    EXPECT_FALSE(a->UnhackedIndicator->activeFlag());
     world.StepSeconds(2.5f);
     EXPECT_EQ(a->TimerText->text, "3");
     world.StepSeconds(2.6f); // a has locked again, 5 s after its hack
     EXPECT_FALSE(a->isHacked);
-    EXPECT_TRUE(a->UnhackedIndicator->activeSelf());
-    EXPECT_FALSE(a->TimerText->gameObject().activeSelf());
+    EXPECT_TRUE(a->UnhackedIndicator->activeFlag());
+    EXPECT_FALSE(a->TimerText->sceneObject().activeFlag());
 
     b->Hack();
     EXPECT_EQ(allHacked, 0);
@@ -60,12 +60,12 @@ TEST_F(HackingTest, PointsMustBeHackedWithinEachOthersCountdown) {
     a->Hack();
     EXPECT_EQ(allHacked, 1);
     EXPECT_TRUE(a->allPointsHacked && b->allPointsHacked);
-    EXPECT_FALSE(a->LocationIndicatorObject->activeSelf());
+    EXPECT_FALSE(a->LocationIndicatorObject->activeFlag());
 
     // Finished: nothing locks again, touching does nothing.
     world.StepSeconds(10);
     EXPECT_TRUE(a->isHacked && b->isHacked);
-    a->OnTriggerEnter(*playerCollider);
+    a->OnZoneEnter(*playerCollider);
     EXPECT_EQ(allHacked, 1);
     EXPECT_EQ(world.routines().running(), 0u);
 }
@@ -94,7 +94,7 @@ TEST_F(HackingTest, DeactivatingOnePointEmptiesTheList) {
     HackingPoint* b = Point("B");
     world.Step();
     EXPECT_EQ(HackingPointControler::AllHackingPoints.size(), 2u);
-    b->gameObject().SetActive(false);
+    b->sceneObject().SetActive(false);
     EXPECT_TRUE(HackingPointControler::AllHackingPoints.empty());
     // Only points that become active from now on count: a alone is not listed, so
     // its hack finishes nothing until a listed point is hacked.
@@ -142,8 +142,8 @@ TEST_F(HackingTest, SinglePointFinishesOnFirstTouchWithoutAGuideCanvas) {
     world.Step();
     HackingPoint* p = Point("P");
     world.Step();
-    EXPECT_EQ(p->LocationIndicatorObject->parent(), &p->gameObject());
-    p->OnTriggerEnter(*playerCollider);
+    EXPECT_EQ(p->LocationIndicatorObject->parent(), &p->sceneObject());
+    p->OnZoneEnter(*playerCollider);
     EXPECT_EQ(allHacked, 1);
 }
 

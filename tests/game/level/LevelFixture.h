@@ -4,8 +4,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/Managers.h"
-#include "game/level/HackingPointControler.h"
 #include "game/flow/eLayers.h"
+#include "game/level/HackingPointControler.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct LevelFixture : ::testing::Test {
     ~LevelFixture() override { HackingPointControler::ResetHackingController(); }
 
     engine::BoxCollider* Body(const std::string& name, int layer, engine::Vector3 at = {}) {
-        engine::GameObject* go = world.CreateObject(name);
+        engine::SceneObject* go = world.CreateObject(name);
         go->SetLayer(layer);
         go->transform().SetPosition(at);
         return go->AddComponent<engine::BoxCollider>();

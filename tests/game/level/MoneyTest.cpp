@@ -26,14 +26,14 @@ TEST_F(MoneyTest, ExcludedMoneyPaysButDoesNotCount) {
     ASSERT_EQ(collection->coins.size(), 1u);
 
     int before = CurrencyManager::totalCoins();
-    excluded->OnTriggerEnter(*playerCollider);
+    excluded->OnZoneEnter(*playerCollider);
     EXPECT_EQ(CurrencyManager::totalCoins(), before + 7);
     EXPECT_EQ(collection->coins.size(), 1u);
     EXPECT_EQ(allCollected, 0);
 
-    counted->OnTriggerEnter(*Body("Crate", 0)); // not the player
+    counted->OnZoneEnter(*Body("Crate", 0)); // not the player
     EXPECT_EQ(collection->coins.size(), 1u);
-    counted->OnTriggerEnter(*playerCollider);
+    counted->OnZoneEnter(*playerCollider);
     EXPECT_TRUE(collection->coins.empty());
     EXPECT_EQ(allCollected, 1);
     world.Step();
@@ -50,10 +50,10 @@ TEST_F(MoneyTest, ACoinDestroyedOtherwiseNoLongerCounts) {
     BoxCollider* playerCollider = Body("Player", eLayers::Player);
     world.Step();
     ASSERT_EQ(collection->coins.size(), 2u);
-    Destroy(&lost->gameObject());
+    Destroy(&lost->sceneObject());
     world.Step();
     EXPECT_FALSE(collection->coins[1]); // the list holds it weakly: it reads as none
-    kept->OnTriggerEnter(*playerCollider);
+    kept->OnZoneEnter(*playerCollider);
     EXPECT_TRUE(collection->coins.empty());
     EXPECT_EQ(allCollected, 1);
 }
@@ -69,9 +69,9 @@ TEST_F(MoneyTest, TheEffectCopyGoesAfterItsTimeWhereverItsParticlesAre) {
                    Case{"none", false, false, ParticleMain{}.duration}}) {
         RegisterMediaTypes(); // a copy keeps only registered components
         SCOPED_TRACE(c.name);
-        std::unique_ptr<GameObject> effect = world.CreateTemplate("Sparkle");
+        std::unique_ptr<SceneObject> effect = world.CreateTemplate("Sparkle");
         if (c.particles) {
-            GameObject* holder = effect.get();
+            SceneObject* holder = effect.get();
             if (c.child) holder = world.CreateObject("Sparks", effect.get());
             auto* ps = holder->AddComponent<ParticleSystem>();
             ps->main.duration = c.after;
@@ -81,14 +81,14 @@ TEST_F(MoneyTest, TheEffectCopyGoesAfterItsTimeWhereverItsParticlesAre) {
         coin->collectParticleEffect = effect.get();
         BoxCollider* playerCollider = Body("Player", eLayers::Player);
         world.Step();
-        coin->OnTriggerEnter(*playerCollider);
+        coin->OnZoneEnter(*playerCollider);
         world.Step();
         ASSERT_NE(world.Find("Sparkle"), nullptr);
         world.StepSeconds(c.after - 0.1f);
         EXPECT_NE(world.Find("Sparkle"), nullptr);
         world.StepSeconds(0.2f);
         EXPECT_EQ(world.Find("Sparkle"), nullptr);
-        world.DestroyImmediate(&playerCollider->gameObject());
+        world.DestroyAtOnce(&playerCollider->sceneObject());
     }
 }
 

@@ -28,17 +28,17 @@ TEST_F(PlateTest, TwoObjectsHoldItDownUntilBothLeave) {
     BoxCollider* a = Body("Player", eLayers::Player);
     BoxCollider* b = Body("Crate", 0);
     for (int step = 0; step < 3; ++step) {
-        plate->OnTriggerStay(*a);
-        plate->OnTriggerStay(*b);
+        plate->OnZoneStay(*a);
+        plate->OnZoneStay(*b);
     }
     EXPECT_TRUE(plate->isSwitchPressed());
     EXPECT_EQ(calls.pressed, 1);
     EXPECT_EQ(plate->ObjectsInTrigger.size(), 2u);
 
-    plate->OnTriggerExit(*a);
+    plate->OnZoneExit(*a);
     EXPECT_TRUE(plate->isPressed);
     EXPECT_EQ(calls.released, 0);
-    plate->OnTriggerExit(*b);
+    plate->OnZoneExit(*b);
     EXPECT_FALSE(plate->isPressed);
     EXPECT_EQ(calls.released, 1);
     EXPECT_EQ(plate->ObjectsInTrigger.capacity(), 0u);
@@ -46,8 +46,8 @@ TEST_F(PlateTest, TwoObjectsHoldItDownUntilBothLeave) {
 
 TEST_F(PlateTest, AGuardChangesNothing) {
     BoxCollider* guard = Body("Guard", eLayers::Enemy);
-    plate->OnTriggerStay(*guard);
-    plate->OnTriggerExit(*guard);
+    plate->OnZoneStay(*guard);
+    plate->OnZoneExit(*guard);
     EXPECT_FALSE(plate->isPressed);
     EXPECT_EQ(calls.pressed + calls.released, 0);
     EXPECT_TRUE(plate->ObjectsInTrigger.empty());
@@ -55,12 +55,12 @@ TEST_F(PlateTest, AGuardChangesNothing) {
 
 TEST_F(PlateTest, AnObjectDestroyedOnThePlateReleasesIt) {
     BoxCollider* crate = Body("Crate", 0);
-    plate->OnTriggerStay(*crate);
-    Destroy(&crate->gameObject());
+    plate->OnZoneStay(*crate);
+    Destroy(&crate->sceneObject());
     world.Step();
     BoxCollider* player = Body("Player", eLayers::Player);
-    plate->OnTriggerStay(*player);
-    plate->OnTriggerExit(*player);
+    plate->OnZoneStay(*player);
+    plate->OnZoneExit(*player);
     EXPECT_FALSE(plate->isPressed);
     EXPECT_EQ(calls.released, 1);
 }

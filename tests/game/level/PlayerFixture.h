@@ -9,6 +9,6 @@ struct PlayerFixture : LevelFixture {
 
     ShapeShifter* MakePlayer(engine::Vector3 at = {}) {
         playerCollider = Body("Player", eLayers::Player, at);
-        return playerCollider->gameObject().AddComponent<ShapeShifter>();
+        return playerCollider->sceneObject().AddComponent<ShapeShifter>();
     }
 };

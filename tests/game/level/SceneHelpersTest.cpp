@@ -17,12 +17,12 @@ struct SceneHelpers : ::testing::Test {
 };
 
 TEST_F(SceneHelpers, FindDeepChildPrefersTheDirectChildAndSearchesChildByChild) {
-    GameObject* root = world.CreateObject("root");
-    GameObject* first = world.CreateObject("first", root);
-    GameObject* deepTarget = world.CreateObject("target", first);
-    GameObject* direct = world.CreateObject("target", root);
-    GameObject* second = world.CreateObject("second", root);
-    GameObject* only = world.CreateObject("only", world.CreateObject("mid", second));
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* first = world.CreateObject("first", root);
+    SceneObject* deepTarget = world.CreateObject("target", first);
+    SceneObject* direct = world.CreateObject("target", root);
+    SceneObject* second = world.CreateObject("second", root);
+    SceneObject* only = world.CreateObject("only", world.CreateObject("mid", second));
 
     EXPECT_EQ(TransformExtensions::FindDeepChild(root->transform(), "target"), &direct->transform());
     EXPECT_EQ(TransformExtensions::FindDeepChild(first->transform(), "target"), &deepTarget->transform());
@@ -36,8 +36,8 @@ TEST_F(SceneHelpers, DisableMeshFlagIsInverted) {
         bool childHidden;
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
-        GameObject* go;
-        GameObject* child;
+        SceneObject* go;
+        SceneObject* child;
         {
             World::Build build(world);
             go = world.CreateObject("prop");
@@ -52,10 +52,10 @@ TEST_F(SceneHelpers, DisableMeshFlagIsInverted) {
 }
 
 TEST_F(SceneHelpers, FaceCameraWithoutFollowOnlyTurns) {
-    GameObject* cam = world.CreateObject("Camera");
+    SceneObject* cam = world.CreateObject("Camera");
     cam->AddComponent<Camera>();
     cam->transform().SetEulerAngles({0, 90, 0});
-    GameObject* board = world.CreateObject("Board");
+    SceneObject* board = world.CreateObject("Board");
     board->transform().SetPosition({3, 1, 2});
     board->AddComponent<FaceCamera>();
     world.StepFrames(5);
@@ -64,7 +64,7 @@ TEST_F(SceneHelpers, FaceCameraWithoutFollowOnlyTurns) {
 }
 
 TEST_F(SceneHelpers, HandSqueezesWhilePressedAndRecovers) {
-    GameObject* hand = world.CreateObject("Hand");
+    SceneObject* hand = world.CreateObject("Hand");
     auto* canvas = world.CreateObject("HandCanvas")->AddComponent<HandCanvas>();
     canvas->includeHand = true;
     canvas->hand = hand;

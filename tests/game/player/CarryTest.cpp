@@ -19,22 +19,22 @@ TEST_F(CarryTest, APropKeepsOnlyItsOwnCollidersAndGoesOnTheCarriableLayer) {
     CloneableObject* fixed = Prop("Statue", {5, 0, 5}, false);
     world.Step();
     world.Step(); // the parts' colliders go at the end of the start frame
-    EXPECT_EQ(prop->gameObject().layer(), Layers::NameToLayer("Carriable"));
+    EXPECT_EQ(prop->sceneObject().layer(), Layers::NameToLayer("Carriable"));
     EXPECT_TRUE(prop->GetComponent<Rigidbody>()->isKinematic);
     EXPECT_NE(prop->GetComponent<BoxCollider>(), nullptr);
-    EXPECT_EQ(prop->transform().Find("Part")->gameObject().GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(prop->transform().Find("Part")->sceneObject().GetComponent<BoxCollider>(), nullptr);
     EXPECT_FALSE(outline(prop).enabled());
     EXPECT_EQ(prop->CarriableIndicatorColor, Color(0, 1, 0, 1));
     EXPECT_EQ(prop->CloanableIndicatorColor, Color(1, 1, 0, 1));
     // A prop that cannot be carried keeps everything.
-    EXPECT_EQ(fixed->gameObject().layer(), 0);
-    EXPECT_NE(fixed->transform().Find("Part")->gameObject().GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(fixed->sceneObject().layer(), 0);
+    EXPECT_NE(fixed->transform().Find("Part")->sceneObject().GetComponent<BoxCollider>(), nullptr);
 }
 
 TEST_F(CarryTest, APropInReachIsFoundAndBlinksGreenEveryQuarterSecond) {
     CloneableObject* prop = PropAhead();
     world.StepFrames(2);
-    EXPECT_EQ(shifter->Carriable.get(), &prop->gameObject());
+    EXPECT_EQ(shifter->Carriable.get(), &prop->sceneObject());
     EXPECT_TRUE(prop->CheckedCarriableStatus);
     EXPECT_TRUE(log.Contains("Crate"));
     // Sample the outline each frame over a second: off for 0.25 s, green for 0.25 s, and so on
@@ -59,7 +59,7 @@ TEST_F(CarryTest, APropInReachIsFoundAndBlinksGreenEveryQuarterSecond) {
 
 TEST_F(CarryTest, APropThatCannotBeCarriedIsNeverFoundEvenOnTheCarriableLayer) {
     CloneableObject* prop = PropAhead(false);
-    prop->gameObject().SetLayer(Layers::NameToLayer("Carriable"));
+    prop->sceneObject().SetLayer(Layers::NameToLayer("Carriable"));
     world.StepFrames(12);
     EXPECT_FALSE(shifter->Carriable);
     EXPECT_FALSE(prop->CheckedCarriableStatus);
@@ -75,29 +75,29 @@ TEST_F(CarryTest, PickUpCarryAndPutDownAtTheOriginalHeight) {
     ASSERT_TRUE(other->CheckedCarriableStatus);
     player->transform().SetEulerAngles({0, 0, 0});
     world.StepFrames(2);
-    ASSERT_EQ(shifter->Carriable.get(), &prop->gameObject());
+    ASSERT_EQ(shifter->Carriable.get(), &prop->sceneObject());
 
-    Tap(&prop->gameObject());
+    Tap(&prop->sceneObject());
     EXPECT_TRUE(log.Contains("Object clicked"));
     EXPECT_TRUE(log.Contains("Carriable object clicked"));
-    EXPECT_EQ(shifter->carriedObject.get(), &prop->gameObject());
-    EXPECT_EQ(prop->gameObject().parent(), carry);
+    EXPECT_EQ(shifter->carriedObject.get(), &prop->sceneObject());
+    EXPECT_EQ(prop->sceneObject().parent(), carry);
     ExpectNear(prop->transform().localPosition(), Vector3::zero());
     EXPECT_FLOAT_EQ(shifter->CarryingObhectsOriginalYpos, 0.3f);
     EXPECT_EQ(prop->GetComponent<Rigidbody>(), nullptr);
     EXPECT_TRUE(animator->GetBool("isCarrying"));
 
     // While carrying, another prop found earlier cannot be taken.
-    Tap(&other->gameObject());
-    EXPECT_EQ(shifter->carriedObject.get(), &prop->gameObject());
-    EXPECT_EQ(other->gameObject().parent(), nullptr);
+    Tap(&other->sceneObject());
+    EXPECT_EQ(shifter->carriedObject.get(), &prop->sceneObject());
+    EXPECT_EQ(other->sceneObject().parent(), nullptr);
 
     // Walk on a raised floor, then put it down: at the carry point, at the height it had.
     player->transform().SetPosition({2, 0.5f, 3});
     world.Step();
-    Tap(&prop->gameObject());
+    Tap(&prop->sceneObject());
     EXPECT_FALSE(shifter->carriedObject);
-    EXPECT_EQ(prop->gameObject().parent(), nullptr);
+    EXPECT_EQ(prop->sceneObject().parent(), nullptr);
     ExpectNear(prop->transform().position(), {2, 0.3f, 3.5f});
     ASSERT_NE(prop->GetComponent<Rigidbody>(), nullptr);
     EXPECT_TRUE(prop->GetComponent<Rigidbody>()->isKinematic);
@@ -107,11 +107,11 @@ TEST_F(CarryTest, PickUpCarryAndPutDownAtTheOriginalHeight) {
 TEST_F(CarryTest, ATapOnTheCharacterPutsDownWhatItCarries) {
     CloneableObject* prop = PropAhead();
     world.StepFrames(2);
-    Tap(&prop->gameObject());
+    Tap(&prop->sceneObject());
     ASSERT_TRUE(shifter->carriedObject);
     Tap(player);
     EXPECT_FALSE(shifter->carriedObject);
-    EXPECT_EQ(prop->gameObject().parent(), nullptr);
+    EXPECT_EQ(prop->sceneObject().parent(), nullptr);
 }
 
 TEST_F(CarryTest, ATapOnALitPropInReachPicksItUpPutsItDownAndDisguises) {
@@ -119,10 +119,10 @@ TEST_F(CarryTest, ATapOnALitPropInReachPicksItUpPutsItDownAndDisguises) {
     world.StepFrames(2);
     prop->HighlightObject(); // the player stands in a zone
     Listener events;
-    Tap(&prop->gameObject());
+    Tap(&prop->sceneObject());
     EXPECT_TRUE(shifter->isShapeShifted);
     EXPECT_FALSE(shifter->carriedObject);
-    EXPECT_EQ(prop->gameObject().parent(), nullptr);
+    EXPECT_EQ(prop->sceneObject().parent(), nullptr);
     ExpectNear(prop->transform().position(), {0, 0.3f, 0.5f}); // at the carry point, at its height
     EXPECT_FALSE(animator->GetBool("isCarrying"));
     EXPECT_EQ(events.Count("shifted"), 1);
@@ -133,7 +133,7 @@ TEST_F(CarryTest, ATapOnAPropThatIsNeitherLitNorFoundOnlyLogs) {
     CloneableObject* prop = Prop("Far", {5, 0, 5});
     world.StepFrames(2);
     Listener events;
-    Tap(&prop->gameObject());
+    Tap(&prop->sceneObject());
     EXPECT_EQ(log.Count("Object clicked"), 1);
     EXPECT_FALSE(log.Contains("Carriable object clicked"));
     EXPECT_TRUE(events.heard.empty());

@@ -68,7 +68,7 @@ TEST_F(PlayerControllerTest, StopMovementHidesTheJoystickForGood) {
     world.Step();
     EXPECT_FLOAT_EQ(controller->MovementValue(), 1);
     controller->StopMovement();
-    EXPECT_FALSE(stick->gameObject().activeSelf());
+    EXPECT_FALSE(stick->sceneObject().activeFlag());
     EXPECT_FALSE(stick->enabled());
     Vector3 at = player->transform().position();
     world.StepFrames(5);

@@ -109,7 +109,7 @@ protected:
         flow = world.CreateObject("GameManager")->AddComponent<GameManager>();
         flow->playerConfig = config;
 
-        GameObject* sounds = world.CreateObject("Sounds");
+        SceneObject* sounds = world.CreateObject("Sounds");
         sounds->AddComponent<AudioSource>();
         auto* soundManager = sounds->AddComponent<Vexmo::SoundManager::SoundManager>();
         for (std::string_view n : EnumNames<Vexmo::SoundManager::SoundType>::names) {
@@ -131,13 +131,13 @@ protected:
         shifter = player->AddComponent<ShapeShifter>();
         body = world.CreateObject("Body", player);
         disguise = world.CreateObject("ShapeShiftParent", player);
-        GameObject* timerPanel = world.CreateObject("Timer", player);
+        SceneObject* timerPanel = world.CreateObject("Timer", player);
         timer = world.CreateObject("Fill", timerPanel)->AddComponent<Image>();
         prison = world.CreateObject("Prison", player);
         prison->SetActive(false);
         carry = world.CreateObject("Object Carry Position", player);
         carry->transform().SetLocalPosition({0, 1, 0.5f});
-        GameObject* model = world.CreateObject("Model", player);
+        SceneObject* model = world.CreateObject("Model", player);
         animator = model->AddComponent<Animator>();
         animator->controller = CharacterController();
         animation = model->AddComponent<PlayerAnimationController>();
@@ -152,7 +152,7 @@ protected:
 
     // A prop standing at `at`, with a body, an outline, and a part with a collider of its own.
     CloneableObject* Prop(const std::string& name, Vector3 at, bool carriable = true) {
-        GameObject* go = world.CreateObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->transform().SetPosition(at);
         go->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
         go->AddComponent<Rigidbody>()->useGravity = false;
@@ -167,7 +167,7 @@ protected:
 
     std::string State() const { return animator->GetCurrentAnimatorStateInfo(0).name; }
     void Push(float x, float y) { world.input().joystickOverride = Vector2(x, y); }
-    void Tap(GameObject* go) {
+    void Tap(SceneObject* go) {
         world.input().QueueTap(go);
         world.Step();
     }
@@ -177,14 +177,14 @@ protected:
     GameManager* flow;
     Camera* camera;
     Joystick* stick;
-    GameObject* player;
+    SceneObject* player;
     PlayerController* controller;
     ShapeShifter* shifter;
-    GameObject* body;
-    GameObject* disguise;
+    SceneObject* body;
+    SceneObject* disguise;
     Image* timer;
-    GameObject* prison;
-    GameObject* carry;
+    SceneObject* prison;
+    SceneObject* carry;
     Animator* animator;
     PlayerAnimationController* animation;
 };

@@ -15,7 +15,7 @@ public:
     int steps = 0;
 
 protected:
-    void FixedUpdate() override { ++steps; }
+    void OnFixedStep() override { ++steps; }
 };
 
 class ShapeShifterTest : public PlayerRig {
@@ -29,14 +29,14 @@ protected:
         zone->transform().SetPosition({20, 0, 0}); // away from the player until a test moves it
     }
     // A physics step inside the zone, without moving anything.
-    void StayInZone() { shifter->OnTriggerStay(*zoneCollider); }
+    void StayInZone() { shifter->OnZoneStay(*zoneCollider); }
     void Disguise(CloneableObject* prop) {
         StayInZone();
         ASSERT_TRUE(prop->isHighlighted);
-        Tap(&prop->gameObject());
+        Tap(&prop->sceneObject());
     }
 
-    GameObject* zone;
+    SceneObject* zone;
     BoxCollider* zoneCollider;
     Listener events;
 };
@@ -71,12 +71,12 @@ TEST_F(ShapeShifterTest, OtherLayersAndCaptureKeepTheZoneEventsQuiet) {
     world.Step();
     zone->SetLayer(0);
     StayInZone();
-    shifter->OnTriggerExit(*zoneCollider);
+    shifter->OnZoneExit(*zoneCollider);
     zone->SetLayer(10);
     shifter->IsCaptured = true;
     StayInZone();
     EXPECT_TRUE(events.heard.empty());
-    shifter->OnTriggerExit(*zoneCollider); // capture does not block leaving
+    shifter->OnZoneExit(*zoneCollider); // capture does not block leaving
     EXPECT_EQ(events.heard, std::vector<std::string>{"exited"});
 }
 
@@ -94,14 +94,14 @@ TEST_F(ShapeShifterTest, ADisguiseEndsOneFrameAfterItsDurationWithTheTimerFallin
         fills.push_back(timer->fillAmount());
     }
     EXPECT_EQ(fills, (std::vector<float>{0.75f, 0.5f, 0.25f, 0}));
-    EXPECT_FALSE(body->activeSelf());
-    EXPECT_TRUE(disguise->activeSelf());
+    EXPECT_FALSE(body->activeFlag());
+    EXPECT_TRUE(disguise->activeFlag());
     world.Step(); // frame 4 finds no time left
     EXPECT_FALSE(shifter->isShapeShifted);
     EXPECT_EQ(events.Count("ended"), 1);
-    EXPECT_TRUE(body->activeSelf());
-    EXPECT_FALSE(disguise->activeSelf());
-    EXPECT_FALSE(timer->gameObject().parent()->activeSelf());
+    EXPECT_TRUE(body->activeFlag());
+    EXPECT_FALSE(disguise->activeFlag());
+    EXPECT_FALSE(timer->sceneObject().parent()->activeFlag());
     EXPECT_EQ(disguise->transform().childCount(), 0);
     StayInZone(); // the props light up again on the next step in a zone
     EXPECT_TRUE(prop->isHighlighted);
@@ -130,7 +130,7 @@ TEST_F(ShapeShifterTest, TheCopyStandsAtThePropsHeightFacingTheCharactersWayWith
     Disguise(prop);
 
     ASSERT_EQ(disguise->transform().childCount(), 1);
-    GameObject& copy = disguise->transform().GetChild(0)->gameObject();
+    SceneObject& copy = disguise->transform().GetChild(0)->sceneObject();
     ExpectNear(copy.transform().position(), {1, 0.7f, -1});
     ExpectNear(copy.transform().forward(), player->transform().forward());
     ExpectNear(copy.transform().localScale(), Vector3::one());
@@ -149,10 +149,10 @@ TEST_F(ShapeShifterTest, ATapWhileDisguisedAndLeavingTheZoneDoNothing) {
     world.Step();
     Disguise(a);
     b->HighlightObject();
-    Tap(&b->gameObject());
+    Tap(&b->sceneObject());
     EXPECT_EQ(events.Count("shifted"), 1);
     StayInZone(); // ignored while disguised
-    shifter->OnTriggerExit(*zoneCollider);
+    shifter->OnZoneExit(*zoneCollider);
     EXPECT_EQ(events.Count("entered"), 1);
     EXPECT_EQ(events.Count("exited"), 0);
     EXPECT_TRUE(shifter->isInTransformationZone);
@@ -179,8 +179,8 @@ TEST_F(ShapeShifterTest, TheCapturingGuardRunsItsCallbackBeforeTheOthersHearTheC
     });
     EXPECT_EQ(log, (std::vector<std::string>{"lock", "other lets go"}));
     EXPECT_TRUE(shifter->IsCaptured);
-    EXPECT_TRUE(prison->activeSelf());
-    EXPECT_FALSE(stick->gameObject().activeSelf());
+    EXPECT_TRUE(prison->activeFlag());
+    EXPECT_FALSE(stick->sceneObject().activeFlag());
     EXPECT_TRUE(flow->GameEnded());
     world.Step();
     EXPECT_EQ(State(), "Fail");
@@ -196,12 +196,12 @@ TEST_F(ShapeShifterTest, CaptureWhileDisguisedFailsTheLevelAndTheDisguiseRunsOut
     world.SetFrameTime(0.25f);
     Disguise(prop);
     shifter->Capture(nullptr);
-    EXPECT_TRUE(prison->activeSelf());
+    EXPECT_TRUE(prison->activeFlag());
     EXPECT_TRUE(flow->GameEnded());
     EXPECT_TRUE(shifter->isShapeShifted);
     world.StepFrames(4);
     EXPECT_FALSE(shifter->isShapeShifted);
-    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(body->activeFlag());
     EXPECT_TRUE(shifter->IsCaptured);
 }
 
@@ -211,7 +211,7 @@ TEST_F(ShapeShifterTest, ACaptureAfterTheLevelEndedDoesNothing) {
     ASSERT_TRUE(flow->GameEnded());
     shifter->Capture(nullptr);
     EXPECT_FALSE(shifter->IsCaptured);
-    EXPECT_FALSE(prison->activeSelf());
+    EXPECT_FALSE(prison->activeFlag());
     EXPECT_EQ(events.Count("captured"), 0);
 }
 
@@ -279,18 +279,18 @@ TEST_F(ShapeShifterTest, AttackModeSetsAndClearsTheFlagOfTheWeaponsPose) {
     }
 }
 
-TEST_F(ShapeShifterTest, APropsWeaponAndGuardFinderAwakeOnlyOnTheCopy) {
+TEST_F(ShapeShifterTest, APropsWeaponAndGuardFinderOnCreateOnlyOnTheCopy) {
     TypeRegistry::instance().Add<TestWeapon>("TestWeapon");
     TypeRegistry::instance().Add<TestFaceEnemy>("TestFaceEnemy");
     CloneableObject* prop = Prop("Turret", {3, 0, 3});
-    GameObject* gun = world.CreateObject("Gun", &prop->gameObject());
+    SceneObject* gun = world.CreateObject("Gun", &prop->sceneObject());
     auto* weapon = gun->AddComponent<TestWeapon>();
     auto* finder = gun->AddComponent<TestFaceEnemy>();
     weapon->SetEnabled(false);
     finder->SetEnabled(false);
     world.Step();
     Disguise(prop);
-    GameObject& copy = disguise->transform().GetChild(0)->gameObject();
+    SceneObject& copy = disguise->transform().GetChild(0)->sceneObject();
     EXPECT_TRUE(copy.GetComponentInChildren<TestWeapon>()->enabled());
     EXPECT_TRUE(copy.GetComponentInChildren<TestFaceEnemy>()->enabled());
     EXPECT_FALSE(weapon->enabled());

@@ -1,7 +1,7 @@
 #include "game/progress/StorageManager.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "game/progress/PlayerConfig.h"
 
 #include <filesystem>
@@ -20,10 +20,10 @@ struct StorageManagerTest : ::testing::Test {
         fs::create_directories(dir);
         engine::DataFiles::SetDirectory(dir.string());
         store = std::make_unique<engine::PreferenceStore>((dir / "prefs").string());
-        engine::PlayerPrefs::Bind(store.get());
+        engine::Preferences::Bind(store.get());
     }
     void TearDown() override {
-        engine::PlayerPrefs::Bind(nullptr);
+        engine::Preferences::Bind(nullptr);
         store.reset();
         fs::remove_all(dir);
     }

@@ -21,16 +21,16 @@ TEST(TutorialLevelEndTest, OnlyThePlayerReachesTheEndAndItCarriesTheReloadChoice
     EXPECT_TRUE(end->TriggerSceneReload);
     auto* stay = world.CreateObject("End (stay)")->AddComponent<TutorialLevelEnd>();
     stay->TriggerSceneReload = false;
-    GameObject* hero = world.CreateObject("Hero");
+    SceneObject* hero = world.CreateObject("Hero");
     hero->SetLayer(eLayers::Player);
     auto* heroBody = hero->AddComponent<BoxCollider>();
-    GameObject* guard = world.CreateObject("Guard");
+    SceneObject* guard = world.CreateObject("Guard");
     guard->SetLayer(eLayers::Enemy);
     auto* guardBody = guard->AddComponent<BoxCollider>();
 
-    end->OnTriggerEnter(*guardBody);
-    end->OnTriggerEnter(*heroBody);
-    stay->OnTriggerEnter(*heroBody);
+    end->OnZoneEnter(*guardBody);
+    end->OnZoneEnter(*heroBody);
+    stay->OnZoneEnter(*heroBody);
     EventManager::OnPlayerReachedTutorialLevelEnd.Unsubscribe(&raised, &tag);
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
 }

@@ -2,7 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/media/MediaSystem.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EventManager.h"
 #include "game/level/LevelCompleteZone.h"
@@ -33,7 +33,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<PreferenceStore>((dir / "prefs.json").string());
-        PlayerPrefs::Bind(store.get());
+        Preferences::Bind(store.get());
         world.MakeCurrent();
         world.SetSceneLoader(
             [this](World& w, Scene&, int index) {
@@ -44,16 +44,16 @@ protected:
             2);
     }
     void TearDown() override {
-        PlayerPrefs::Bind(nullptr);
+        Preferences::Bind(nullptr);
         std::filesystem::remove_all(dir);
     }
 
     void BuildTutorial(World& w) {
-        GameObject* ui = w.CreateObject("UI");
+        SceneObject* ui = w.CreateObject("UI");
         auto* text = w.CreateObject("Description", ui)->AddComponent<Text>();
-        GameObject* skip = w.CreateObject("Skip", ui);
+        SceneObject* skip = w.CreateObject("Skip", ui);
         auto* video = w.CreateObject("Video")->AddComponent<VideoPlayer>();
-        video->playOnAwake = false;
+        video->playOnCreate = false;
         auto* manager = w.CreateObject("Tutorial")->AddComponent<TutorialManager>();
         manager->videoPlayer = video;
         manager->TutorialDescriptionText = text;
@@ -73,7 +73,7 @@ protected:
         if (withPlayer) player = w.CreateObject("Player")->AddComponent<ShapeShifter>();
         if (scene) scene(w);
     }
-    TutorialManager* manager() const { return world.FindObjectOfType<TutorialManager>(); }
+    TutorialManager* manager() const { return world.FindFirst<TutorialManager>(); }
     // Loads the tutorial and runs its first frame.
     TutorialManager* Start() {
         EXPECT_TRUE(world.LoadSceneNow(0));
@@ -134,14 +134,14 @@ TEST_F(TutorialTest, ShowsTheFirstIncompleteLevelWithItsTextAndRequirements) {
     store->SetInt("Hide_isComplete", 2); // only exactly 1 is complete
     TutorialManager* m = Start();
     EXPECT_FALSE(world.sceneLoadPending());
-    EXPECT_FALSE(world.FindIncludingInactive("Move")->activeSelf());
-    EXPECT_TRUE(world.FindIncludingInactive("Hide")->activeSelf());
-    EXPECT_FALSE(world.FindIncludingInactive("Hack")->activeSelf());
+    EXPECT_FALSE(world.FindIncludingInactive("Move")->activeFlag());
+    EXPECT_TRUE(world.FindIncludingInactive("Hide")->activeFlag());
+    EXPECT_FALSE(world.FindIncludingInactive("Hack")->activeFlag());
     ASSERT_NE(m->CurrentIncompleteLevel, nullptr);
     EXPECT_EQ(m->CurrentIncompleteLevel->Level->name(), "Hide");
     EXPECT_EQ(m->NecessityCount, 3);
     EXPECT_EQ(m->TutorialDescriptionText->text, "Learn Hide");
-    EXPECT_FALSE(m->SkipButton->activeSelf());
+    EXPECT_FALSE(m->SkipButton->activeFlag());
     EXPECT_FALSE(m->videoPlayer->isPlaying()) << "a level without a clip plays no video";
 }
 
@@ -152,9 +152,9 @@ TEST_F(TutorialTest, ClipLoopsAndTheSkipButtonAppearsAfterItsFirstEnd) {
     EXPECT_TRUE(m->videoPlayer->isPlaying());
     EXPECT_EQ(m->videoPlayer->clip->name, "clip_Move");
     world.StepSeconds(0.5f);
-    EXPECT_FALSE(m->SkipButton->activeSelf());
+    EXPECT_FALSE(m->SkipButton->activeFlag());
     world.StepSeconds(0.6f);
-    EXPECT_TRUE(m->SkipButton->activeSelf());
+    EXPECT_TRUE(m->SkipButton->activeFlag());
     EXPECT_TRUE(m->videoPlayer->isPlaying());
     EXPECT_LT(m->videoPlayer->time(), 0.5);
     world.StepSeconds(2.0f);
@@ -183,7 +183,7 @@ TEST_F(TutorialTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
             for (auto [pressed, active] : pressedActive) {
                 auto* plate = w.CreateObject("Plate")->AddComponent<PresureTrigger>();
                 plate->isPressed = pressed;
-                plate->gameObject().SetActive(active);
+                plate->sceneObject().SetActive(active);
             }
         };
     };
@@ -191,7 +191,7 @@ TEST_F(TutorialTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
         return [hacked, active](World& w, ShapeShifter*) {
             auto* zone = w.CreateObject("Exit")->AddComponent<LevelCompleteZone>();
             zone->isAllMoneyCollected = hacked;
-            zone->gameObject().SetActive(active);
+            zone->sceneObject().SetActive(active);
         };
     };
     struct Case {
@@ -262,7 +262,7 @@ TEST_F(TutorialTest, EndsThatDoNotReloadAccumulateEvaluations) {
     EXPECT_EQ(m->NecessityCount, 1);
     EXPECT_EQ(OnDisk("L"), 0);
     EXPECT_FALSE(world.sceneLoadPending());
-    EXPECT_TRUE(world.FindIncludingInactive("L")->activeSelf()) << "the level stays up";
+    EXPECT_TRUE(world.FindIncludingInactive("L")->activeFlag()) << "the level stays up";
     Arrive(false); // the same requirement met again counts again
     EXPECT_EQ(m->NecessityCount, 0);
     EXPECT_EQ(OnDisk("L"), 1);
@@ -272,7 +272,7 @@ TEST_F(TutorialTest, EndsThatDoNotReloadAccumulateEvaluations) {
 TEST_F(TutorialTest, AnInactiveManagerDoesNotJudge) {
     levels = {{"L"}};
     TutorialManager* m = Start();
-    m->gameObject().SetActive(false);
+    m->sceneObject().SetActive(false);
     Arrive();
     EXPECT_EQ(Stored("L"), -1);
     EXPECT_FALSE(world.sceneLoadPending());
@@ -280,7 +280,7 @@ TEST_F(TutorialTest, AnInactiveManagerDoesNotJudge) {
 
 TEST_F(TutorialTest, LevelEntryWithoutAnObjectIsReportedAndSkipped) {
     scene = [](World& w) {
-        auto* m = w.FindObjectOfType<TutorialManager>();
+        auto* m = w.FindFirst<TutorialManager>();
         m->tutorialLevels.insert(m->tutorialLevels.begin(), TutorialLevel{});
     };
     levels = {{"Move"}};

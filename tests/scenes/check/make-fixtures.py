@@ -111,7 +111,7 @@ o = base(); find(o, "Key")["transform"]["position"] = [6, 0.5, -4]; o.append(vau
 o = base(); o.append(vault("Vault", 6, -4)); o.append({"name": "Route", "children": [
     {"name": "A", "id": "wpA", "transform": {"position": [-4, 0, -4]}}, {"name": "B", "id": "wpB", "transform": {"position": [6, 0, -4]}}]})
 o.append({"name": "Guard", "layer": "Enemy", "transform": {"position": [-4, 0, -4]}, "components": [
-    {"type": "NavMeshAgent"}, {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+    {"type": "NavigationAgent"}, {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
     {"type": "Enemy", "Waypoints": ["wpA", "wpB"]}]})
 scene("unreachable-waypoint", o)
 # two levels switched on one at a time; the second stands on an island of its own

@@ -1,4 +1,4 @@
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Preferences.h"
 
 namespace engine {
 
@@ -13,11 +13,11 @@ PreferenceStore& inMemory() {
 }
 } // namespace
 
-void PlayerPrefs::Bind(PreferenceStore* store) {
+void Preferences::Bind(PreferenceStore* store) {
     bound() = store;
 }
 
-PreferenceStore& PlayerPrefs::store() {
+PreferenceStore& Preferences::store() {
     return bound() ? *bound() : inMemory();
 }
 

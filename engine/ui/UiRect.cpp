@@ -1,6 +1,6 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
@@ -13,56 +13,56 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
 }
 
 // A screen-space canvas is as large as the screen, whatever its own fields say.
-bool CoversScreen(const GameObject& go) {
+bool CoversScreen(const SceneObject& go) {
     auto* c = go.GetComponent<Canvas>();
     return c && c->screenSpace();
 }
 
 } // namespace
 
-Vector2 RectTransform::ParentSize() const {
-    GameObject* p = gameObject().parent();
+Vector2 UiRect::ParentSize() const {
+    SceneObject* p = sceneObject().parent();
     if (!p) return world().screenSize;
     if (CoversScreen(*p)) return world().screenSize;
-    if (auto* r = p->GetComponent<RectTransform>()) return r->size();
+    if (auto* r = p->GetComponent<UiRect>()) return r->size();
     return {0, 0};
 }
 
-Vector2 RectTransform::ParentPivot() const {
-    GameObject* p = gameObject().parent();
+Vector2 UiRect::ParentPivot() const {
+    SceneObject* p = sceneObject().parent();
     if (!p) return {0, 0};
     if (CoversScreen(*p)) return {0.5f, 0.5f};
-    if (auto* r = p->GetComponent<RectTransform>()) return r->pivot;
+    if (auto* r = p->GetComponent<UiRect>()) return r->pivot;
     return {0, 0};
 }
 
-Vector2 RectTransform::size() const {
-    if (CoversScreen(gameObject())) return world().screenSize;
+Vector2 UiRect::size() const {
+    if (CoversScreen(sceneObject())) return world().screenSize;
     Vector2 ps = ParentSize();
     return {sizeDelta.x + ps.x * (anchorMax.x - anchorMin.x),
             sizeDelta.y + ps.y * (anchorMax.y - anchorMin.y)};
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Vector2 UiRect::AnchorReference() const {
     // In the parent's local space, whose origin is the parent's pivot.
     Vector2 ps = ParentSize(), pp = ParentPivot();
     Vector2 a = Lerp2(anchorMin, anchorMax, pivot);
     return {(a.x - pp.x) * ps.x, (a.y - pp.y) * ps.y};
 }
 
-Vector2 RectTransform::anchoredPosition() const {
+Vector2 UiRect::anchoredPosition() const {
     const Vector3& lp = transform().localPosition();
     Vector2 ref = AnchorReference();
     return {lp.x - ref.x, lp.y - ref.y};
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 p) {
+void UiRect::SetAnchoredPosition(Vector2 p) {
     anchoredPosition_ = p;
     Vector2 ref = AnchorReference();
     transform().SetLocalPosition({ref.x + p.x, ref.y + p.y, transform().localPosition().z});
 }
 
-ScreenRect RectTransform::screenRect() const {
+ScreenRect UiRect::screenRect() const {
     Vector3 pos = transform().position();
     Vector3 scale = transform().lossyScale();
     Vector2 s = size();
@@ -70,7 +70,7 @@ ScreenRect RectTransform::screenRect() const {
     return {pos.x - pivot.x * w, pos.y - pivot.y * h, w, h};
 }
 
-void RectTransform::VisitFields(FieldVisitor& v) {
+void UiRect::VisitFields(FieldVisitor& v) {
     v.Field("anchorMin", anchorMin);
     v.Field("anchorMax", anchorMax);
     v.Field("pivot", pivot);

@@ -7,8 +7,8 @@ namespace engine {
 
 // Walks its object over the navigation mesh. While enabled it is a crowd agent, and the crowd
 // owns the position: each frame the object is put where the agent is. Moving the transform does
-// not move the agent; Warp does.
-class NavMeshAgent : public Component {
+// not move the agent; PlaceAt does.
+class NavigationAgent : public Component {
 public:
     float speed = 3.5f;
     float acceleration = 8;
@@ -20,18 +20,18 @@ public:
 
     // Walks to the point of the mesh nearest target. False when the agent is not on the mesh or
     // nothing walkable is near the target. A stopped agent keeps the destination for later.
-    bool SetDestination(const Vector3& target);
+    bool GoTo(const Vector3& target);
     const Vector3& destination() const { return destination_; }
     bool hasDestination() const { return hasDestination_; }
     // Stopping halts at once (no sliding); resuming walks on to the destination.
-    bool isStopped() const { return stopped_; }
+    bool stopped() const { return stopped_; }
     void SetStopped(bool stopped);
     // Along the current path; 0 without a destination.
-    float remainingDistance() const;
+    float distanceLeft() const;
     Vector3 velocity() const;
     bool isOnNavMesh() const { return slot_ >= 0; }
     // Places the agent at once (on the mesh near position); keeps the destination.
-    bool Warp(const Vector3& position);
+    bool PlaceAt(const Vector3& position);
 
     void VisitFields(FieldVisitor& v) override;
 

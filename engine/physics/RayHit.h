@@ -7,20 +7,20 @@
 namespace engine {
 
 class Collider;
-class GameObject;
+class SceneObject;
 
 // Whether a query sees trigger colliders; UseGlobal follows PhysicsWorld::queriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
-struct RaycastHit {
+struct RayHit {
     Collider* collider = nullptr;
     Vector3 point;
     Vector3 normal;
     float distance = 0;
 
-    GameObject* gameObject() const;
+    SceneObject* sceneObject() const;
 };
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 
 namespace engine {
 
@@ -7,7 +7,7 @@ StateBehaviourRegistry& StateBehaviourRegistry::instance() {
     return r;
 }
 
-std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(std::string_view name) const {
+std::unique_ptr<StateBehaviour> StateBehaviourRegistry::Create(std::string_view name) const {
     auto it = factories_.find(name);
     return it == factories_.end() ? nullptr : it->second();
 }

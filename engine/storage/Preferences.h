@@ -8,7 +8,7 @@ namespace engine {
 
 // What game code calls: the preference store of the running game. Until one is bound, an
 // in-memory store stands in (unit tests).
-class PlayerPrefs {
+class Preferences {
 public:
     // Binds the store game code reaches; nullptr goes back to the in-memory one.
     static void Bind(PreferenceStore* store);

@@ -1,6 +1,6 @@
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
@@ -8,14 +8,14 @@
 
 namespace engine {
 
-bool NavMeshAgent::SetDestination(const Vector3& target) {
+bool NavigationAgent::GoTo(const Vector3& target) {
     destination_ = target;
     hasDestination_ = true;
     if (slot_ < 0) return false;
     return world().system<NavMesh>().RequestMove(*this);
 }
 
-void NavMeshAgent::SetStopped(bool stopped) {
+void NavigationAgent::SetStopped(bool stopped) {
     if (stopped == stopped_) return;
     stopped_ = stopped;
     NavMesh* mesh = world().findSystem<NavMesh>();
@@ -27,20 +27,20 @@ void NavMeshAgent::SetStopped(bool stopped) {
     }
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavigationAgent::distanceLeft() const {
     NavMesh* mesh = world().findSystem<NavMesh>();
     return mesh ? mesh->RemainingDistance(*this) : 0;
 }
 
-Vector3 NavMeshAgent::velocity() const {
+Vector3 NavigationAgent::velocity() const {
     NavMesh* mesh = world().findSystem<NavMesh>();
     return mesh ? mesh->Velocity(*this) : Vector3{};
 }
 
-bool NavMeshAgent::Warp(const Vector3& position) {
+bool NavigationAgent::PlaceAt(const Vector3& position) {
     // The crowd owns the position: leave it and join again at the new place.
-    gameObject().transform().SetPosition(position);
-    if (!isActiveAndEnabled()) return false;
+    sceneObject().transform().SetPosition(position);
+    if (!isLive()) return false;
     NavMesh& mesh = world().system<NavMesh>();
     mesh.Remove(*this);
     reportedOffMesh_ = false;
@@ -48,7 +48,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     return slot_ >= 0;
 }
 
-void NavMeshAgent::VisitFields(FieldVisitor& v) {
+void NavigationAgent::VisitFields(FieldVisitor& v) {
     v.Field("speed", speed);
     v.Field("acceleration", acceleration);
     v.Field("angularSpeed", angularSpeed);
@@ -58,16 +58,16 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
     v.Field("updateRotation", updateRotation);
 }
 
-void NavMeshAgent::EngineEnable() {
+void NavigationAgent::EngineEnable() {
     world().system<NavMesh>().Add(*this);
 }
 
-void NavMeshAgent::EngineDisable() {
+void NavigationAgent::EngineDisable() {
     if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->Remove(*this);
 }
 
 void RegisterNavigationTypes() {
-    TypeRegistry::instance().Add<NavMeshAgent>("NavMeshAgent");
+    TypeRegistry::instance().Add<NavigationAgent>("NavigationAgent");
 }
 
 } // namespace engine

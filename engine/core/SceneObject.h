@@ -16,30 +16,30 @@ class World;
 
 // A scene object: name, layer, active flag, transform, components and children.
 // It owns its components and its children.
-class GameObject final : public Object {
+class SceneObject final : public Object {
 public:
-    GameObject(World& world, std::string name);
-    GameObject(const GameObject&) = delete;
-    GameObject& operator=(const GameObject&) = delete;
-    ~GameObject() override;
+    SceneObject(World& world, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeFlag() const { return activeFlag_; }
+    bool activeInScene() const { return activeInScene_; }
     void SetActive(bool value);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     World& world() const { return *world_; }
     Scene* scene() const { return scene_; }
-    GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     // Direct child by name, active or not.
-    GameObject* FindChild(std::string_view name) const;
+    SceneObject* FindChild(std::string_view name) const;
     // Destroy was called; it goes at the end of the frame.
     bool pendingDestroy() const { return pendingDestroy_; }
 
@@ -62,7 +62,7 @@ public:
     }
     // Depth first, this object included; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (!includeInactive && !activeInScene_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (auto& ch : children_)
             if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
@@ -75,8 +75,8 @@ public:
     }
     // This object first, then up the parents.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
-        for (const GameObject* g = this; g; g = g->parent_)
-            if (includeInactive || g->activeInHierarchy_)
+        for (const SceneObject* g = this; g; g = g->parent_)
+            if (includeInactive || g->activeInScene_)
                 if (T* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -87,26 +87,26 @@ private:
     friend class Scene;
 
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInScene_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
         for (auto& ch : children_)
             ch->CollectInChildren(out, includeInactive);
     }
-    void RefreshActiveInHierarchy();
+    void RefreshActiveInScene();
 
     World* world_;
     Scene* scene_ = nullptr;
-    GameObject* parent_ = nullptr;
+    SceneObject* parent_ = nullptr;
     std::string name_;
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
+    bool activeFlag_ = true;
+    bool activeInScene_ = false;
     bool pendingDestroy_ = false;
     bool dying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
 template <class T> T* Component::GetComponent() const {

@@ -21,11 +21,11 @@ struct AnimatorStateInfo {
 };
 
 // A script attached to a controller state. Each animator gets its own instances.
-class StateMachineBehaviour {
+class StateBehaviour {
 public:
-    virtual ~StateMachineBehaviour() = default;
-    virtual void OnStateEnter(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
-    virtual void OnStateExit(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
+    virtual ~StateBehaviour() = default;
+    virtual void OnEnterState(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
+    virtual void OnExitState(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
     // The fields a controller file can set.
     virtual void VisitFields(FieldVisitor&) {}
 };
@@ -33,17 +33,15 @@ public:
 // State behaviour classes by name, so controller files can attach them.
 class StateBehaviourRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
+    using Factory = std::function<std::unique_ptr<StateBehaviour>()>;
 
     static StateBehaviourRegistry& instance();
 
     template <class T> void Add(std::string name) {
-        factories_[std::move(name)] = [] {
-            return std::unique_ptr<StateMachineBehaviour>(std::make_unique<T>());
-        };
+        factories_[std::move(name)] = [] { return std::unique_ptr<StateBehaviour>(std::make_unique<T>()); };
     }
     // Null for a name never added.
-    std::unique_ptr<StateMachineBehaviour> Create(std::string_view name) const;
+    std::unique_ptr<StateBehaviour> Create(std::string_view name) const;
     bool Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
 
 private:

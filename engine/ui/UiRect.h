@@ -17,7 +17,7 @@ struct ScreenRect {
 // offset from the anchors' reference point in the parent) is applied when the canvas lays out
 // the scene; after that the transform's position is what counts, so code may move UI objects
 // by setting their position in screen pixels.
-class RectTransform : public Component {
+class UiRect : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};

@@ -1,39 +1,39 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name)
+SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() {
+SceneObject::~SceneObject() {
     // Children first, then components, each weak handle reading none as its target goes.
     children_.clear();
     components_.clear();
 }
 
-void GameObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
-    activeSelf_ = value;
-    RefreshActiveInHierarchy();
+void SceneObject::SetActive(bool value) {
+    if (activeFlag_ == value) return;
+    activeFlag_ = value;
+    RefreshActiveInScene();
     world_->Reconcile(*this);
 }
 
-void GameObject::RefreshActiveInHierarchy() {
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
-    activeInHierarchy_ = activeSelf_ && parentActive && !dying_;
+void SceneObject::RefreshActiveInScene() {
+    bool parentActive = parent_ ? parent_->activeInScene_ : scene_ != nullptr;
+    activeInScene_ = activeFlag_ && parentActive && !dying_;
     for (auto& ch : children_)
-        ch->RefreshActiveInHierarchy();
+        ch->RefreshActiveInScene();
 }
 
-GameObject* GameObject::FindChild(std::string_view name) const {
+SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (auto& ch : children_)
         if (ch->name_ == name) return ch.get();
     return nullptr;
 }
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->go_ = this;
     // Templates stay out of the index: they may outlive the world.

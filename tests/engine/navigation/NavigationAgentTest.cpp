@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,40 +10,40 @@ using namespace engine;
 namespace {
 
 // A 20 x 20 m floor with a wall across the middle: x in [-0.5, 0.5], z in [-6, 6].
-class NavMeshAgentTest : public ::testing::Test {
+class NavigationAgentTest : public ::testing::Test {
 protected:
     void Level(bool walkableFloor = true) {
-        GameObject* floor = world.CreateObject("floor");
+        SceneObject* floor = world.CreateObject("floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         auto* f = floor->AddComponent<BoxCollider>();
         f->size = {20, 1, 20};
         f->walkable = walkableFloor;
-        GameObject* wall = world.CreateObject("wall");
+        SceneObject* wall = world.CreateObject("wall");
         wall->transform().SetPosition({0, 1, 0});
         wall->AddComponent<BoxCollider>()->size = {1, 2, 12};
     }
-    NavMeshAgent* Agent(Vector3 at) {
-        GameObject* go = world.CreateObject("guard");
+    NavigationAgent* Agent(Vector3 at) {
+        SceneObject* go = world.CreateObject("guard");
         go->transform().SetPosition(at);
-        return go->AddComponent<NavMeshAgent>();
+        return go->AddComponent<NavigationAgent>();
     }
     World world;
     LogCapture log;
 };
 
-TEST_F(NavMeshAgentTest, WalksAroundTheWallToTheDestination) {
+TEST_F(NavigationAgentTest, WalksAroundTheWallToTheDestination) {
     Level();
     ASSERT_TRUE(world.system<NavMesh>().Build());
-    NavMeshAgent* agent = Agent({-5, 0, 0});
+    NavigationAgent* agent = Agent({-5, 0, 0});
     agent->speed = 4;
-    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    ASSERT_TRUE(agent->GoTo({5, 0, 0}));
     world.Step();
     // Around the end of the wall: well over the 10 m straight line.
-    EXPECT_GT(agent->remainingDistance(), 14.5f);
+    EXPECT_GT(agent->distanceLeft(), 14.5f);
 
     float widest = 0;
-    for (int i = 0; i < 60 * 8 && agent->remainingDistance() > 0.05f; ++i) {
-        agent->SetDestination({5, 0, 0}); // as a patrol does, every frame
+    for (int i = 0; i < 60 * 8 && agent->distanceLeft() > 0.05f; ++i) {
+        agent->GoTo({5, 0, 0}); // as a patrol does, every frame
         world.Step();
         const Vector3 p = agent->transform().position();
         widest = std::max(widest, std::fabs(p.z));
@@ -59,10 +59,10 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToTheDestination) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(NavMeshAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
+TEST_F(NavigationAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
     Level(); // no explicit build: the first agent builds the mesh
-    NavMeshAgent* agent = Agent({-5, 0, 3});
-    agent->SetDestination({-5, 0, -3});
+    NavigationAgent* agent = Agent({-5, 0, 3});
+    agent->GoTo({-5, 0, -3});
     world.StepSeconds(0.5f);
     ASSERT_GT(agent->velocity().magnitude(), 1.0f);
 
@@ -72,18 +72,18 @@ TEST_F(NavMeshAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
     EXPECT_LT(Vector3::Distance(agent->transform().position(), at), 1e-3f);
     EXPECT_EQ(agent->velocity(), Vector3{});
     // A new destination while stopped waits for the resume.
-    agent->SetDestination({-7, 0, -3});
+    agent->GoTo({-7, 0, -3});
     world.StepSeconds(0.5f);
     EXPECT_LT(Vector3::Distance(agent->transform().position(), at), 1e-3f);
 
     agent->SetStopped(false);
     world.StepSeconds(5);
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {-7, 0, -3}), 0.1f);
-    EXPECT_LT(agent->remainingDistance(), 0.1f);
+    EXPECT_LT(agent->distanceLeft(), 0.1f);
 
     // Switched off (a dead guard) it leaves the crowd and stays put; back on, it walks again.
     agent->SetEnabled(false);
-    EXPECT_FALSE(agent->SetDestination({-5, 0, 3}));
+    EXPECT_FALSE(agent->GoTo({-5, 0, 3}));
     world.StepSeconds(1);
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {-7, 0, -3}), 0.1f);
     agent->SetEnabled(true);
@@ -98,15 +98,15 @@ struct Broken {
     const char* error;
 };
 
-class NavMeshBrokenTest : public NavMeshAgentTest, public ::testing::WithParamInterface<Broken> {};
+class NavMeshBrokenTest : public NavigationAgentTest, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(NavMeshBrokenTest, LogsOneErrorAndTheAgentStands) {
     Level(GetParam().walkableFloor);
     world.system<NavMesh>().Build();
     EXPECT_EQ(log.Errors(), 0) << "nobody needs the mesh yet";
-    NavMeshAgent* agent = Agent(GetParam().agentAt);
+    NavigationAgent* agent = Agent(GetParam().agentAt);
     for (int i = 0; i < 30; ++i) {
-        agent->SetDestination({5, 0, 0});
+        agent->GoTo({5, 0, 0});
         agent->SetStopped(i % 2 == 0);
         world.Step();
     }
@@ -126,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A walk that cannot get there ends at the connected mesh's nearest point, not where the search
 // gave up: here the edge of the floor facing a separate island.
-TEST_F(NavMeshAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
+TEST_F(NavigationAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
     Level();
-    GameObject* island = world.CreateObject("island");
+    SceneObject* island = world.CreateObject("island");
     island->transform().SetPosition({20, -0.5f, 0});
     auto* top = island->AddComponent<BoxCollider>();
     top->size = {4, 1, 4};
@@ -153,21 +153,21 @@ TEST_F(NavMeshAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
 TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
     World world;
     LogCapture log;
-    GameObject* floor = world.CreateObject("floor");
+    SceneObject* floor = world.CreateObject("floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     auto* ground = floor->AddComponent<BoxCollider>();
     ground->size = {60, 1, 60};
     ground->walkable = true;
     ASSERT_TRUE(world.system<NavMesh>().Build());
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavigationAgent*> agents;
     for (int i = 0; i < 600; ++i) {
-        GameObject* go = world.CreateObject("guard");
+        SceneObject* go = world.CreateObject("guard");
         go->transform().SetPosition(
             {-27.0f + 2.0f * static_cast<float>(i % 25), 0, -27.0f + 2.0f * static_cast<float>(i / 25)});
-        agents.push_back(go->AddComponent<NavMeshAgent>());
+        agents.push_back(go->AddComponent<NavigationAgent>());
         ASSERT_TRUE(agents.back()->isOnNavMesh()) << "agent " << i;
         if (i == 0) {
-            ASSERT_TRUE(agents[0]->SetDestination({27, 0, 27}));
+            ASSERT_TRUE(agents[0]->GoTo({27, 0, 27}));
         }
         if (i == 300) world.StepFrames(10); // the first agent is on its way before the crowd grows
     }
@@ -182,19 +182,19 @@ TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
 TEST(NavMeshTiles, AnAgentWalksAcrossAWideFloor) {
     World world;
     LogCapture log;
-    GameObject* floor = world.CreateObject("floor");
+    SceneObject* floor = world.CreateObject("floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     auto* ground = floor->AddComponent<BoxCollider>();
     ground->size = {150, 1, 150};
     ground->walkable = true;
-    GameObject* go = world.CreateObject("guard");
+    SceneObject* go = world.CreateObject("guard");
     go->transform().SetPosition({-60, 0, -60});
-    auto* agent = go->AddComponent<NavMeshAgent>();
+    auto* agent = go->AddComponent<NavigationAgent>();
     agent->speed = 10;
     agent->acceleration = 50;
     ASSERT_TRUE(agent->isOnNavMesh());
-    ASSERT_TRUE(agent->SetDestination({60, 0, 60}));
-    for (int i = 0; i < 60 * 25 && agent->remainingDistance() > 0.05f; ++i)
+    ASSERT_TRUE(agent->GoTo({60, 0, 60}));
+    for (int i = 0; i < 60 * 25 && agent->distanceLeft() > 0.05f; ++i)
         world.Step();
     EXPECT_NEAR(agent->transform().position().x, 60, 0.1f);
     EXPECT_NEAR(agent->transform().position().z, 60, 0.1f);
