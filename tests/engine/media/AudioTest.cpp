@@ -153,11 +153,13 @@ TEST_F(AudioTest, MixerGivesEachVoiceAChannelAndLoopsTheReservedOnes) {
     ASSERT_TRUE(audio().OpenDevice());
     auto& sdl = dynamic_cast<const SdlAudioBackend&>(audio().backend());
     source->outputAudioMixerGroup = sfx;
-    source->clip = Clip("siren", 5);
+    // The device plays in real time: clips long enough that none ends while a slow or busy machine
+    // (qemu, a loaded CI) converts them.
+    source->clip = Clip("siren", 60);
     source->loop = true;
     source->Play();
-    source->PlayOnce(Clip("cash", 5));
-    source->PlayOnce(Clip("door", 5));
+    source->PlayOnce(Clip("cash", 60));
+    source->PlayOnce(Clip("door", 60));
     EXPECT_EQ(audio().playingCount(), 3u);
     EXPECT_EQ(sdl.channelOf(1), 0); // the loop takes a reserved channel
     int a = sdl.channelOf(2), b = sdl.channelOf(3);
@@ -166,8 +168,9 @@ TEST_F(AudioTest, MixerGivesEachVoiceAChannelAndLoopsTheReservedOnes) {
     EXPECT_NE(a, b);
 
     // A full mixer replaces the oldest one-shot; the loop keeps playing.
+    auto step = Clip("step", 60);
     for (int i = 0; i < SdlAudioBackend::kChannels; ++i)
-        source->PlayOnce(Clip("step", 5));
+        source->PlayOnce(step);
     world.Step();
     EXPECT_EQ(audio().playingCount(), static_cast<std::size_t>(SdlAudioBackend::kChannels - 1));
     EXPECT_FALSE(audio().IsPlaying(2));
