@@ -87,6 +87,7 @@ void BM_GuardsClosingInLastFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GuardsClosingInLastFrame)->Arg(20)->Unit(benchmark::kMicrosecond);
+// Each iteration plays the whole countdown untimed first: a few iterations are enough.
+BENCHMARK(BM_GuardsClosingInLastFrame)->Arg(20)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 } // namespace

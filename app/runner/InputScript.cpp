@@ -2,10 +2,14 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/scene_io/FieldWriter.h"
+#include "engine/storage/JsonInput.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -46,9 +50,26 @@ std::string ReadName(const json& j, const std::string& key) {
     return j.get<std::string>();
 }
 
+const char* ArgKindName(std::size_t kind) {
+    static const char* const names[] = {"no argument", "true or false", "a whole number", "a number",
+                                        "a text"};
+    return kind < std::size(names) ? names[kind] : "an argument";
+}
+
 engine::SceneObject* FindByName(engine::World& world, const std::string& name) {
     if (auto* go = world.Find(name)) return go;
-    return world.FindIncludingInactive(name);
+    if (auto* go = world.FindIncludingInactive(name)) return go;
+    // No object has that name: "Parent/Child" is a path from a scene root, active objects first.
+    if (name.find('/') == std::string::npos) return nullptr;
+    engine::SceneObject* found = nullptr;
+    for (bool inactive : {false, true}) {
+        world.ForEachObject(inactive, [&](engine::SceneObject& g) {
+            if (engine::FieldWriter::Path(g) == name) found = &g;
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
 }
 
 } // namespace
@@ -66,14 +87,17 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 
 bool InputScript::Parse(std::string_view text, const std::string& file, std::string& error) {
     entries_.clear();
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    auto parsed = engine::JsonInput::Parse(text, file, error);
+    if (!parsed) return false;
+    const json& doc = *parsed;
+    if (!doc.is_array()) {
         error = file + ": expected a JSON list of input entries";
         return false;
     }
     static const std::vector<std::pair<std::string, Kind>> actions = {
         {"joystick", Kind::Joystick}, {"tap", Kind::Tap},   {"click", Kind::Click},
-        {"pointer", Kind::Pointer},   {"call", Kind::Call}, {"move", Kind::Move}};
+        {"pointer", Kind::Pointer},   {"call", Kind::Call}, {"move", Kind::Move},
+        {"inspect", Kind::Inspect}};
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& j = doc[i];
         try {
@@ -104,6 +128,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                     break;
                 case Kind::Tap:
                 case Kind::Click:
+                case Kind::Inspect:
                     e.object = ReadName(v, name);
                     break;
                 case Kind::Pointer:
@@ -154,7 +179,8 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 }
                 }
             }
-            if (found != 1) throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move"};
+            if (found != 1)
+                throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect"};
             for (auto it = j.begin(); it != j.end(); ++it)
                 if (!allowed.count(it.key())) throw Bad{it.key(), "not a key of this entry"};
             entries_.push_back(std::move(e));
@@ -165,6 +191,34 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
         }
     }
     return true;
+}
+
+nlohmann::ordered_json InputScript::Inspect(engine::SceneObject& object) {
+    auto numbers = [](const engine::Vector3& v) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (float f : {v.x, v.y, v.z})
+            out.push_back(std::strtod(engine::text::FromFloat(f).c_str(), nullptr));
+        return out;
+    };
+    nlohmann::ordered_json f;
+    f["object"] = object.name();
+    f["path"] = engine::FieldWriter::Path(object);
+    f["activeFlag"] = object.activeFlag();
+    f["activeInScene"] = object.activeInScene();
+    f["position"] = numbers(object.transform().position());
+    f["rotation"] = numbers(object.transform().eulerAngles());
+    nlohmann::ordered_json components = nlohmann::ordered_json::array();
+    for (auto& c : object.components())
+        components.push_back(engine::FieldWriter::Component(*c));
+    f["components"] = std::move(components);
+    return f;
+}
+
+void InputScript::WriteInspections() {
+    auto due = std::move(inspections_);
+    inspections_.clear();
+    for (auto& go : due)
+        if (go && onInspect) onInspect(Inspect(*go)); // one destroyed at once is gone: nothing to show
 }
 
 void InputScript::ApplyDue(engine::World& world) {
@@ -211,20 +265,39 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
     case Kind::Move:
         go->transform().SetPosition(e.position);
         break;
+    case Kind::Inspect:
+        inspections_.emplace_back(go);
+        break;
     case Kind::Call: {
         engine::PersistentCall call;
         call.target = go;
         call.component = e.component;
         call.method = e.method;
         call.arg = e.arg;
-        // Whole numbers in the file are ints; a method taking a float gets the float.
-        if (const auto* type = engine::TypeRegistry::instance().Find(e.component)) {
+        // The argument must fit the method, as the scene loader demands of bound callbacks; an
+        // omitted one is the method's default (false, 0, "").
+        std::optional<std::size_t> kind;
+        if (e.component == "SceneObject") {
+            kind = engine::MethodArg(false).index();
+        } else if (const auto* type = engine::TypeRegistry::instance().Find(e.component)) {
             for (auto& c : go->components()) {
                 if (!type->isInstance(*c)) continue;
-                if (const auto* owner = engine::TypeRegistry::instance().FindMethodOwner(*c, e.method);
-                    owner && owner->methodArgKinds.at(e.method) == engine::MethodArg(0.0f).index())
-                    if (const int* n = std::get_if<int>(&e.arg)) call.arg = static_cast<float>(*n);
+                if (const auto* owner = engine::TypeRegistry::instance().FindMethodOwner(*c, e.method))
+                    kind = owner->methodArgKinds.at(e.method);
                 break;
+            }
+        }
+        if (kind && !std::holds_alternative<std::monostate>(e.arg)) {
+            // Whole numbers in the file are ints; a method taking a float gets the float.
+            if (const int* n = std::get_if<int>(&e.arg); n && *kind == engine::MethodArg(0.0f).index())
+                call.arg = static_cast<float>(*n);
+            if (call.arg.index() != *kind) {
+                Log::Error("input entry " + std::to_string(index) + ": " + e.component + "." + e.method +
+                           (*kind == 0 ? " takes no argument"
+                                       : std::string(" expects ") + ArgKindName(*kind) + ", got " +
+                                             ArgKindName(e.arg.index())));
+                ++failures_;
+                return;
             }
         }
         if (!engine::InvokePersistentCall(call)) ++failures_;

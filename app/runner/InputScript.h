@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +17,7 @@
 
 namespace engine {
 class World;
-}
+} // namespace engine
 
 namespace app {
 
@@ -20,7 +25,7 @@ namespace app {
 // (see docs/headless.md).
 class InputScript {
 public:
-    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move };
+    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move, Inspect };
 
     struct Entry {
         int frame = -1;   // due in the input step of this frame (frames count from 1)
@@ -29,7 +34,7 @@ public:
         std::optional<engine::Vector2> vector2; // joystick (none: released), pointer position
         std::optional<bool> pressed;            // pointer
         engine::Vector3 position;               // move
-        std::string object;                     // tap, click, call, move
+        std::string object;                     // tap, click, call, move, inspect
         std::string component, method;          // call
         engine::MethodArg arg;                  // call
         bool done = false;
@@ -44,12 +49,21 @@ public:
     // count in failures().
     void ApplyDue(engine::World& world);
     int failures() const { return failures_; }
+    // Writes the inspect lines due this frame; the runner calls it at the end of the frame's steps
+    // (after the frame handlers, routines and animators, before the deferred destroys).
+    void WriteInspections();
+    // Receives the fields of each inspect entry's trace line; without it inspect writes nothing.
+    std::function<void(nlohmann::ordered_json fields)> onInspect;
+    // The inspect line's fields for an object: its active flags, world position and rotation, and
+    // every component's scene fields.
+    static nlohmann::ordered_json Inspect(engine::SceneObject& object);
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
     void Apply(engine::World& world, Entry& e, std::size_t index);
 
     std::vector<Entry> entries_;
+    std::vector<engine::Ref<engine::SceneObject>> inspections_; // due at the end of this frame
     int failures_ = 0;
 };
 
@@ -60,6 +74,9 @@ public:
     int priority() const override { return -1000; }
     void Input(engine::World& world) override {
         if (script) script->ApplyDue(world);
+    }
+    void Render(engine::World&) override {
+        if (script) script->WriteInspections();
     }
     InputScript* script = nullptr;
 };

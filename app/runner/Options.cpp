@@ -1,10 +1,13 @@
 #include "app/runner/Options.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace app {
+
+namespace text = engine::text;
 
 namespace {
 
@@ -16,15 +19,22 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 } // namespace
 
+float RunOptions::FramesAsFloat() const {
+    const float s = seconds >= 0 ? seconds : 10.0f;
+    return std::ceil(s / dt - 1e-4f);
+}
+
 int RunOptions::FrameCount() const {
     if (frames >= 0) return frames;
-    const float s = seconds >= 0 ? seconds : 10.0f;
-    return static_cast<int>(std::ceil(s / dt - 1e-4f));
+    return static_cast<int>(FramesAsFloat()); // in range: the options were checked
 }
 
 const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
-           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n";
+           "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
+           "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
+           "             [--record-clip FILE.png]\n"
+           "       decoy check [--build-list FILE]\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -35,12 +45,17 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.headless = true;
             continue;
         }
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
             continue;
         }
-        static const char* valued[] = {"--data-dir", "--build-list", "--input",  "--trace",  "--scene",
-                                       "--seed",     "--dt",         "--frames", "--seconds"};
+        static const char* valued[] = {
+            "--data-dir", "--build-list", "--input",  "--trace",      "--scene",  "--seed",       "--dt",
+            "--frames",   "--seconds",    "--window", "--screenshot", "--record", "--record-clip"};
         if (std::find(std::begin(valued), std::end(valued), a) == std::end(valued)) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -59,6 +74,17 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.input = v;
         } else if (a == "--trace") {
             o.trace = v;
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
+        } else if (a == "--record") {
+            o.record = v;
+        } else if (a == "--record-clip") {
+            o.recordClip = v;
+        } else if (a == "--window") {
+            const auto x = v.find('x');
+            ok = x != std::string::npos && ParseNumber(v.substr(0, x), o.windowWidth) &&
+                 ParseNumber(v.substr(x + 1), o.windowHeight) && o.windowWidth >= 64 &&
+                 o.windowHeight >= 64 && o.windowWidth <= 16384 && o.windowHeight <= 16384;
         } else if (a == "--scene") {
             ok = ParseNumber(v, o.scene) && o.scene >= 0;
         } else if (a == "--seed") {
@@ -77,6 +103,15 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    // Seconds at the frame time must come to a frame count an int holds; beyond it the
+    // conversion is undefined.
+    if (o.frames < 0 && !(o.FramesAsFloat() <= static_cast<float>(RunOptions::kMaxFrames))) {
+        error = std::string(o.seconds >= 0 ? "--seconds" : "--dt") + ": " +
+                text::FromFloat(o.seconds >= 0 ? o.seconds : 10.0f) + " seconds at a frame time of " +
+                text::FromFloat(o.dt) + " s is more than " + std::to_string(RunOptions::kMaxFrames) +
+                " frames";
         return std::nullopt;
     }
     return o;

@@ -21,8 +21,19 @@ struct RunOptions {
     std::string input;  // input script, JSON
     std::string trace;  // "-" for standard output
 
+    // The window (ignored with --headless).
+    int windowWidth = 540, windowHeight = 960;
+    bool fullscreen = false;
+    std::string screenshot; // PNG written after the frames, then the window closes
+    std::string record;     // the person's input written as an input script
+    std::string recordClip; // a sprite sheet of the frames drawn, for a tutorial clip
+    // The most frames one run takes (2^31 - 128, the largest float below 2^31).
+    static constexpr int kMaxFrames = 2147483520;
+
     // Frames to run: --frames, else --seconds at --dt, else ten seconds.
     int FrameCount() const;
+    // The frames --seconds at --dt come to, before the range check.
+    float FramesAsFloat() const;
 };
 
 // False with a message naming the bad option.

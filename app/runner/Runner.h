@@ -9,7 +9,8 @@ namespace app {
 // when a file could not be used, a scene failed to load or an input entry failed.
 int RunHeadless(const RunOptions& options);
 
-// The executable's entry point.
-int RunMain(int argc, char** argv);
+// The executable's entry point; windowed plays in a window (null: the build has none).
+using WindowedRun = int (*)(const RunOptions&);
+int RunMain(int argc, char** argv, WindowedRun windowed = nullptr);
 
 } // namespace app

@@ -17,6 +17,10 @@ double Readable(float f) {
 }
 } // namespace
 
+bool TraceWriter::IsOwnField(std::string_view name) {
+    return name == "frame" || name == "time" || name == "type";
+}
+
 TraceWriter::TraceWriter(engine::World& world, std::ostream& out) : world_(world), out_(out) {
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         ordered_json f;
@@ -74,10 +78,21 @@ void TraceWriter::WriteLine(std::string_view type, ordered_json fields) {
     line["frame"] = world_.frameCount();
     line["time"] = Readable(static_cast<float>(world_.time()));
     line["type"] = std::string(type);
-    for (auto& [k, v] : fields.items())
+    std::string clash;
+    for (auto& [k, v] : fields.items()) {
+        if (IsOwnField(k)) {
+            clash = k;
+            continue;
+        }
         line[k] = v;
+    }
     // Invalid UTF-8 in a log line must not end the run.
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    // Every line reaches the file at once, so a crash keeps all that came before it.
+    out_.flush();
+    if (!clash.empty())
+        engine::Log::Error("trace line '" + std::string(type) + "' has a field named '" + clash +
+                           "', which is the line's own; the field is left out");
 }
 
 } // namespace app

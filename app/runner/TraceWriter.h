@@ -24,8 +24,14 @@ public:
     TraceWriter& operator=(const TraceWriter&) = delete;
 
     void Write(std::string_view type, const engine::TraceFields& fields);
+    // A line whose fields are nested JSON (an inspect entry's).
+    void WriteJson(std::string_view type, nlohmann::ordered_json fields) {
+        WriteLine(type, std::move(fields));
+    }
     // The whole store, as the last line of a run.
     void DumpPreferences(const engine::PreferenceStore& store);
+    // The fields every line starts with; a payload naming one of them is a fault in its emitter.
+    static bool IsOwnField(std::string_view name);
 
 private:
     void WriteLine(std::string_view type, nlohmann::ordered_json fields);

@@ -10,14 +10,20 @@ void AnimatorSystem::Add(Animator& a) {
 }
 
 void AnimatorSystem::Remove(Animator& a) {
+    // During a step the entry stays (it is skipped while disabled) and goes after the step.
+    if (stepping_) return;
     std::erase_if(animators_, [&](const Ref<Animator>& r) { return r.get() == &a || !r; });
 }
 
 void AnimatorSystem::Animate(World&, float dt) {
-    // Events may enable or disable animators: step the ones enabled when the step began.
-    auto batch = animators_;
-    for (auto& r : batch)
-        if (Animator* a = r.get(); a && a->isLive()) a->Advance(dt);
+    // Events may enable or disable animators: step the ones listed when the step began. The
+    // list is walked by index, since those added meanwhile go to its end.
+    stepping_ = true;
+    const std::size_t n = animators_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Animator* a = animators_[i].get(); a && a->isLive()) a->Advance(dt);
+    stepping_ = false;
+    std::erase_if(animators_, [](const Ref<Animator>& r) { return !r || !r->isLive(); });
 }
 
 } // namespace engine

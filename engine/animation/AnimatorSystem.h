@@ -18,6 +18,7 @@ public:
 
 private:
     std::vector<Ref<Animator>> animators_;
+    bool stepping_ = false;
 };
 
 } // namespace engine

@@ -12,6 +12,15 @@ World& Component::world() const {
     return go_->world();
 }
 
+Component::~Component() {
+    if (!indexBucket_) return;
+    std::vector<Component*>& items = *indexBucket_;
+    Component* last = items.back();
+    items[indexSlot_] = last;
+    last->indexSlot_ = indexSlot_;
+    items.pop_back();
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

@@ -10,9 +10,7 @@ namespace engine {
 Camera* Camera::main() {
     World* w = World::current();
     if (!w) return nullptr;
-    for (Camera* c : w->FindAll<Camera>())
-        if (c->isMain && c->isLive()) return c;
-    return nullptr;
+    return w->FindFirstEnabled<Camera>([](const Camera& c) { return c.isMain; });
 }
 
 float Camera::aspect() const {

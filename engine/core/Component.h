@@ -2,6 +2,9 @@
 
 #include "engine/core/Object.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace engine {
 
 class FieldVisitor;
@@ -17,7 +20,7 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    ~Component() override;
 
     SceneObject& sceneObject() const { return *go_; }
     Transform& transform() const;
@@ -31,6 +34,9 @@ public:
 
     // The fields a scene file can set, by their names in the class.
     virtual void VisitFields(FieldVisitor&) {}
+    // What the component keeps while it runs (a door's open flag, a guard's target), by the
+    // fields' names in the class: shown by the runner's inspect entry, never read from a file.
+    virtual void VisitState(FieldVisitor&) {}
 
 protected:
     virtual void OnCreate() {}
@@ -51,6 +57,9 @@ private:
     bool awake_ = false;
     bool activeState_ = false;
     bool removing_ = false;
+    // Where the world's type index keeps this component.
+    std::vector<Component*>* indexBucket_ = nullptr;
+    std::size_t indexSlot_ = 0;
 };
 
 } // namespace engine

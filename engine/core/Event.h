@@ -40,7 +40,8 @@ public:
     }
 
     void Raise(Args... args) const {
-        auto snapshot = list_; // keeps this raise's list alive whatever the handlers do
+        // Keeps this raise's list alive and unchanged whatever the handlers do.
+        std::shared_ptr<const std::vector<Entry>> snapshot = list_;
         if (!snapshot) return;
         for (const Entry& e : *snapshot) {
             if (e.tracked && e.life.expired()) continue;
@@ -95,43 +96,42 @@ private:
             if ((*list_)[i].key == key) return i;
         return -1;
     }
-    void Add(Entry e) {
-        auto next =
-            list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
-        next->push_back(std::move(e));
-        list_ = std::move(next);
+    // The list to change: copied only while a raise walks it, so a thousand subscribers
+    // joining one by one cost no thousand copies.
+    std::vector<Entry>& Writable() {
+        if (!list_)
+            list_ = std::make_shared<std::vector<Entry>>();
+        else if (list_.use_count() > 1)
+            list_ = std::make_shared<std::vector<Entry>>(*list_);
+        return *list_;
     }
+    void Add(Entry e) { Writable().push_back(std::move(e)); }
     // Removes the last entry with this key, as multicast delegates do.
     void Remove(const Key& key) {
         int i = Find(key);
         if (i < 0) return;
-        auto next = std::make_shared<std::vector<Entry>>(*list_);
-        next->erase(next->begin() + i);
-        list_ = std::move(next);
+        std::vector<Entry>& list = Writable();
+        list.erase(list.begin() + i);
     }
 
-    std::shared_ptr<const std::vector<Entry>> list_;
+    std::shared_ptr<std::vector<Entry>> list_;
     static inline char noopTag_ = 0;
 };
 
 // A class's own event: anyone may subscribe and unsubscribe, only Owner raises it.
-template <class Owner, class... Args>
-class OwnedEvent {
+template <class Owner, class... Args> class OwnedEvent {
 public:
-    template <class T>
-    void Subscribe(T* owner, void (T::*method)(Args...)) {
+    template <class T> void Subscribe(T* owner, void (T::*method)(Args...)) {
         event_.Subscribe(owner, method);
     }
-    template <class T>
-    void Unsubscribe(T* owner, void (T::*method)(Args...)) {
+    template <class T> void Unsubscribe(T* owner, void (T::*method)(Args...)) {
         event_.Unsubscribe(owner, method);
     }
     void Subscribe(const void* owner, const void* tag, std::function<void(Args...)> fn) {
         event_.Subscribe(owner, tag, std::move(fn));
     }
     void Unsubscribe(const void* owner, const void* tag) { event_.Unsubscribe(owner, tag); }
-    template <class T>
-    bool Contains(T* owner, void (T::*method)(Args...)) const {
+    template <class T> bool Contains(T* owner, void (T::*method)(Args...)) const {
         return event_.Contains(owner, method);
     }
     bool empty() const { return event_.empty(); }

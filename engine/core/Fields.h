@@ -70,8 +70,16 @@ public:
     virtual void VisitList(std::string_view name, ListAccess& list) = 0;
     virtual void VisitRecord(std::string_view name, RecordAccess& record) = 0;
 
+    // A count of things to make (a pool's size): a whole number from 0 to max. Readers of files
+    // check the range; a visitor that only copies values sees a plain int.
+    virtual void VisitCount(std::string_view name, int& v, int max) {
+        (void)max;
+        Visit(name, v);
+    }
+
     // The one entry point components use: Field("Speed", Speed).
     template <class T> void Field(std::string_view name, T& value);
+    void Count(std::string_view name, int& value, int max) { VisitCount(name, value, max); }
 };
 
 namespace detail {

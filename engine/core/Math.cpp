@@ -3,9 +3,14 @@
 #include "engine/core/Text.h"
 #include "engine/core/Vector3.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -32,11 +37,56 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 namespace text {
 
+#if defined(__EMSCRIPTEN__)
+// Emscripten's libc++ has no floating-point to_chars: the same shortest round-trip text, fixed
+// or scientific, whichever is shorter (fixed on a tie), as std::to_chars writes it.
+std::string FromFloat(float value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::array<char, 64> buf{};
+    for (int precision = 0; precision < 9; ++precision) {
+        std::snprintf(buf.data(), buf.size(), "%.*e", precision, static_cast<double>(value));
+        if (std::strtof(buf.data(), nullptr) == value) break;
+    }
+    std::string sci = buf.data();
+    const std::string sign = sci[0] == '-' ? "-" : "";
+    if (!sign.empty()) sci.erase(0, 1);
+    const auto e = sci.find('e');
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    if (value == 0) return sign + "0";
+    // Scientific: d[.ddd]e±XX with at least two exponent digits.
+    std::string s = digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "");
+    char ex[16];
+    std::snprintf(ex, sizeof ex, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    s += ex;
+    // Fixed: the digits with the point moved, zeros added as needed.
+    std::string f;
+    const int n = static_cast<int>(digits.size());
+    if (exponent < 0) {
+        f = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (exponent + 1 >= n) {
+        f = digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+    } else {
+        f = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<std::size_t>(exponent + 1));
+    }
+    if (s.size() < f.size()) return sign + s;
+    // A whole number in fixed notation is written exactly, not rounded to the shortest digits.
+    if (exponent + 1 >= n) {
+        std::snprintf(buf.data(), buf.size(), "%.0f", static_cast<double>(value));
+        return buf.data();
+    }
+    return sign + f;
+}
+#else
 std::string FromFloat(float value) {
     std::array<char, 64> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
     return {buf.data(), res.ptr};
 }
+#endif
 
 } // namespace text
 

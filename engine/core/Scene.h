@@ -19,6 +19,9 @@ public:
     // Set by the scene loader, usually from the file name.
     void SetName(std::string name) { name_ = std::move(name); }
     int buildIndex() const { return buildIndex_; }
+    // The file the scene was loaded from; empty for a scene made in code.
+    const std::string& path() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
 private:
@@ -26,6 +29,7 @@ private:
     friend class Transform;
     std::string name_;
     int buildIndex_;
+    std::string path_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

@@ -7,29 +7,49 @@
 
 namespace engine {
 
+void Transform::Touch() {
+    ++changes_;
+    for (auto& ch : go_->children())
+        ch->transform().Touch();
+}
+
 Vector3 Transform::position() const {
-    const SceneObject* p = go_->parent();
-    return p ? p->transform().TransformPoint(localPosition_) : localPosition_;
+    if (positionAt_ != changes_) {
+        const SceneObject* p = go_->parent();
+        position_ = p ? p->transform().TransformPoint(localPosition_) : localPosition_;
+        positionAt_ = changes_;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(const Vector3& pos) {
     const SceneObject* p = go_->parent();
     localPosition_ = p ? p->transform().InverseTransformPoint(pos) : pos;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
-    const SceneObject* p = go_->parent();
-    return p ? p->transform().rotation() * localRotation_ : localRotation_;
+    if (rotationAt_ != changes_) {
+        const SceneObject* p = go_->parent();
+        rotation_ = p ? p->transform().rotation() * localRotation_ : localRotation_;
+        rotationAt_ = changes_;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     const SceneObject* p = go_->parent();
     localRotation_ = (p ? Quaternion::Inverse(p->transform().rotation()) * q : q).normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
-    const SceneObject* p = go_->parent();
-    return p ? Vector3::Scale(p->transform().lossyScale(), localScale_) : localScale_;
+    if (scaleAt_ != changes_) {
+        const SceneObject* p = go_->parent();
+        lossyScale_ = p ? Vector3::Scale(p->transform().lossyScale(), localScale_) : localScale_;
+        scaleAt_ = changes_;
+    }
+    return lossyScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& pt) const {
@@ -81,6 +101,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::Rotate(const Vector3& e) {
     localRotation_ = (localRotation_ * Quaternion::Euler(e)).normalized();
+    Touch();
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -100,6 +121,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* scene = np ? np->scene_ : go_->scene_;
     if (!scene && !np) scene = &world.activeScene();
     go_->parent_ = np;
+    Touch();
     if (np) {
         np->children_.push_back(std::move(owned));
     } else if (scene) {
@@ -120,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = np ? np->transform().lossyScale() : Vector3::one();
         auto div = [](float a, float s) { return s != 0 ? a / s : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Touch();
     }
     bool before = go_->activeInScene();
     go_->RefreshActiveInScene();

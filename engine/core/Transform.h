@@ -3,13 +3,15 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
 
 class SceneObject;
 
-// Placement of a scene object relative to its parent. World values are derived on demand.
+// Placement of a scene object relative to its parent. World values are derived on demand and
+// kept until this transform or one above it changes; the change count tells such changes.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : go_(&owner) {}
@@ -26,13 +28,25 @@ public:
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touch();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -59,11 +73,24 @@ public:
     void LookAt(const Vector3& target, const Vector3& up = Vector3::up());
     void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
 
+    // Grows whenever the world pose may have changed: this transform's own values, a parent's,
+    // or the parent itself.
+    std::uint64_t changeCount() const { return changes_; }
+    // Marks this transform and everything below it as changed.
+    void Touch();
+
 private:
     SceneObject* go_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+
+    std::uint64_t changes_ = 0;
+    static constexpr std::uint64_t kStale = ~std::uint64_t{0};
+    mutable std::uint64_t positionAt_ = kStale, rotationAt_ = kStale, scaleAt_ = kStale;
+    mutable Vector3 position_;
+    mutable Quaternion rotation_;
+    mutable Vector3 lossyScale_;
 };
 
 } // namespace engine

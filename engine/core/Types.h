@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,28 @@ class SceneObject;
 // The argument a bound callback or an animation event passes, if any.
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 
-// What the engine knows of a component class: how to make one, its execution order, and the
-// methods that bound callbacks and animation events may call by name.
+// A reference field the class cannot work without, as the level checker reads it. `field` is a
+// field name, or a path into lists and records ("tutorialLevels[].Level"). `when`, if not empty,
+// makes it required only while a condition holds: a bool field ("useRigidbody"), a list field
+// being non-empty, or "scene:Type", the scene holding a component of that type; "!" negates.
+struct RequiredField {
+    std::string field;
+    std::string when;
+};
+
+// An animator the class drives, and the names it drives it by. `from` is the reference field
+// holding it, or "self" (the object's own animator) or "children" (every animator in the
+// object's subtree). States are "Name" (any layer) or "Name@N" (layer N); parameters are
+// "Name:float", "Name:int", "Name:bool" or "Name:trigger".
+struct AnimatorUse {
+    std::string from;
+    std::vector<std::string> states;
+    std::vector<std::string> parameters;
+};
+
+// What the engine knows of a component class: how to make one, its execution order, the
+// methods that bound callbacks and animation events may call by name, and what the level
+// checker holds it to.
 struct TypeInfo {
     using Invoker = std::function<void(Component&, const MethodArg&)>;
 
@@ -31,6 +52,19 @@ struct TypeInfo {
     std::map<std::string, Invoker, std::less<>> methods;
     // Kind of argument each method takes, for checking bound callbacks at load.
     std::map<std::string, std::size_t, std::less<>> methodArgKinds;
+    std::vector<RequiredField> required;
+    std::vector<AnimatorUse> animators;
+    // What the class looks up in its scene rather than holding a reference: a component of each
+    // of these types, an active object of each of these names.
+    std::vector<std::string> sceneComponents;
+    std::vector<std::string> sceneObjects;
+    // Reachability: what the player must be able to walk to from the start ("": the object
+    // itself, or a reference field whose objects count), what is open in play though it stands
+    // in the way now (the same forms; an animator field counts as its object), and the
+    // reference lists of level objects that are played one at a time.
+    std::vector<std::string> reachable;
+    std::vector<std::string> opensInPlay;
+    std::vector<std::string> levelLists;
 };
 
 template <class T> class TypeBuilder;
@@ -64,6 +98,42 @@ public:
 
     TypeBuilder& Order(int order) {
         info_.executionOrder = order;
+        return *this;
+    }
+    // References that must be set in the scene.
+    TypeBuilder& Requires(std::initializer_list<const char*> fields) {
+        for (const char* f : fields)
+            info_.required.push_back({f, ""});
+        return *this;
+    }
+    TypeBuilder& RequiresWhen(const char* condition, std::initializer_list<const char*> fields) {
+        for (const char* f : fields)
+            info_.required.push_back({f, condition});
+        return *this;
+    }
+    TypeBuilder& FindsInScene(std::initializer_list<const char*> componentTypes) {
+        info_.sceneComponents.insert(info_.sceneComponents.end(), componentTypes.begin(),
+                                     componentTypes.end());
+        return *this;
+    }
+    TypeBuilder& FindsObjectNamed(const char* name) {
+        info_.sceneObjects.emplace_back(name);
+        return *this;
+    }
+    TypeBuilder& MustBeReachable(const char* field = "") {
+        info_.reachable.emplace_back(field);
+        return *this;
+    }
+    TypeBuilder& OpensInPlay(const char* field = "") {
+        info_.opensInPlay.emplace_back(field);
+        return *this;
+    }
+    TypeBuilder& PlaysLevels(const char* list) {
+        info_.levelLists.emplace_back(list);
+        return *this;
+    }
+    TypeBuilder& Drives(AnimatorUse use) {
+        info_.animators.push_back(std::move(use));
         return *this;
     }
     template <class C>

@@ -64,6 +64,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& go) {
     } else if (go.scene_) {
         owned = take(go.scene_->roots_);
     }
+    if (go.parent_) go.transform_.Touch();
     go.parent_ = nullptr;
     return owned;
 }
@@ -349,6 +350,22 @@ void World::RunStarts() {
 }
 
 // ---------------------------------------------------------------- search
+
+void World::IndexComponent(Component& c) {
+    if (c.indexBucket_) return;
+    const Component& typed = c;
+    auto [it, fresh] = byType_.try_emplace(typeid(typed));
+    if (fresh) bucketOrder_.push_back(&it->second);
+    std::vector<Component*>& items = it->second.items;
+    c.indexBucket_ = &items;
+    c.indexSlot_ = items.size();
+    items.push_back(&c);
+}
+
+bool World::InWorldScenes(const Component& c) const {
+    const Scene* s = c.go_->scene_;
+    return !c.removing_ && s && (s == scene_.get() || s == persistent_.get());
+}
 
 void World::ForEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const {
     std::vector<SceneObject*> stack;

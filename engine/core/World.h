@@ -53,6 +53,12 @@ public:
 
     // --- search (active scene first, then the objects that survive loads)
     template <class T> T* FindFirst(bool includeInactive = false) const {
+        // Most lookups have one candidate (the alarm, the player): the type index answers them
+        // without walking the scene. With several, scene order decides, so walk.
+        int candidates = 0;
+        T* only = IndexedFind<T>([&](T& c) { return includeInactive || c.sceneObject().activeInScene(); },
+                                 candidates);
+        if (candidates <= 1) return only;
         T* found = nullptr;
         ForEachObject(includeInactive, [&](SceneObject& go) {
             found = go.GetComponent<T>();
@@ -68,6 +74,22 @@ public:
             return true;
         });
         return out;
+    }
+    // The first active, enabled component of type T for which accept holds, in scene order.
+    template <class T, class P> T* FindFirstEnabled(P&& accept) const {
+        int candidates = 0;
+        T* only = IndexedFind<T>([&](T& c) { return c.isLive() && accept(c); }, candidates);
+        if (candidates <= 1) return only;
+        T* found = nullptr;
+        ForEachObject(false, [&](SceneObject& go) {
+            for (auto& c : go.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_ && t->isLive() && accept(*t)) {
+                    found = t;
+                    break;
+                }
+            return found == nullptr;
+        });
+        return found;
     }
     // First active object with this name.
     SceneObject* Find(std::string_view name) const;
@@ -152,6 +174,8 @@ public:
     void RegisterBehaviour(Behaviour& b);
     void UnregisterBehaviour(Behaviour& b);
     bool building() const { return buildDepth_ > 0; }
+    // Puts a scene object's component in the type index, for the lookups above.
+    void IndexComponent(Component& c);
     // Takes the object out of its parent or scene root list.
     std::unique_ptr<SceneObject> Detach(SceneObject& go);
 
@@ -173,6 +197,51 @@ private:
     template <class F> void ForEachBehaviour(F&& f);
 
     static inline World* current_ = nullptr;
+
+    struct TypeBucket {
+        std::vector<Component*> items;
+    };
+    // Which buckets hold components that are a T; buckets stay unclassified while empty.
+    struct TypeQuery {
+        std::size_t seen = 0;
+        std::vector<TypeBucket*> matches;
+        std::vector<TypeBucket*> unknown;
+    };
+    // The component of type T in the world's scenes that passes accept, when there is exactly
+    // one; candidates says how many passed (it stops counting at 2).
+    template <class T, class P> T* IndexedFind(P&& accept, int& candidates) const {
+        TypeQuery& q = typeQueries_[typeid(T)];
+        for (; q.seen < bucketOrder_.size(); ++q.seen)
+            q.unknown.push_back(bucketOrder_[q.seen]);
+        for (std::size_t i = 0; i < q.unknown.size();) {
+            TypeBucket* b = q.unknown[i];
+            if (b->items.empty()) {
+                ++i;
+                continue;
+            }
+            if (dynamic_cast<T*>(b->items.front())) q.matches.push_back(b);
+            q.unknown[i] = q.unknown.back();
+            q.unknown.pop_back();
+        }
+        T* only = nullptr;
+        candidates = 0;
+        for (TypeBucket* b : q.matches) {
+            for (Component* c : b->items) {
+                if (!InWorldScenes(*c)) continue;
+                T* t = static_cast<T*>(c);
+                if (!accept(*t)) continue;
+                only = t;
+                if (++candidates > 1) return nullptr;
+            }
+        }
+        return only;
+    }
+    bool InWorldScenes(const Component& c) const;
+
+    // Declared before the scenes: the index outlives every component in them.
+    std::unordered_map<std::type_index, TypeBucket> byType_;
+    std::vector<TypeBucket*> bucketOrder_;
+    mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;

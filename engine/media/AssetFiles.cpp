@@ -1,12 +1,14 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioMixerGroup.h"
 #include "engine/media/VideoClip.h"
+#include "engine/storage/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace engine {
 
@@ -18,8 +20,15 @@ std::optional<nlohmann::json> ReadJson(const std::string& path, const char* what
         Log::Error(std::string(what) + " '" + path + "': cannot open the file");
         return std::nullopt;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto j = JsonInput::Parse(text.str(), "", error);
+    if (!j) {
+        Log::Error(std::string(what) + " '" + path + "': " + error);
+        return std::nullopt;
+    }
+    if (!j->is_object()) {
         Log::Error(std::string(what) + " '" + path + "': expected a JSON object");
         return std::nullopt;
     }
@@ -74,6 +83,24 @@ std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) {
             return nullptr;
         }
         c->titleCard = it->get<std::string>();
+    }
+    if (auto it = j->find("sheet"); it != j->end()) {
+        auto whole = [&](const char* key, int& out) {
+            auto k = j->find(key);
+            if (k == j->end() || !k->is_number_integer() || k->get<long long>() < 1 ||
+                k->get<long long>() > 100000)
+                return false;
+            out = k->get<int>();
+            return true;
+        };
+        if (!it->is_string() || it->get_ref<const std::string&>().empty() || !whole("columns", c->columns) ||
+            !whole("frames", c->frameCount)) {
+            Log::Error(
+                "video clip '" + path +
+                "': key 'sheet' expects a PNG file name, with 'columns' and 'frames' whole numbers from 1");
+            return nullptr;
+        }
+        c->sheet = it->get<std::string>();
     }
     return c;
 }

@@ -19,9 +19,9 @@ void MediaSystem::Add(Playback* p) {
 
 // Handlers raised on the way may start others; those join the list and advance from the next frame.
 void MediaSystem::Update(World&, float dt) {
-    auto snapshot = playing_;
-    for (auto& r : snapshot)
-        if (Playback* p = r.get(); p && p->isPlaying()) p->Advance(dt);
+    const std::size_t n = playing_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Playback* p = playing_[i].get(); p && p->isPlaying()) p->Advance(dt);
     std::erase_if(playing_, [](const Ref<Playback>& r) {
         Playback* p = r.get();
         if (p && p->isPlaying()) return false;

@@ -18,9 +18,15 @@ public:
     float length = 0;     // seconds
     float frameRate = 30; // frames per second
     std::string titleCard;
+    // The pictures, when the clip has them: a PNG sprite sheet beside the clip's file, its
+    // frames left to right and then down, `columns` a row. Without one the title card shows.
+    std::string sheet;
+    int columns = 0;
+    int frameCount = 0;
 };
 
-// Reads a clip description from a JSON file: {"length": 4, "frameRate": 30, "titleCard": "..."};
+// Reads a clip description from a JSON file: {"length": 4, "frameRate": 30, "titleCard": "...",
+// "sheet": "Clip.png", "columns": 8, "frames": 15} (the last three optional, together);
 // named after the file's stem. On failure returns null after an error line.
 std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path);
 

@@ -5,8 +5,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationAgent.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/Collider.h"
+#include "engine/navigation/WalkableGeometry.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -17,8 +16,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -30,10 +36,16 @@ constexpr float kCellHeight = 0.2f;
 constexpr float kAgentHeight = 1.8f;
 constexpr float kAgentRadius = 0.35f;
 constexpr float kAgentClimb = 0.4f;
-constexpr float kMaxSlope = 45;
-constexpr int kMaxAgents = 256;
+// The crowd starts with room for every agent of the scene (at least this many) and doubles
+// whenever one more joins.
+constexpr int kMinCrowdSize = 256;
 constexpr float kMaxAgentRadius = 2;
 constexpr unsigned short kWalkFlag = 1;
+static_assert(WalkableGeometry::kWalkableArea == RC_WALKABLE_AREA &&
+              WalkableGeometry::kNullArea == RC_NULL_AREA);
+// Scenes wider than this many cells are built in square tiles of kTileCells, in parallel.
+constexpr int kTiledAbove = 512;
+constexpr int kTileCells = 256;
 // How far from an agent or a destination the mesh is looked for.
 constexpr float kSearchExtents[3] = {2, 4, 2};
 
@@ -59,47 +71,213 @@ template <class T, void (*Free)(T*)> struct Owned {
     explicit operator bool() const { return p != nullptr; }
 };
 
-// Triangles of the level: walkable tops get the walkable area, everything else blocks.
-struct Geometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    std::vector<std::array<Vector3, 3>> floors; // walkable triangles, for exact heights
+// A baked mesh file: this magic, the format version, the hash of what it was built from, whether
+// the mesh is tiled, Detour's mesh parameters (used when tiled), the number of tiles, then each
+// tile's size and its data as dtCreateNavMeshData made it.
+constexpr char kBakedMagic[8] = {'D', 'E', 'C', 'O', 'Y', 'N', 'A', 'V'};
+constexpr std::uint32_t kBakedVersion = 2;
 
-    void AddBox(const Collider& c) {
-        const Transform& t = c.sceneObject().transform();
-        const Vector3 h = c.boundsSize() * 0.5f;
-        const int base = static_cast<int>(verts.size() / 3);
-        std::array<Vector3, 8> corners;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 local{c.center.x + (i & 1 ? h.x : -h.x), c.center.y + (i & 2 ? h.y : -h.y),
-                                c.center.z + (i & 4 ? h.z : -h.z)};
-            corners[i] = t.TransformPoint(local);
-            verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
-        }
-        const Vector3 mid = t.TransformPoint(c.center);
-        static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                            {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-        const float minUp = std::cos(kMaxSlope * 3.14159265f / 180);
-        for (const auto& f : faces) {
-            for (const auto& tri :
-                 {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
-                std::array<int, 3> v = tri;
-                const Vector3 n =
-                    Vector3::Cross(corners[v[1]] - corners[v[0]], corners[v[2]] - corners[v[0]]);
-                const Vector3 out = (corners[v[0]] + corners[v[1]] + corners[v[2]]) * (1.0f / 3) - mid;
-                // Recast reads the winding: outward faces only.
-                if (Vector3::Dot(n, out) < 0) std::swap(v[1], v[2]);
-                const Vector3 nn =
-                    Vector3::Cross(corners[v[1]] - corners[v[0]], corners[v[2]] - corners[v[0]]).normalized();
-                const bool walk = c.walkable && nn.y >= minUp;
-                if (walk) floors.push_back({corners[v[0]], corners[v[1]], corners[v[2]]});
-                tris.insert(tris.end(), {base + v[0], base + v[1], base + v[2]});
-                areas.push_back(walk ? RC_WALKABLE_AREA : RC_NULL_AREA);
-            }
+// A built or baked mesh, before Detour takes it.
+struct MeshData {
+    bool tiled = false;
+    dtNavMeshParams params{};
+    std::vector<std::vector<unsigned char>> tiles;
+};
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
         }
     }
+    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
+    template <class T> void Values(const std::vector<T>& v) {
+        Value(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
 };
+
+// What a build depends on: the walkable geometry and every build setting.
+std::uint64_t BuildHash(const WalkableGeometry& geo, const rcConfig& cfg) {
+    Hasher h;
+    h.Value(kBakedVersion);
+    for (float f : {cfg.cs, cfg.ch, cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+                    cfg.detailSampleMaxError, kAgentHeight, kAgentRadius, kAgentClimb})
+        h.Value(f);
+    for (int i : {cfg.walkableHeight, cfg.walkableClimb, cfg.walkableRadius, cfg.maxEdgeLen,
+                  cfg.minRegionArea, cfg.mergeRegionArea, cfg.maxVertsPerPoly, cfg.width, cfg.height})
+        h.Value(i);
+    h.Bytes(cfg.bmin, sizeof cfg.bmin);
+    h.Bytes(cfg.bmax, sizeof cfg.bmax);
+    h.Values(geo.verts);
+    h.Values(geo.tris);
+    h.Values(geo.areas);
+    return h.h;
+}
+
+enum class Baked { Missing, Stale, Loaded };
+
+// Reads a baked mesh made from the geometry with this hash.
+Baked ReadBaked(const std::string& path, std::uint64_t hash, MeshData& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Baked::Missing;
+    auto read = [&](auto& v) { in.read(reinterpret_cast<char*>(&v), sizeof v); };
+    char magic[8];
+    std::uint32_t version = 0, tiled = 0, count = 0;
+    std::uint64_t stored = 0;
+    in.read(magic, sizeof magic);
+    read(version);
+    read(stored);
+    read(tiled);
+    read(out.params);
+    read(count);
+    if (!in || std::memcmp(magic, kBakedMagic, sizeof magic) != 0 || version != kBakedVersion ||
+        stored != hash || count == 0 || count > 65536)
+        return Baked::Stale;
+    out.tiled = tiled != 0;
+    out.tiles.resize(count);
+    for (auto& tile : out.tiles) {
+        std::uint32_t bytes = 0;
+        read(bytes);
+        if (!in || bytes == 0 || bytes > (1u << 30)) return Baked::Stale;
+        tile.resize(bytes);
+        in.read(reinterpret_cast<char*>(tile.data()), bytes);
+    }
+    if (!in || in.peek() != std::char_traits<char>::eof()) return Baked::Stale;
+    return Baked::Loaded;
+}
+
+// Recast's steps from the level's triangles to Detour's data for one tile (the whole level when
+// cfg has no border). Null on success, else the step that failed; a tile with no room for an
+// agent comes back empty.
+const char* BuildTileData(const WalkableGeometry& geo, const rcConfig& cfg, int tx, int ty,
+                          std::vector<unsigned char>& out) {
+    const int nverts = static_cast<int>(geo.verts.size() / 3);
+    const int ntris = static_cast<int>(geo.areas.size());
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "the heightfield";
+    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
+                              cfg.walkableClimb))
+        return "rasterizing";
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+        return "the compact heightfield";
+    hf.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "eroding";
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return "regions";
+    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return "contours";
+    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return "polygons";
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return "the detail mesh";
+    out.clear();
+    if (pmesh->npolys == 0) return nullptr;
+    // Queries skip polygons whose flags are 0.
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = kAgentHeight;
+    params.walkableRadius = kAgentRadius;
+    params.walkableClimb = kAgentClimb;
+    params.tileX = tx;
+    params.tileY = ty;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return "the Detour data";
+    out.assign(data, data + size);
+    dtFree(data);
+    return nullptr;
+}
+
+// The whole level as one tile, or in tiles built on several threads.
+const char* BuildMeshData(const WalkableGeometry& geo, const rcConfig& whole, MeshData& out) {
+    out = {};
+    if (whole.width <= kTiledAbove && whole.height <= kTiledAbove) {
+        out.tiles.emplace_back();
+        return BuildTileData(geo, whole, 0, 0, out.tiles[0]);
+    }
+    out.tiled = true;
+    const int tilesX = (whole.width + kTileCells - 1) / kTileCells;
+    const int tilesY = (whole.height + kTileCells - 1) / kTileCells;
+    const float tileSize = static_cast<float>(kTileCells) * whole.cs;
+    rcVcopy(out.params.orig, whole.bmin);
+    out.params.tileWidth = tileSize;
+    out.params.tileHeight = tileSize;
+    out.params.maxTiles = tilesX * tilesY;
+    int tileBits = 1;
+    while ((1 << tileBits) < out.params.maxTiles)
+        ++tileBits;
+    out.params.maxPolys = 1 << std::max(1, 22 - tileBits);
+    std::vector<std::vector<unsigned char>> tiles(static_cast<std::size_t>(tilesX * tilesY));
+    std::vector<const char*> failed(tiles.size(), nullptr);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < static_cast<int>(tiles.size()); i = next++) {
+            const int tx = i % tilesX, ty = i / tilesX;
+            rcConfig cfg = whole;
+            cfg.tileSize = kTileCells;
+            // A border of cells around the tile, so its edges see the obstacles just outside.
+            cfg.borderSize = cfg.walkableRadius + 3;
+            cfg.width = cfg.tileSize + cfg.borderSize * 2;
+            cfg.height = cfg.width;
+            cfg.bmin[0] = whole.bmin[0] + static_cast<float>(tx) * tileSize -
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmin[2] = whole.bmin[2] + static_cast<float>(ty) * tileSize -
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmax[0] = whole.bmin[0] + static_cast<float>(tx + 1) * tileSize +
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmax[2] = whole.bmin[2] + static_cast<float>(ty + 1) * tileSize +
+                          static_cast<float>(cfg.borderSize) * cfg.cs;
+            failed[static_cast<std::size_t>(i)] =
+                BuildTileData(geo, cfg, tx, ty, tiles[static_cast<std::size_t>(i)]);
+        }
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                   std::min(4, static_cast<int>(tiles.size())));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (failed[i]) return failed[i];
+        if (!tiles[i].empty()) out.tiles.push_back(std::move(tiles[i]));
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -111,13 +289,19 @@ struct NavMesh::Impl {
     Owned<dtCrowd, dtFreeCrowd> crowd;
     dtQueryFilter filter;
     std::vector<NavigationAgent*> agents;
+    int crowdSize = 0;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false; // a build was tried for this scene
-    std::string problem;    // why there is no mesh; told once, when an agent needs it
+    bool usedBaked = false;
+    MeshData meshData; // the last mesh, as a baked file holds it
+    std::uint64_t meshHash = 0;
+    std::string reason;  // why there is no mesh
+    std::string problem; // the same as told once, when an agent needs it
     bool told = false;
 
     bool Fail(std::string why) {
-        problem = "navigation: " + std::move(why) + "; agents will stand still";
+        reason = std::move(why);
+        problem = "navigation: " + reason + "; agents will stand still";
         return false;
     }
 
@@ -186,13 +370,24 @@ struct NavMesh::Impl {
         dtPolyRef ref;
         float at[3];
         int slot = -1;
+        bool full = false;
         if (Nearest(p, ref, at)) {
             dtCrowdAgentParams params = Params(a);
             slot = crowd->addAgent(at, &params);
+            if (slot < 0 && Grow()) slot = crowd->addAgent(at, &params);
+            full = slot < 0;
             if (slot >= 0 && crowd->getAgent(slot)->state == DT_CROWDAGENT_STATE_INVALID) {
                 crowd->removeAgent(slot);
                 slot = -1;
             }
+        }
+        if (full) {
+            if (!a.reportedOffMesh_)
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
+                           " cannot join the crowd (" + std::to_string(crowdSize) +
+                           " agents, and no memory for more); it stays where it is");
+            a.reportedOffMesh_ = true;
+            return;
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
@@ -204,6 +399,38 @@ struct NavMesh::Impl {
         a.slot_ = slot;
         a.arrived_ = false;
         if (a.hasDestination_ && !a.stopped_) Move(a);
+    }
+
+    // A crowd twice the size, with every joined agent where it stands, moving as it moved and
+    // walking on to its target.
+    bool Grow() {
+        const int size = crowdSize * 2;
+        Owned<dtCrowd, dtFreeCrowd> next(dtAllocCrowd());
+        if (!next || !next->init(size, kMaxAgentRadius, mesh.p)) return false;
+        std::vector<NavigationAgent*> joined;
+        for (NavigationAgent* a : agents)
+            if (a->slot_ >= 0) joined.push_back(a);
+        std::sort(joined.begin(), joined.end(),
+                  [](const NavigationAgent* x, const NavigationAgent* y) { return x->slot_ < y->slot_; });
+        for (NavigationAgent* a : joined) {
+            const dtCrowdAgent* old = crowd->getAgent(a->slot_);
+            dtCrowdAgentParams params = Params(*a);
+            const int slot = next->addAgent(old->npos, &params);
+            dtCrowdAgent* moved = next->getEditableAgent(slot);
+            dtVcopy(moved->vel, old->vel);
+            dtVcopy(moved->dvel, old->dvel);
+            dtVcopy(moved->nvel, old->nvel);
+            a->slot_ = slot;
+        }
+        std::swap(crowd.p, next.p);
+        crowdSize = size;
+        for (NavigationAgent* a : joined) {
+            if (!a->hasDestination_ || a->stopped_ || a->arrived_) continue;
+            dtPolyRef ref;
+            float at[3];
+            if (Nearest(a->meshTarget_, ref, at)) crowd->requestMoveTarget(a->slot_, ref, at);
+        }
+        return true;
     }
 
     void Leave(NavigationAgent& a) {
@@ -258,30 +485,24 @@ struct NavMesh::Impl {
     }
 
     bool BuildMesh();
+    bool MakeDetourMesh();
 };
 
 bool NavMesh::Impl::BuildMesh() {
     Clear();
     attempted = true;
+    reason.clear();
     problem.clear();
     told = false;
-    Geometry geo;
-    world.ForEachObject(false, [&](SceneObject& go) {
-        if (go.GetComponentInParent<NavigationAgent>(true)) return true;
-        for (Collider* c : go.GetComponents<Collider>())
-            if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) geo.AddBox(*c);
-        return true;
-    });
+    WalkableGeometry geo;
+    geo.Collect(world);
     if (geo.floors.empty())
         return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
-    auto fail = [this](const char* step) {
-        return Fail(std::string("building the navigation mesh failed at ") + step);
-    };
 
     rcConfig cfg{};
     cfg.cs = kCellSize;
     cfg.ch = kCellHeight;
-    cfg.walkableSlopeAngle = kMaxSlope;
+    cfg.walkableSlopeAngle = WalkableGeometry::kMaxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cfg.cs));
@@ -293,85 +514,85 @@ bool NavMesh::Impl::BuildMesh() {
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     const int nverts = static_cast<int>(geo.verts.size() / 3);
-    const int ntris = static_cast<int>(geo.areas.size());
     rcCalcBounds(geo.verts.data(), nverts, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += kAgentHeight; // room above the highest floor
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    rcContext ctx(false);
-    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("the heightfield");
-    if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
-                              cfg.walkableClimb))
-        return fail("rasterizing");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-        return fail("the compact heightfield");
-    hf.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions");
-    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return fail("contours");
-    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("the detail mesh");
-    if (pmesh->npolys == 0)
-        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
-    // Queries skip polygons whose flags are 0.
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = kWalkFlag;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = kAgentHeight;
-    params.walkableRadius = kAgentRadius;
-    params.walkableClimb = kAgentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
-    mesh.reset(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        mesh.reset();
-        return fail("the Detour mesh");
+    const std::uint64_t hash = BuildHash(geo, cfg);
+    const std::string& scenePath = world.activeScene().path();
+    const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
+    usedBaked = false;
+    const Baked baked = bakedPath.empty() ? Baked::Missing : ReadBaked(bakedPath, hash, meshData);
+    if (baked == Baked::Loaded) {
+        usedBaked = true;
+    } else {
+        if (baked == Baked::Stale)
+            Log::Info("navigation: " + bakedPath +
+                      " was baked from other geometry or settings; building the navigation mesh");
+        if (const char* step = BuildMeshData(geo, cfg, meshData)) {
+            meshData = {};
+            return Fail(std::string("building the navigation mesh failed at ") + step);
+        }
     }
+    meshHash = hash;
+    bool empty = true;
+    for (auto& tile : meshData.tiles)
+        empty = empty && tile.empty();
+    if (empty) {
+        meshData = {};
+        return Fail("the walkable colliders leave no room for an agent (too small or covered)");
+    }
+    if (!MakeDetourMesh()) {
+        meshData = {};
+        return Fail("building the navigation mesh failed at the Detour mesh");
+    }
+    // Every agent of the scene, enabled or not, has a place from the start.
+    crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindAll<NavigationAgent>(true).size()));
     query.reset(dtAllocNavMeshQuery());
     crowd.reset(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.p, 2048)) || !crowd ||
-        !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.p)) {
+        !crowd->init(crowdSize, kMaxAgentRadius, mesh.p)) {
         Clear();
-        return fail("the query and crowd");
+        return Fail("building the navigation mesh failed at the query and crowd");
     }
     filter.setIncludeFlags(kWalkFlag);
     floors = std::move(geo.floors);
     for (NavigationAgent* a : agents)
         Join(*a);
+    return true;
+}
+
+// Detour's mesh from the built or baked data; Detour frees its copies with the mesh.
+bool NavMesh::Impl::MakeDetourMesh() {
+    auto copy = [](const std::vector<unsigned char>& tile) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (data) std::memcpy(data, tile.data(), tile.size());
+        return data;
+    };
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh) return false;
+    if (!meshData.tiled) {
+        unsigned char* data = copy(meshData.tiles[0]);
+        if (data &&
+            dtStatusSucceed(mesh->init(data, static_cast<int>(meshData.tiles[0].size()), DT_TILE_FREE_DATA)))
+            return true;
+        dtFree(data);
+        mesh.reset();
+        return false;
+    }
+    if (dtStatusFailed(mesh->init(&meshData.params))) {
+        mesh.reset();
+        return false;
+    }
+    for (auto& tile : meshData.tiles) {
+        unsigned char* data = copy(tile);
+        if (!data || dtStatusFailed(
+                         mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            mesh.reset();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -391,6 +612,96 @@ bool NavMesh::Build() {
 }
 bool NavMesh::built() const {
     return static_cast<bool>(impl_->crowd);
+}
+bool NavMesh::usedBaked() const {
+    return impl_->usedBaked;
+}
+
+std::string NavMesh::BakedPath(const std::string& scenePath) {
+    return std::filesystem::path(scenePath).replace_extension(".navmesh").string();
+}
+
+bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
+    const Impl& m = *impl_;
+    if (!m.crowd || m.meshData.tiles.empty()) {
+        error = path + ": no navigation mesh to bake" + (m.problem.empty() ? "" : " (" + m.problem + ")");
+        return false;
+    }
+    // Written beside and renamed over, so a reader never sees half a file.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        auto write = [&](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
+        out.write(kBakedMagic, sizeof kBakedMagic);
+        write(kBakedVersion);
+        write(m.meshHash);
+        write(static_cast<std::uint32_t>(m.meshData.tiled ? 1 : 0));
+        write(m.meshData.params);
+        write(static_cast<std::uint32_t>(m.meshData.tiles.size()));
+        for (auto& tile : m.meshData.tiles) {
+            write(static_cast<std::uint32_t>(tile.size()));
+            out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
+        }
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp);
+            error = path + ": cannot write the baked navigation mesh";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp);
+        error = path + ": cannot write the baked navigation mesh (" + ec.message() + ")";
+        return false;
+    }
+    return true;
+}
+
+const std::string& NavMesh::buildProblem() const {
+    return impl_->reason;
+}
+
+bool NavMesh::FindPath(const Vector3& from, const Vector3& to, Vector3& end) const {
+    const Impl& m = *impl_;
+    if (!m.query) return false;
+    dtPolyRef startRef, endRef;
+    float startAt[3], endAt[3];
+    if (!m.Nearest(from, startRef, startAt) || !m.Nearest(to, endRef, endAt)) return false;
+    constexpr int kMaxPolys = 1024;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int count = 0;
+    if (dtStatusFailed(m.query->findPath(startRef, endRef, startAt, endAt, &m.filter, polys.data(), &count,
+                                         kMaxPolys)) ||
+        count == 0)
+        return false;
+    if (polys[static_cast<std::size_t>(count - 1)] == endRef) {
+        end = {endAt[0], endAt[1], endAt[2]};
+        return true;
+    }
+    // A partial path stops where the search guessed best, not where the connected mesh comes
+    // nearest: look at every polygon the start connects to.
+    std::vector<dtPolyRef> reach(static_cast<std::size_t>(kMaxPolys) * 4);
+    int reached = 0;
+    if (dtStatusFailed(m.query->findPolysAroundCircle(startRef, startAt, 1e9f, &m.filter, reach.data(),
+                                                      nullptr, nullptr, &reached,
+                                                      static_cast<int>(reach.size()))))
+        return false;
+    const float target[3] = {to.x, to.y, to.z};
+    float best = -1;
+    for (int i = 0; i < reached; ++i) {
+        float at[3];
+        if (dtStatusFailed(
+                m.query->closestPointOnPoly(reach[static_cast<std::size_t>(i)], target, at, nullptr)))
+            continue;
+        const float d = dtVdistSqr(at, target);
+        if (best < 0 || d < best) {
+            best = d;
+            end = {at[0], at[1], at[2]};
+        }
+    }
+    return best >= 0;
 }
 
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {
@@ -460,70 +771,6 @@ Vector3 NavMesh::Velocity(const NavigationAgent& agent) const {
     if (!impl_->crowd || agent.slot_ < 0) return {};
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
     return {ag->vel[0], ag->vel[1], ag->vel[2]};
-}
-
-// ---------------------------------------------------------------- NavigationAgent
-
-bool NavigationAgent::GoTo(const Vector3& target) {
-    destination_ = target;
-    hasDestination_ = true;
-    if (slot_ < 0) return false;
-    return world().system<NavMesh>().RequestMove(*this);
-}
-
-void NavigationAgent::SetStopped(bool stopped) {
-    if (stopped == stopped_) return;
-    stopped_ = stopped;
-    NavMesh* mesh = world().findSystem<NavMesh>();
-    if (!mesh || slot_ < 0) return;
-    if (stopped) {
-        mesh->Halt(*this);
-    } else if (hasDestination_) {
-        mesh->RequestMove(*this);
-    }
-}
-
-float NavigationAgent::distanceLeft() const {
-    NavMesh* mesh = world().findSystem<NavMesh>();
-    return mesh ? mesh->RemainingDistance(*this) : 0;
-}
-
-Vector3 NavigationAgent::velocity() const {
-    NavMesh* mesh = world().findSystem<NavMesh>();
-    return mesh ? mesh->Velocity(*this) : Vector3{};
-}
-
-bool NavigationAgent::PlaceAt(const Vector3& position) {
-    // The crowd owns the position: leave it and join again at the new place.
-    sceneObject().transform().SetPosition(position);
-    if (!isLive()) return false;
-    NavMesh& mesh = world().system<NavMesh>();
-    mesh.Remove(*this);
-    reportedOffMesh_ = false;
-    mesh.Add(*this);
-    return slot_ >= 0;
-}
-
-void NavigationAgent::VisitFields(FieldVisitor& v) {
-    v.Field("speed", speed);
-    v.Field("acceleration", acceleration);
-    v.Field("angularSpeed", angularSpeed);
-    v.Field("stoppingDistance", stoppingDistance);
-    v.Field("radius", radius);
-    v.Field("height", height);
-    v.Field("updateRotation", updateRotation);
-}
-
-void NavigationAgent::EngineEnable() {
-    world().system<NavMesh>().Add(*this);
-}
-
-void NavigationAgent::EngineDisable() {
-    if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->Remove(*this);
-}
-
-void RegisterNavigationTypes() {
-    TypeRegistry::instance().Add<NavigationAgent>("NavigationAgent");
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Vector3.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -30,8 +31,24 @@ public:
     // then stand still. A scene without agents needs no mesh and logs nothing.
     bool Build();
     bool built() const;
+    // Why the last build made no mesh; empty after a good build.
+    const std::string& buildProblem() const;
     // The nearest point of the mesh within maxDistance of position.
     bool SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const;
+    // Plans a walk from the mesh near from towards to; end is where it stops: at to's nearest
+    // mesh point, or else the point nearest to of all the mesh that the start connects to.
+    // False when either point has no mesh near it.
+    bool FindPath(const Vector3& from, const Vector3& to, Vector3& end) const;
+
+    // A scene's baked mesh sits beside its file: scenes/Level.json has scenes/Level.navmesh.
+    // Building uses the baked mesh when it was made from the same walkable geometry and build
+    // settings, and builds anew (saying so once) when it was not.
+    static std::string BakedPath(const std::string& scenePath);
+    // Writes the mesh built last, with the hash of what it was built from. False (with the
+    // reason in error) without a mesh or when the file cannot be written.
+    bool SaveBaked(const std::string& path, std::string& error) const;
+    // Whether the last build used the baked mesh.
+    bool usedBaked() const;
 
     // For NavigationAgent.
     void Add(NavigationAgent& agent);

@@ -49,8 +49,16 @@ struct Entry {
     bool useGravity = true;
     float mass = 0;
     bool trigger = false;
+    // A collider without a body that has moved (an agent's, a scripted door's): from then on it
+    // is a kinematic object, so the broadphase keeps it in its moving tree instead of shifting it
+    // between the fixed and the moving tree (and allocating) on every step.
+    bool moving = false;
     Vector3 pos;
     Quaternion rot;
+    // The object's transform change count when pos and rot, and builtScale, were last checked.
+    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
+    std::uint64_t poseSeen = kUnseen;
+    mutable std::uint64_t scaleSeen = kUnseen;
 
     bool dynamic() const { return rb && !kinematic; }
     Collider* Part(int index) const {
@@ -61,8 +69,12 @@ struct Entry {
         return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos + rot * offset));
     }
     bool Changed() const {
-        if (go->layer() != layer || go->parent() != parent || !(go->transform().lossyScale() == builtScale))
-            return true;
+        if (go->layer() != layer || go->parent() != parent) return true;
+        const std::uint64_t changes = go->transform().changeCount();
+        if (changes != scaleSeen) {
+            if (!(go->transform().lossyScale() == builtScale)) return true;
+            scaleSeen = changes;
+        }
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (!(parts[i]->shape() == builtShapes[i]) || !(parts[i]->center == builtCenters[i]) ||
                 parts[i]->isTrigger != builtTriggers[i])
@@ -244,7 +256,7 @@ struct PhysicsWorld::Impl {
     // when their object comes back unchanged.
     EntryMap parked;
     std::vector<Ref<SceneObject>> dirty, flushing;
-    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*> changed, moved, riding;
     std::vector<Collider*> solidScratch, triggerScratch;
 
     std::vector<Pair> triggers, nextTriggers;
@@ -320,6 +332,7 @@ struct PhysicsWorld::Impl {
     // Puts a parked entry back into the Bullet world at its object's pose.
     void Readd(Entry& e) {
         Transform& t = e.go->transform();
+        e.poseSeen = Entry::kUnseen;
         e.pos = t.position();
         e.rot = t.rotation();
         const btTransform pose = e.Pose();
@@ -481,35 +494,74 @@ struct PhysicsWorld::Impl {
     }
 
     // Moves Bullet objects to their scene objects where these moved.
-    void SyncFromObjects(bool checkChanges) {
-        if (checkChanges) {
-            changed.clear();
-            for (auto& [go, list] : byObject)
-                for (auto& e : list)
-                    if (e->Changed()) {
-                        changed.push_back(go);
-                        break;
-                    }
-            for (SceneObject* go : changed)
-                Invalidate(*go);
-            Flush();
-        }
+    // Before the step: rebuilds what changed shape, layer or parent, then moves Bullet objects to
+    // their scene objects where these moved. One walk over all objects; the moves then visit only
+    // the objects whose transform changed, in the same order.
+    void SyncFromObjects() {
+        changed.clear();
+        moved.clear();
+        riding.clear();
         for (auto& [go, list] : byObject) {
-            const Vector3 p = go->transform().position();
-            const Quaternion q = go->transform().rotation();
+            const std::uint64_t changes = go->transform().changeCount();
+            bool isChanged = false, isMoved = false, isRiding = false;
             for (auto& e : list) {
-                if (p == e->pos && q == e->rot) continue;
-                e->pos = p;
-                e->rot = q;
-                const btTransform t = e->Pose();
-                e->obj->setWorldTransform(t);
-                if (e->dynamic()) {
-                    e->obj->setInterpolationWorldTransform(t);
-                } else if (!e->rb) {
-                    dyn.updateSingleAabb(e->obj.get());
-                }
+                isChanged = isChanged || e->Changed();
+                isMoved = isMoved || e->poseSeen != changes;
+                isRiding = isRiding || e->attached;
+            }
+            if (isChanged) changed.push_back(go);
+            if (isMoved) moved.push_back(go);
+            if (isRiding) riding.push_back(go);
+        }
+        for (SceneObject* go : changed)
+            Invalidate(*go);
+        Flush();
+        SyncObjects(moved);
+    }
+
+    // After the step: objects on bodies (and the bodies' own) follow them. Nothing else moves
+    // during a step.
+    void SyncRiding() { SyncObjects(riding); }
+
+    void SyncObjects(const std::vector<SceneObject*>& gos) {
+        for (SceneObject* go : gos) {
+            auto it = byObject.find(go);
+            if (it == byObject.end()) continue;
+            SyncObject(*go, it->second);
+        }
+    }
+
+    void SyncObject(SceneObject& go, std::vector<std::unique_ptr<Entry>>& list) {
+        // Only objects whose transform changed since they were last seen.
+        const std::uint64_t changes = go.transform().changeCount();
+        bool seen = true;
+        for (auto& e : list)
+            seen = seen && e->poseSeen == changes;
+        if (seen) return;
+        const Vector3 p = go.transform().position();
+        const Quaternion q = go.transform().rotation();
+        for (auto& e : list) {
+            e->poseSeen = changes;
+            if (p == e->pos && q == e->rot) continue;
+            e->pos = p;
+            e->rot = q;
+            const btTransform t = e->Pose();
+            e->obj->setWorldTransform(t);
+            if (e->dynamic()) {
+                e->obj->setInterpolationWorldTransform(t);
+            } else if (!e->rb) {
+                if (!e->moving) MarkMoving(*e);
+                dyn.updateSingleAabb(e->obj.get());
             }
         }
+    }
+
+    static void MarkMoving(Entry& e) {
+        e.moving = true;
+        btCollisionObject& o = *e.obj;
+        o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        o.setActivationState(DISABLE_DEACTIVATION);
     }
 
     void SyncToObjects() {
@@ -688,11 +740,11 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     Impl& m = *impl_;
     m.Flush();
     if (!m.parked.empty()) m.DropDeadParked();
-    m.SyncFromObjects(true);
+    m.SyncFromObjects();
     m.dyn.stepSimulation(dt, 0);
     m.SyncToObjects();
     // Triggers riding on bodies follow them, and the broadphase sees the poses after the step.
-    m.SyncFromObjects(false);
+    m.SyncRiding();
     m.dyn.updateAabbs();
     m.dyn.computeOverlappingPairs();
     m.ReportContacts();

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene_io/SceneFile.h"
+#include "engine/storage/JsonInput.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,8 +18,10 @@ std::optional<BuildList> BuildList::Load(const std::string& path, std::string& e
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    auto parsed = JsonInput::Parse(text.str(), path, error);
+    if (!parsed) return std::nullopt;
+    nlohmann::json& doc = *parsed;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         error = path + ": expected an object with a list \"scenes\" of scene files";
         return std::nullopt;
     }
@@ -27,7 +30,7 @@ std::optional<BuildList> BuildList::Load(const std::string& path, std::string& e
     list.root = slash == std::string::npos ? "." : path.substr(0, slash);
     for (auto& s : doc["scenes"]) {
         if (!s.is_string() || s.get_ref<const std::string&>().empty()) {
-            error = path + ": key 'scenes': expected file names, got " + s.dump();
+            error = path + ": key 'scenes': expected file names, got " + JsonInput::Brief(s);
             return std::nullopt;
         }
         const auto& name = s.get_ref<const std::string&>();

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/scene_io/AssetLoaders.h"
 #include "engine/scene_io/SceneTemplates.h"
+#include "engine/storage/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,13 +44,7 @@ bool ReadText(const std::string& path, std::string& out) {
 }
 
 std::string Got(const json& j) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if (s.size() > 40) s = s.substr(0, 40) + "...";
-        return "got \"" + s + "\"";
-    }
-    if (j.is_primitive()) return "got " + j.dump();
-    return std::string("got ") + (j.is_array() ? "a list" : "an object");
+    return "got " + JsonInput::Brief(j);
 }
 
 // Names of templates and assets become file names: no folders, nothing hidden.
@@ -86,10 +81,14 @@ public:
 
     [[noreturn]] static void Fail(const Scope& s, const std::string& object, const std::string& key,
                                   const std::string& what) {
+        // Names and texts come from the file: keep the message short whatever they hold.
+        auto bounded = [](const std::string& t, std::size_t most) {
+            return t.size() <= most ? t : t.substr(0, most) + "...";
+        };
         std::string m = s.file + ": ";
-        if (!object.empty()) m += "object '" + object + "', ";
-        if (!key.empty()) m += "key '" + key + "': ";
-        throw LoadError{m + what};
+        if (!object.empty()) m += "object '" + bounded(object, 200) + "', ";
+        if (!key.empty()) m += "key '" + bounded(key, 200) + "': ";
+        throw LoadError{m + bounded(what, 300)};
     }
 
     SceneObject* ResolveObject(Scope& s, const json& j, const std::string& object, const std::string& key,
@@ -266,6 +265,17 @@ public:
     }
     void Visit(std::string_view name, float& v) override {
         if (auto [j, key] = Take(name); j) v = ReadNumber(scope_, *j, object_, key);
+    }
+    void VisitCount(std::string_view name, int& v, int max) override {
+        auto [j, key] = Take(name);
+        if (!j) return;
+        const std::string range = "a count from 0 to " + std::to_string(max);
+        if (!j->is_number_integer()) Loader::Fail(scope_, object_, key, "expected " + range + ", " + Got(*j));
+        const bool inRange = j->is_number_unsigned()
+                                 ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                 : j->get<std::int64_t>() >= 0 && j->get<std::int64_t>() <= max;
+        if (!inRange) Loader::Fail(scope_, object_, key, "expected " + range + ", " + Got(*j));
+        v = j->get<int>();
     }
     void Visit(std::string_view name, std::string& v) override {
         if (auto [j, key] = Take(name); j) {
@@ -664,11 +674,10 @@ void Loader::ApplyFields(Scope& s) {
 Scope& Loader::Parse(std::string_view text, const std::string& file) {
     auto scope = std::make_unique<Scope>();
     scope->file = file;
-    try {
-        scope->doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        throw LoadError{file + ": not valid JSON: " + e.what()};
-    }
+    std::string error;
+    auto doc = JsonInput::Parse(text, file, error);
+    if (!doc) throw LoadError{error};
+    scope->doc = std::move(*doc);
     scopes_.push_back(std::move(scope));
     return *scopes_.back();
 }
@@ -753,6 +762,7 @@ bool LoadSceneFile(World& world, Scene& scene, const std::string& path, const st
         error = path + ": cannot read the scene file";
         return false;
     }
+    scene.SetPath(path);
     return LoadSceneText(world, scene, text, path, assetsRoot, error);
 }
 

@@ -18,6 +18,7 @@ public:
         for (auto& t : trees)
             trees_.push_back(std::move(t));
     }
+    const std::vector<std::unique_ptr<SceneObject>>& trees() const { return trees_; }
     SceneObject* Find(std::string_view name) const {
         for (auto& t : trees_)
             if (t->name() == name) return t.get();

@@ -1,10 +1,12 @@
 #include "engine/services/AdSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -39,8 +41,12 @@ struct Reader {
     template <class N> bool Number(const json& j, const std::string& at, const char* key, N& out, N min) {
         auto it = j.find(key);
         if (it == j.end()) return true;
+        // Past the type's range the conversion below would be undefined.
         if (!it->is_number() || it->get<double>() < static_cast<double>(min))
             return Fail(at + key, "a number of at least " + std::to_string(min));
+        const N most = std::numeric_limits<N>::max() / 2; // room left for frame sums
+        if (it->get<double>() > static_cast<double>(most))
+            return Fail(at + key, "a number of at most " + std::to_string(most));
         out = it->get<N>();
         return true;
     }
@@ -88,8 +94,10 @@ bool ValidId(const std::string& id, char separator) {
 
 std::optional<AdSettings> ParseAdSettings(const std::string& text, std::string& error) {
     error.clear();
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    auto parsed = JsonInput::Parse(text, "", error);
+    if (!parsed) return std::nullopt;
+    const json& j = *parsed;
+    if (!j.is_object()) {
         error = "expected a JSON object";
         return std::nullopt;
     }

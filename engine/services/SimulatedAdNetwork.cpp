@@ -213,7 +213,7 @@ void SimulatedAdNetwork::Open(const std::shared_ptr<FullScreenAd>& ad,
             if (!a || a->destroyed_ || show != shows_ || !showing_ || showing_->closing) return;
             showing_->rewardEarned = true;
             Reward r{sim.rewardType, sim.rewardAmount};
-            TraceAd("ad_reward", a->format_, a->unit_, {{"type", r.type}, {"amount", r.amount}});
+            TraceAd("ad_reward", a->format_, a->unit_, {{"rewardType", r.type}, {"amount", r.amount}});
             if (onReward) onReward(r);
         });
     }

@@ -46,6 +46,47 @@ bool SyncDirectory(const std::string& dir) {
 
 } // namespace
 
+bool FinishReplace(const std::string& tmp, const std::string& path, std::string& error) {
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = ErrnoText("cannot replace", path);
+        return false;
+    }
+    if (!SyncDirectory(DirectoryOf(path))) {
+        error = ErrnoText("cannot sync the directory of", path);
+        return false;
+    }
+    return true;
+}
+
+bool NotOlder(const std::string& path, const std::string& than) {
+    struct stat a {
+    }, b{};
+    if (::stat(path.c_str(), &a) != 0) return false;
+    if (::stat(than.c_str(), &b) != 0) return true; // nothing there to be newer
+    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                : a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec;
+}
+
+bool LinkAsBackup(const std::string& path, const std::string& backupPath, std::string& error) {
+    // The old file gets a second name, which then replaces the backup: the file itself never
+    // leaves its place, so there is no moment without it.
+    const std::string link = backupPath + ".new";
+    if (::unlink(link.c_str()) != 0 && errno != ENOENT) { // left by a save that was cut short
+        error = ErrnoText("cannot remove", link);
+        return false;
+    }
+    if (::link(path.c_str(), link.c_str()) != 0) {
+        error = ErrnoText("cannot keep the backup", backupPath);
+        return false;
+    }
+    if (::rename(link.c_str(), backupPath.c_str()) != 0) {
+        error = ErrnoText("cannot keep the backup", backupPath);
+        ::unlink(link.c_str());
+        return false;
+    }
+    return true;
+}
+
 const char* SaveStepName(SaveStep step) {
     switch (step) {
     case SaveStep::Written:
@@ -95,10 +136,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view text, std::string
     ::close(fd);
     if (stopped(SaveStep::Synced)) return false;
     if (!backupPath.empty() && FileExists(path)) {
-        if (::rename(path.c_str(), backupPath.c_str()) != 0) {
-            error = ErrnoText("cannot keep the backup", backupPath);
-            return false;
-        }
+        if (!LinkAsBackup(path, backupPath, error)) return false;
         if (stopped(SaveStep::BackedUp)) return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {

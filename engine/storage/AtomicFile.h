@@ -21,10 +21,22 @@ const char* SaveStepName(SaveStep step);
 using SaveStepHook = std::function<bool(SaveStep)>;
 
 // Replaces path with text so that a crash at any moment leaves the old or the new file, never a
-// torn one: temporary file, fsync, rename, fsync of the directory. With a backup path, the old
-// file (if any) becomes the backup first.
+// torn one and never none: temporary file ("<path>.tmp"), fsync, rename over the old file, fsync
+// of the directory. With a backup path, the old file (if any) also becomes the backup first, by a
+// hard link, so the path names a complete file at every instant.
+
 bool WriteFileAtomic(const std::string& path, std::string_view text, std::string& error,
                      const std::string& backupPath = {}, const SaveStepHook& hook = {});
+
+// Makes backupPath a second name of path's file (through "<backupPath>.new"), replacing any older
+// backup; path itself is left as it is.
+bool LinkAsBackup(const std::string& path, const std::string& backupPath, std::string& error);
+
+// The last step of a replacement: tmp renamed over path, then the directory synced.
+bool FinishReplace(const std::string& tmp, const std::string& path, std::string& error);
+
+// Whether path was modified no earlier than than (true when than is missing).
+bool NotOlder(const std::string& path, const std::string& than);
 
 enum class ReadStatus { Ok, Missing, Unreadable };
 // The whole file; error says why when it is not Ok.

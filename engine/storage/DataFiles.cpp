@@ -1,6 +1,7 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonInput.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -79,11 +80,9 @@ bool DataFiles::WriteText(const std::string& path, std::string_view text) {
 std::optional<nlohmann::ordered_json> DataFiles::ReadJson(const std::string& path) {
     auto text = ReadText(path);
     if (!text) return std::nullopt;
-    auto value = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (value.is_discarded()) {
-        Log::Error("'" + path + "' is not valid JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    auto value = JsonInput::ParseOrdered(*text, path, error);
+    if (!value) Log::Error(error);
     return value;
 }
 

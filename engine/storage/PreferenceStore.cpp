@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/storage/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,11 +92,13 @@ std::string PreferenceStore::Serialize(const Values& values) {
 
 bool PreferenceStore::Parse(std::string_view text, Values& out, std::string& why) {
     out.clear();
-    json file = json::parse(text.begin(), text.end(), nullptr, false);
-    if (file.is_discarded()) {
-        why = "is not complete JSON (torn or damaged)";
+    std::string error;
+    auto parsed = JsonInput::Parse(text, "", error);
+    if (!parsed) {
+        why = "is not complete JSON (torn or damaged): " + error;
         return false;
     }
+    json& file = *parsed;
     if (!file.is_object() || !file.contains("format") || !file.contains("checksum") ||
         !file.contains("ints") || !file.contains("floats")) {
         why = "is not a preference file";
@@ -158,11 +161,38 @@ PreferenceStore::FileState PreferenceStore::TryLoad(const std::string& file) {
     return FileState::Damaged;
 }
 
+void PreferenceStore::FinishInterruptedSave() {
+    // A save cut short after its temporary file was complete: that file is the newest state.
+    const std::string tmp = path_ + ".tmp";
+    std::string text, why;
+    Values values;
+    if (ReadWholeFile(tmp, text, why) != ReadStatus::Ok || !Parse(text, values, why)) return;
+    if (!NotOlder(tmp, path_) || !NotOlder(tmp, backupPath())) return;
+    std::string error;
+    bool ok = true;
+    if (FileExists(path_)) {
+        std::string old;
+        Values oldValues;
+        if (ReadWholeFile(path_, old, why) == ReadStatus::Ok && Parse(old, oldValues, why)) {
+            ok = LinkAsBackup(path_, backupPath(), error);
+        } else if (!MoveAside(path_, "damaged")) { // never over a good backup, never deleted
+            ok = false;
+            error = "cannot move '" + path_ + "' aside";
+        }
+    }
+    if (ok) ok = FinishReplace(tmp, path_, error);
+    if (ok)
+        Log::Info("preferences: completed the save that was cut short ('" + tmp + "')");
+    else
+        Log::Error("preferences: cannot complete the save that was cut short: " + error);
+}
+
 bool PreferenceStore::Load() {
     values_.clear();
     changed_ = false;
     fileIsGood_ = false;
     if (path_.empty()) return false;
+    FinishInterruptedSave();
     const FileState main = TryLoad(path_);
     if (main == FileState::Loaded) {
         fileIsGood_ = true;

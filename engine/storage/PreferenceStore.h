@@ -62,6 +62,7 @@ private:
     bool SaveFor(std::string_view reason);
     enum class FileState { Loaded, Missing, Damaged };
     FileState TryLoad(const std::string& file);
+    void FinishInterruptedSave();
 
     std::string path_;
     Values values_;

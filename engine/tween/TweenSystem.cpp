@@ -54,10 +54,11 @@ void TweenSystem::Advance(TweenState& s, float dt) {
 }
 
 void TweenSystem::AfterRoutines(World&, float dt) {
-    // Callbacks may start or kill tweens: step the ones present when the step began.
-    auto batch = tweens_;
-    for (auto& s : batch)
-        Advance(*s, dt);
+    // Callbacks may start or kill tweens: step the ones present when the step began. New ones
+    // go to the end and nothing leaves the list before the erase below, so walk by index.
+    const std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        Advance(*tweens_[i], dt);
     std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return s->killed || TargetGone(*s); });
 }
 
@@ -69,10 +70,10 @@ Tween TweenSystem::Add(std::shared_ptr<TweenState> s) {
 
 template <class F> int TweenSystem::ForTarget(const Object* target, F&& f) {
     int n = 0;
-    auto batch = tweens_;
-    for (auto& s : batch)
-        if (!s->killed && s->target.get() == target) {
-            f(*s);
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (TweenState& s = *tweens_[i]; !s.killed && s.target.get() == target) {
+            f(s);
             ++n;
         }
     return n;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/MathUtil.h"
 
 #include <string>
@@ -11,8 +12,10 @@ namespace engine {
 // A sprite drawn in its rectangle; fillAmount shows that share of it (radial or bar fills).
 class Image : public Component {
 public:
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;
     Color color = Color::white();
+    FillMethod fillMethod = FillMethod::Horizontal;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
@@ -21,6 +24,10 @@ public:
 
 private:
     float fillAmount_ = 1;
+};
+
+template <> struct EnumNames<Image::FillMethod> {
+    static constexpr std::string_view names[] = {"Horizontal", "Vertical", "Radial360"};
 };
 
 } // namespace engine

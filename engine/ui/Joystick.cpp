@@ -32,17 +32,27 @@ bool Joystick::TrackPointer(Input& in) {
         if (auto* r = GetComponent<UiRect>(); r && r->screenRect().Contains(in.pointerPosition)) {
             dragging_ = true;
             began = true;
+            origin_ = floating ? in.pointerPosition : r->screenRect().center();
         }
     }
     if (dragging_ && in.primaryPressed) {
-        ScreenRect rect = GetComponent<UiRect>() ? GetComponent<UiRect>()->screenRect() : ScreenRect{};
-        float radius = std::min(rect.width, rect.height) * 0.5f * handleRange;
-        drag_ = radius > 0 ? ClampLength((in.pointerPosition - rect.center()) / radius) : Vector2{};
+        if (auto* rt = GetComponent<UiRect>(); !floating)
+            origin_ = rt ? rt->screenRect().center() : Vector2{};
+        const float r = reach();
+        drag_ = r > 0 ? ClampLength((in.pointerPosition - origin_) / r) : Vector2{};
     } else {
         dragging_ = false;
         drag_ = {};
     }
     return began;
+}
+
+float Joystick::reach() const {
+    if (floating) return radius;
+    auto* r = GetComponent<UiRect>();
+    if (!r) return 0;
+    ScreenRect rect = r->screenRect();
+    return std::min(rect.width, rect.height) * 0.5f * handleRange;
 }
 
 void Joystick::OnActivate() {
@@ -58,6 +68,8 @@ void Joystick::OnDeactivate() {
 void Joystick::VisitFields(FieldVisitor& v) {
     v.Field("handleRange", handleRange);
     v.Field("deadZone", deadZone);
+    v.Field("floating", floating);
+    v.Field("radius", radius);
 }
 
 } // namespace engine

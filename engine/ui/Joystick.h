@@ -15,11 +15,18 @@ class Joystick : public Behaviour {
 public:
     float handleRange = 1; // drag distance for a full push, in half-widths of the rectangle
     float deadZone = 0;    // pushes shorter than this read as zero
+    // The stick's centre is where the press began (anywhere in the rectangle), not the
+    // rectangle's centre; radius is then the full push in pixels.
+    bool floating = false;
+    float radius = 110;
 
     Vector2 Direction() const;
     float Horizontal() const { return Direction().x; }
     float Vertical() const { return Direction().y; }
     bool dragging() const { return dragging_; }
+    // Where the drag is centred and how far it reaches, in screen pixels (for drawing).
+    Vector2 origin() const { return origin_; }
+    float reach() const;
 
     // The UI system's per-frame pointer step; true when a press began on the stick.
     bool TrackPointer(Input& input);
@@ -32,6 +39,7 @@ protected:
 
 private:
     Vector2 drag_;
+    Vector2 origin_;
     bool dragging_ = false;
 };
 

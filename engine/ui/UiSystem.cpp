@@ -15,6 +15,8 @@ void UiSystem::Add(Joystick& j) {
 }
 
 void UiSystem::Remove(Joystick& j) {
+    // While the sticks are tracked the entry stays, and goes once they are done.
+    if (tracking_) return;
     std::erase_if(joysticks_, [&](const Ref<Joystick>& r) { return r.get() == &j || !r; });
 }
 
@@ -47,9 +49,13 @@ void UiSystem::Input(World& world) {
         }
     }
 
-    auto sticks = joysticks_;
-    for (auto& j : sticks)
-        if (Joystick* s = j.get(); s && s->TrackPointer(in)) in.pointerConsumed = true;
+    // The sticks listed when tracking began; those added meanwhile go to the end of the list.
+    tracking_ = true;
+    const std::size_t n = joysticks_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Joystick* s = joysticks_[i].get(); s && s->TrackPointer(in)) in.pointerConsumed = true;
+    tracking_ = false;
+    std::erase_if(joysticks_, [](const Ref<Joystick>& r) { return !r || !r->isLive(); });
 }
 
 } // namespace engine

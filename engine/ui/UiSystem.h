@@ -22,6 +22,7 @@ public:
 
 private:
     std::vector<Ref<Joystick>> joysticks_;
+    bool tracking_ = false;
 };
 
 } // namespace engine

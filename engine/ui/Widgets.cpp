@@ -10,6 +10,7 @@ namespace engine {
 void Image::VisitFields(FieldVisitor& v) {
     v.Field("sprite", sprite);
     v.Field("color", color);
+    v.Field("fillMethod", fillMethod);
     v.Field("fillAmount", fillAmount_);
     fillAmount_ = math::Clamp01(fillAmount_);
 }
@@ -23,6 +24,7 @@ void Text::VisitFields(FieldVisitor& v) {
     v.Field("text", text);
     v.Field("color", color);
     v.Field("fontSize", fontSize);
+    v.Field("alignment", alignment);
 }
 
 void Slider::SetMinValue(float v) {

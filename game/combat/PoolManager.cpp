@@ -1,5 +1,6 @@
 #include "game/combat/PoolManager.h"
 
+#include <algorithm>
 #include <string>
 
 PoolManager* PoolManager::Instance() {
@@ -70,7 +71,7 @@ Bullet* PoolManager::Take(List& list, const engine::Ref<Bullet>& prefab, int ini
 }
 
 void PoolManager::Fill(List& list, const engine::Ref<Bullet>& prefab, int initialCount, const char* what) {
-    for (int i = 0; i < initialCount; ++i)
+    for (int i = 0; i < std::min(initialCount, kMaxPoolSize); ++i)
         if (!MakeOne(list, prefab, what)) return;
 }
 
@@ -94,9 +95,9 @@ void PoolManager::Clear(List& list) {
 
 void PoolManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("BulletPrefab", BulletPrefab);
-    v.Field("InitialBulletCount", InitialBulletCount);
+    v.Count("InitialBulletCount", InitialBulletCount, kMaxPoolSize);
     v.Field("BulletsPool", BulletsPool);
     v.Field("ProjectilesPrefab", ProjectilesPrefab);
-    v.Field("InitialProjectilesCount", InitialProjectilesCount);
+    v.Count("InitialProjectilesCount", InitialProjectilesCount, kMaxPoolSize);
     v.Field("ProjectilesPool", ProjectilesPool);
 }

@@ -11,6 +11,8 @@
 class PoolManager : public engine::Behaviour {
 public:
     static inline engine::Ref<PoolManager> instance;
+    // The most objects one list is filled with at once.
+    static constexpr int kMaxPoolSize = 10000;
     // The scene's pool: the stored one while it exists, else the first in the scene, else a new
     // one on an object of its own (without templates: it can hand out nothing).
     static PoolManager* Instance();

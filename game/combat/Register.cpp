@@ -16,9 +16,14 @@ void RegisterCombatTypes() {
         .Method("TakeDamage", &HealthBar::TakeDamage)
         .Method("Die", &HealthBar::Die);
     types.Add<MeleeWeapon>("MeleeWeapon")
+        .RequiresWhen("!IsHandHeldWeapon", {"m_AnimatorOnWeapon"})
+        .Drives({"m_AnimatorOnWeapon", {}, {"Attack:trigger"}})
         .Method("OnAttackAnimationEventTriggered", &MeleeWeapon::OnAttackAnimationEventTriggered)
         .Method("DoMeleeAttack", &MeleeWeapon::DoMeleeAttack);
     types.Add<ProjectileWeapon>("ProjectileWeapon")
+        .Requires({"shootingPoint"})
+        .RequiresWhen("!IsHandHeldWeapon", {"m_AnimatorOnWeapon"})
+        .Drives({"m_AnimatorOnWeapon", {}, {"Attack:trigger"}})
         .Method("OnAttackAnimationEventTriggered", &ProjectileWeapon::OnAttackAnimationEventTriggered);
     types.Add<FaceEnemy>("FaceEnemy");
     types.Add<PoolManager>("PoolManager")

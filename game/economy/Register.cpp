@@ -16,7 +16,8 @@ namespace {
 // The methods every upgrade entry offers to bound callbacks.
 template <class T> engine::TypeBuilder<T> AddEntry(const char* name) {
     auto b = engine::TypeRegistry::instance().Add<T>(name);
-    b.Method("Purchase", &PurchaseableItem::Purchase)
+    b.Requires({"costText", "FillCircle"})
+        .Method("Purchase", &PurchaseableItem::Purchase)
         .Method("OnPurchaseButtonClicked", &UpgradePurchasingHandler::OnPurchaseButtonClicked)
         .Method("SetRefs", &UpgradePurchasingHandler::SetRefs);
     return b;
@@ -42,6 +43,7 @@ void RegisterEconomyTypes() {
         .Method("Show", &UIPopupWindow::Show)
         .Method("Hide", &UIPopupWindow::Hide);
     r.Add<RewardWheel>("RewardWheel")
+        .Requires({"sample_RewardValueText"})
         .Method("SpinWheel", &RewardWheel::SpinWheel)
         .Method("StopWheel", &RewardWheel::StopWheel)
         .Method("DefineRewardSegments", &RewardWheel::DefineRewardSegments);

@@ -7,6 +7,9 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Managers.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 constexpr const char* kCurrentLevelKey = "CurrentLevel";
 constexpr float kNextSceneDelay = 1.5f;
@@ -16,12 +19,14 @@ void LogLevelEvent(const char* name, int level) {
 }
 } // namespace
 
+// An edited store may hold a negative number: that is the first level, not one before the list.
 int GameManager::GetCurrentLevel() const {
-    return engine::Preferences::GetInt(kCurrentLevelKey, 0);
+    return std::max(0, engine::Preferences::GetInt(kCurrentLevelKey, 0));
 }
 
 void GameManager::SaveLevel() {
-    engine::Preferences::SetInt(kCurrentLevelKey, GetCurrentLevel() + 1);
+    const int n = GetCurrentLevel();
+    engine::Preferences::SetInt(kCurrentLevelKey, n < std::numeric_limits<int>::max() ? n + 1 : n);
 }
 
 int GameManager::GetLoopedLevelInt() const {

@@ -12,6 +12,11 @@ void RegisterFlowTypes() {
     r.Add<EventManager>("EventManager").Order(-1000);
     r.Add<UIManager>("UIManager").Order(-1000);
     r.Add<GameManager>("GameManager")
+        .Requires({"playerConfig"})
+        .PlaysLevels("levels[]")
+        // The tutorial scene's flow only holds the player configuration: its levels end elsewhere.
+        .RequiresWhen("!scene:TutorialManager",
+                      {"levelCompletePanel", "levelFailedPanel", "levelText", "TapToStartButton"})
         .Method("StartGame", &GameManager::StartGame)
         .Method("TapToPlay", &GameManager::TapToPlay)
         .Method("LevelStart", &GameManager::LevelStart)

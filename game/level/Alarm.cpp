@@ -94,3 +94,8 @@ void Alarm::VisitFields(FieldVisitor& v) {
     v.Field("m_AlarmDisableTime", m_AlarmDisableTime);
     v.Field("alarmButtonIndicator", alarmButtonIndicator);
 }
+
+void Alarm::VisitState(engine::FieldVisitor& v) {
+    v.Field("isAlarmOn", isAlarmOn);
+    v.Field("isAlarmTriggerable", isAlarmTriggerable);
+}

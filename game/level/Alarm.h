@@ -30,6 +30,7 @@ public:
     engine::Routine DisableAlarmCoroutine();
 
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnStart() override;

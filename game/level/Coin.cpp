@@ -22,10 +22,11 @@ void Coin::OnZoneEnter(Collider& other) {
     if (hub && !hub->OnMoneyCollected.empty()) hub->OnMoneyCollected.Raise(this);
     if (collectParticleEffect) {
         SceneObject* effect = Spawn(*collectParticleEffect, transform().position(), Quaternion::identity());
-        if (auto* particles = effect->GetComponent<ParticleSystem>()) {
-            particles->Play();
-            Destroy(effect, particles->main.duration);
-        }
+        auto* particles = effect->GetComponent<ParticleSystem>();
+        if (!particles) particles = effect->GetComponentInChildren<ParticleSystem>();
+        if (particles) particles->Play();
+        // Gone after its time whatever it holds, or every pickup would leave a copy behind.
+        Destroy(effect, particles ? particles->main.duration : ParticleMain{}.duration);
     }
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::CashCollectSound, 1);
     Destroy(&sceneObject());

@@ -31,3 +31,7 @@ void Door::OnZoneEnter(engine::Collider& other) {
 void Door::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_Animator", m_Animator);
 }
+
+void Door::VisitState(engine::FieldVisitor& v) {
+    v.Field("isOpen", isOpen);
+}

@@ -11,6 +11,7 @@ public:
 
     void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnStart() override { isOpen = false; }

@@ -222,3 +222,8 @@ void Enemy::VisitFields(FieldVisitor& v) {
     v.Field("VisionCone", VisionCone);
     v.Field("CaptureSlider", CaptureSlider);
 }
+
+void Enemy::VisitState(engine::FieldVisitor& v) {
+    v.Field("currentWaypoint", currentWaypoint);
+    v.Field("PlayerTarget", PlayerTarget);
+}

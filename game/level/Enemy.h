@@ -48,6 +48,7 @@ public:
     void OnHealthOver() override;
     void OnZoneStay(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnCreate() override;

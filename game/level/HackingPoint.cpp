@@ -30,6 +30,7 @@ void HackingPoint::OnDeactivate() {
     if (EventManager* hub = Managers::EventManager.get())
         hub->OnAllPointsHacked.Unsubscribe(this, &HackingPoint::onAllPointsHacked);
     StopAllRoutines();
+    countdown_ = {};
     HackingPointControler::ResetHackingController();
 }
 
@@ -68,7 +69,7 @@ void HackingPoint::Hack() {
     ShowTimer(true);
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnHackingPointHacked.empty()) hub->OnHackingPointHacked.Raise(this);
-    StartRoutine(TimerCoroutine());
+    countdown_ = StartRoutine(TimerCoroutine());
     HackingPointControler::RefreshHackingController();
     Vexmo::SoundManager::SoundManager::PlaySound(Vexmo::SoundManager::SoundType::ControllPannelSound, 1);
 }
@@ -76,6 +77,7 @@ void HackingPoint::Hack() {
 Routine HackingPoint::TimerCoroutine() {
     for (;;) {
         if (Timer <= 0) {
+            countdown_ = {}; // ends by itself: Unhack must not stop it mid-step
             if (!allPointsHacked) Unhack();
             co_return;
         }
@@ -89,7 +91,10 @@ Routine HackingPoint::TimerCoroutine() {
 void HackingPoint::Unhack() {
     if (!isHacked) return;
     isHacked = false;
-    // Only the countdown calls this, and it ends right after.
+    // A call from outside (a bound callback) ends the countdown too, so a hack soon after
+    // starts a full one of its own instead of sharing Timer with the old one.
+    if (countdown_) StopRoutine(countdown_);
+    countdown_ = {};
     Timer = 0;
     ShowTimer(false);
     EventManager* hub = Managers::EventManager.get();
@@ -114,4 +119,10 @@ void HackingPoint::VisitFields(FieldVisitor& v) {
     v.Field("LocationArrow", LocationArrow);
     v.Field("LocationOffset", LocationOffset);
     v.Field("xScreenOffset", xScreenOffset);
+}
+
+void HackingPoint::VisitState(engine::FieldVisitor& v) {
+    v.Field("isHacked", isHacked);
+    v.Field("Timer", Timer);
+    v.Field("allPointsHacked", allPointsHacked);
 }

@@ -30,6 +30,7 @@ public:
 
     void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnStart() override;
@@ -39,4 +40,6 @@ protected:
 
 private:
     void ShowTimer(bool shown);
+
+    engine::RoutineHandle countdown_; // the running TimerCoroutine, if any
 };

@@ -78,3 +78,8 @@ void LevelCompleteZone::OnZoneEnter(Collider& other) {
     if (hub && !hub->OnPlayerReachedFinalDoor.empty()) hub->OnPlayerReachedFinalDoor.Raise();
     if (GameManager* flow = GameManager::instance.get()) flow->LevelComplete();
 }
+
+void LevelCompleteZone::VisitState(engine::FieldVisitor& v) {
+    v.Field("isDoorOpen", isDoorOpen);
+    v.Field("isAllMoneyCollected", isAllMoneyCollected);
+}

@@ -28,6 +28,7 @@ public:
 
     void OnZoneEnter(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override { v.Field("m_DoorAnimator", m_DoorAnimator); }
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnStart() override;

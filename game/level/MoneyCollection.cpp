@@ -19,13 +19,18 @@ void MoneyCollection::OnDeactivate() {
 }
 
 void MoneyCollection::OnMoneySpawned(Coin* coin) {
-    if (std::find(coins.begin(), coins.end(), coin) == coins.end()) coins.push_back(coin);
+    if (!coin) return;
+    if (std::none_of(coins.begin(), coins.end(), [&](const engine::Ref<Coin>& c) { return c.get() == coin; }))
+        coins.emplace_back(coin);
 }
 
 void MoneyCollection::OnMoneyCollected(Coin* coin) {
-    auto it = std::find(coins.begin(), coins.end(), coin);
-    if (it == coins.end()) return;
+    auto it =
+        std::find_if(coins.begin(), coins.end(), [&](const engine::Ref<Coin>& c) { return c.get() == coin; });
+    if (!coin || it == coins.end()) return;
     coins.erase(it);
+    // Coins destroyed without being picked up can never be: they no longer count.
+    std::erase_if(coins, [](const engine::Ref<Coin>& c) { return !c; });
     if (!coins.empty()) return;
     EventManager* hub = Managers::EventManager.get();
     if (hub && !hub->OnAllMoneyCollected.empty()) hub->OnAllMoneyCollected.Raise();

@@ -2,12 +2,12 @@
 
 #include "engine/core/Engine.h"
 
-class Coin;
+#include "game/level/Coin.h"
 
 // The coins of the level still to be picked up; announces when the last counted one goes.
 class MoneyCollection : public engine::Behaviour {
 public:
-    std::vector<Coin*> coins;
+    std::vector<engine::Ref<Coin>> coins; // weak: a coin destroyed otherwise reads as none
 
     void OnMoneySpawned(Coin* coin);
     void OnMoneyCollected(Coin* coin);

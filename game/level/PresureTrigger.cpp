@@ -58,3 +58,7 @@ void PresureTrigger::VisitFields(FieldVisitor& v) {
     v.Field("OnPressed", OnPressed);
     v.Field("OnReleased", OnReleased);
 }
+
+void PresureTrigger::VisitState(engine::FieldVisitor& v) {
+    v.Field("isPressed", isPressed);
+}

@@ -17,6 +17,7 @@ public:
     void OnZoneStay(engine::Collider& other) override;
     void OnZoneExit(engine::Collider& other) override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnStart() override;

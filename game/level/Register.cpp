@@ -22,9 +22,14 @@
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::instance();
     r.Add<Enemy>("Enemy")
+        .MustBeReachable("Waypoints[]")
+        .Drives({"m_Animator",
+                 {"Closing@0", "Hit Reaction@1", "Fall back Death@0"},
+                 {"MoveValue:float", "IsMoving:bool"}})
         .Method("UnfollowPlayer", &Enemy::UnfollowPlayer)
         .Method("FindPlayerAutomatically", &Enemy::FindPlayerAutomatically);
     r.Add<Alarm>("Alarm")
+        .Drives({"children", {"Empty"}, {"Alarm:trigger"}})
         .Method("DisableAlarm", &Alarm::DisableAlarm)
         .Method("EnableAlarm", &Alarm::EnableAlarm)
         .Method("TurnOffAlarm", &Alarm::TurnOffAlarm)
@@ -34,21 +39,27 @@ void RegisterLevelTypes() {
         .Method("UpdateTimer", &AlarmDisableTimer::UpdateTimer);
     r.Add<CCTVCam>("CCTVCam");
     r.Add<Laser>("Laser");
-    r.Add<Coin>("Coin");
+    r.Add<Coin>("Coin").MustBeReachable();
     // The collection must hear every coin's start announcement.
     r.Add<MoneyCollection>("MoneyCollection").Order(-100);
     r.Add<Collectable>("Collectable");
-    r.Add<Key>("Key");
-    r.Add<Door>("Door");
+    r.Add<Key>("Key").MustBeReachable();
+    r.Add<Door>("Door").MustBeReachable().OpensInPlay().Drives({"m_Animator", {"Open"}, {}});
     r.Add<HackingPoint>("HackingPoint")
+        .MustBeReachable()
+        .FindsObjectNamed("LocationGuide")
         .Method("Hack", &HackingPoint::Hack)
         .Method("Unhack", &HackingPoint::Unhack);
-    r.Add<LevelCompleteZone>("LevelCompleteZone");
-    r.Add<PresureTrigger>("PresureTrigger");
+    r.Add<LevelCompleteZone>("LevelCompleteZone")
+        .MustBeReachable()
+        .OpensInPlay("m_DoorAnimator")
+        .Drives({"m_DoorAnimator", {"Open", "Close"}, {}});
+    r.Add<PresureTrigger>("PresureTrigger").MustBeReachable().Drives({"children", {"Down", "Up"}, {}});
     r.Add<FaceCamera>("FaceCamera");
-    r.Add<FaceArrowScript>("FaceArrowScript");
+    r.Add<FaceArrowScript>("FaceArrowScript").Requires({"rendere"}).FindsObjectNamed("LocationGuid");
     r.Add<HandCanvas>("HandCanvas");
     r.Add<DisableMesh>("DisableMesh");
     r.Add<EnemyAttachment>("EnemyAttachment")
+        .Requires({"Attachment"}) // the copy left behind is all it is for
         .Method("OnEnemyHealthOver", &EnemyAttachment::OnEnemyHealthOver);
 }

@@ -220,3 +220,13 @@ void ShapeShifter::VisitFields(engine::FieldVisitor& v) {
     v.Field("carriableDetectionDistance", carriableDetectionDistance);
     v.Field("CastCarriableRange", CastCarriableRange);
 }
+
+void ShapeShifter::VisitState(engine::FieldVisitor& v) {
+    v.Field("isShapeShifted", isShapeShifted);
+    v.Field("isInTransformationZone", isInTransformationZone);
+    v.Field("IsCaptured", IsCaptured);
+    v.Field("isBeingChased", isBeingChased);
+    v.Field("isDoorUnlocked", isDoorUnlocked);
+    int held = static_cast<int>(m_Collectables.size()); // shown, never set
+    v.Field("collectablesHeld", held);
+}

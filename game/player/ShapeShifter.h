@@ -79,6 +79,7 @@ public:
     static inline engine::OwnedEvent<ShapeShifter> OnFoundCarryingObject;
 
     void VisitFields(engine::FieldVisitor& v) override;
+    void VisitState(engine::FieldVisitor& v) override;
 
 protected:
     void OnStart() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFiles.h"
+#include "engine/storage/JsonInput.h"
 #include "engine/storage/Preferences.h"
 
 #include <algorithm>
@@ -116,7 +117,14 @@ PlayerConfigData StorageManager::LoadPlayerData() {
     std::optional<std::string> text = engine::DataFiles::ReadText(path);
     if (!text) return PlayerConfigData{}; // the read already named the file
     try {
-        nlohmann::json j = nlohmann::json::parse(*text);
+        std::string error;
+        auto parsed = engine::JsonInput::Parse(*text, "", error);
+        if (!parsed) {
+            engine::Log::Error("player data file " + path + " cannot be parsed (" + error +
+                               "); using a fresh record");
+            return PlayerConfigData{};
+        }
+        const nlohmann::json& j = *parsed;
         PlayerConfigData data;
         data.moveSpeed = RangeFromJson(j.at("moveSpeed"));
         data.shapeShiftedDuration = RangeFromJson(j.at("shapeShiftedDuration"));

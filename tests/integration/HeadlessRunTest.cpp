@@ -162,6 +162,26 @@ TEST_F(HeadlessRunTest, BadFilesAndInputFailTheRun) {
         {"no such method",
          R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Fly"}}])",
          "bound callback: Recorder has no method 'Fly'"},
+        // An argument that does not fit the method is refused, as the scene loader refuses it.
+        {"text for a whole number",
+         R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Award", "arg": "x"}}])",
+         "input entry 0: Recorder.Award expects a whole number, got a text"},
+        {"bool for a whole number",
+         R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Award", "arg": true}}])",
+         "input entry 0: Recorder.Award expects a whole number, got true or false"},
+        {"fraction for a whole number",
+         R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Award", "arg": 2.5}}])",
+         "input entry 0: Recorder.Award expects a whole number, got a number"},
+        {"argument for none",
+         R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Reload", "arg": 5}}])",
+         "input entry 0: Recorder.Reload takes no argument"},
+        {"SetActive with a number",
+         R"([{"frame": 3, "call": {"object": "Hero", "component": "SceneObject", "method": "SetActive", "arg": 1}}])",
+         "input entry 0: SceneObject.SetActive expects true or false, got a whole number"},
+        {"a key twice", R"([{"frame": 1, "tap": "Coin", "frame": 2}])",
+         "at '[0]', key 'frame': the key appears twice in one object"},
+        {"nested too deep", "[" + std::string(5000, '[') + std::string(5000, ']') + "]",
+         "lists and objects nest deeper than 200"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,6 +228,20 @@ TEST(RunOptionsTest, ParsesTheCommandLine) {
         EXPECT_FALSE(app::ParseOptions(b.args, error));
         EXPECT_EQ(error, b.message);
     }
+    // More frames than an int holds: refused, naming the option, rather than run as 0 frames.
+    for (auto& b : std::vector<Bad>{{{"--seconds", "1e9"}, "--seconds: "},
+                                    {{"--seconds", "40000000"}, "--seconds: "},
+                                    {{"--dt", "1e-45"}, "--dt: "},
+                                    {{"--dt", "1e-30", "--seconds", "1"}, "--seconds: "}}) {
+        SCOPED_TRACE(b.args[1]);
+        EXPECT_FALSE(app::ParseOptions(b.args, error));
+        EXPECT_EQ(error.rfind(b.message, 0), 0u) << error;
+        EXPECT_NE(error.find("is more than 2147483520 frames"), std::string::npos) << error;
+    }
+    // The largest run that fits is still allowed.
+    o = app::ParseOptions({"--seconds", "35000000"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_GT(o->FrameCount(), 2000000000);
 }
 
 } // namespace

@@ -1,60 +1,19 @@
 // The level fixture under tests/scenes/level run headless: two guards on waypoints, a camera, a
 // laser, an alarm bound to a pressure plate, a coin, a key and a door, two hacking points and an
-// exit zone. One run wins the level, the other is caught by a guard.
-#include "engine/core/Engine.h"
-#include "game/level/Alarm.h"
-#include "game/level/Door.h"
-#include "game/level/Enemy.h"
-#include "game/level/HackingPoint.h"
-#include "game/level/LevelCompleteZone.h"
-#include "game/level/PresureTrigger.h"
-#include "game/player/ShapeShifter.h"
+// exit zone. One run wins the level, the other is caught by a guard. The runs are what the shipped
+// executable does with the fixture: the level's state is read from inspect lines, one per watched
+// object and frame.
 #include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
-using namespace engine;
-
 namespace {
-
-// Writes every change of the level's state to the log, so the trace shows each step.
-class LevelWatcher : public Behaviour {
-protected:
-    void OnLateStep() override {
-        if (auto* alarm = FindFirst<Alarm>()) {
-            Note("alarm", alarm->isAlarmOn ? "alarm on" : "alarm off");
-            Note("alarm lock", alarm->isAlarmTriggerable ? "alarm triggerable" : "alarm locked");
-        }
-        for (auto* p : FindAll<HackingPoint>())
-            Note(p->sceneObject().name(), p->sceneObject().name() + (p->allPointsHacked ? " finished"
-                                                                     : p->isHacked      ? " hacked"
-                                                                                        : " locked"));
-        if (auto* exit = FindFirst<LevelCompleteZone>())
-            Note("exit", exit->isDoorOpen ? "exit door open" : "exit door shut");
-        if (auto* door = FindFirst<Door>()) Note("door", door->isOpen ? "door open" : "door shut");
-        if (auto* plate = FindFirst<PresureTrigger>())
-            Note("plate", plate->isPressed ? "plate down" : "plate up");
-        if (auto* player = FindFirst<ShapeShifter>()) {
-            Note("keys", "player holds " + std::to_string(player->Collectables().size()) + " key(s)");
-            Note("captured", player->IsCaptured ? "player captured" : "player free");
-        }
-        for (auto* guard : FindAll<Enemy>())
-            Note(guard->sceneObject().name(),
-                 guard->sceneObject().name() + (guard->PlayerTarget ? " chasing" : " patrolling"));
-    }
-
-private:
-    void Note(const std::string& what, const std::string& state) {
-        auto [it, fresh] = seen_.try_emplace(what, state);
-        if (!fresh && it->second == state) return;
-        it->second = state;
-        Log::Info(state);
-    }
-    std::map<std::string, std::string> seen_;
-};
 
 struct Line {
     int frame;
@@ -63,13 +22,66 @@ struct Line {
 
 class LevelRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { TypeRegistry::instance().Add<LevelWatcher>("LevelWatcher"); }
-
     void Run(const std::string& input, int frames) {
-        support::FixtureRun run = support::RunFixture("level", 0, frames, input, 5);
+        // The fixture's input, and an inspect entry for every watched object in every frame.
+        std::ifstream in(DECOY_SOURCE_DIR "/tests/scenes/level/" + input);
+        nlohmann::json entries = nlohmann::json::parse(in);
+        for (int f = 1; f <= frames; ++f)
+            for (const char* name :
+                 {"Alarm", "HackA", "HackB", "Exit", "Door", "Plate", "Player", "GuardA", "GuardB"})
+                entries.push_back({{"frame", f}, {"inspect", name}});
+        char tmpl[] = "/tmp/decoy-level-XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        std::ofstream(dir + "/input.json") << entries.dump();
+        support::FixtureRun run = support::RunFixture("level", 0, frames, dir + "/input.json", 5);
+        std::filesystem::remove_all(dir);
         ASSERT_EQ(run.exitCode, 0);
-        for (auto& j : run.lines)
-            lines.push_back({j["frame"].get<int>(), j});
+        for (auto& j : run.lines) {
+            if (j["type"] == "inspect")
+                NoteStates(j);
+            else
+                lines.push_back({j["frame"].get<int>(), j});
+        }
+    }
+    // Each change of an object's state, in words, at the frame it happened.
+    void NoteStates(const nlohmann::json& line) {
+        const int frame = line["frame"].get<int>();
+        const std::string name = line["object"].get<std::string>();
+        for (auto& c : line["components"]) {
+            if (!c.contains("state")) continue;
+            const nlohmann::json& s = c["state"];
+            const std::string type = c["type"].get<std::string>();
+            auto flag = [&](const char* key, const std::string& on, const std::string& off) {
+                return s[key].get<bool>() ? on : off;
+            };
+            if (type == "Alarm") {
+                Note(frame, "alarm", flag("isAlarmOn", "alarm on", "alarm off"));
+                Note(frame, "alarm lock", flag("isAlarmTriggerable", "alarm triggerable", "alarm locked"));
+            } else if (type == "HackingPoint") {
+                Note(frame, name,
+                     name + (s["allPointsHacked"].get<bool>() ? " finished"
+                             : s["isHacked"].get<bool>()      ? " hacked"
+                                                              : " locked"));
+            } else if (type == "LevelCompleteZone") {
+                Note(frame, "exit", flag("isDoorOpen", "exit door open", "exit door shut"));
+            } else if (type == "Door") {
+                Note(frame, "door", flag("isOpen", "door open", "door shut"));
+            } else if (type == "PresureTrigger") {
+                Note(frame, "plate", flag("isPressed", "plate down", "plate up"));
+            } else if (type == "ShapeShifter") {
+                Note(frame, "keys",
+                     "player holds " + std::to_string(s["collectablesHeld"].get<int>()) + " key(s)");
+                Note(frame, "captured", flag("IsCaptured", "player captured", "player free"));
+            } else if (type == "Enemy") {
+                Note(frame, name, name + (s["PlayerTarget"].is_null() ? " patrolling" : " chasing"));
+            }
+        }
+    }
+    void Note(int frame, const std::string& what, const std::string& state) {
+        auto [it, fresh] = seen.try_emplace(what, state);
+        if (!fresh && it->second == state) return;
+        it->second = state;
+        notes.push_back({frame, {{"type", "note"}, {"text", state}}});
     }
     // The frame of the first line after `after` that matches, or -1.
     int Find(const std::string& type, const std::string& key, const std::string& value, int after = 0) const {
@@ -77,17 +89,26 @@ protected:
             if (l.frame >= after && l.j["type"] == type && l.j.value(key, "") == value) return l.frame;
         return -1;
     }
-    int Logged(const std::string& text, int after = 0) const { return Find("log", "text", text, after); }
+    // The frame a state was first noted at, from `after` on, or -1.
+    int Logged(const std::string& text, int after = 0) const {
+        for (auto& n : notes)
+            if (n.frame >= after && n.j["text"] == text) return n.frame;
+        return -1;
+    }
     int Sound(const std::string& clip, int after = 0) const { return Find("sound", "clip", clip, after); }
     int Analytics(const std::string& name) const { return Find("analytics", "name", name); }
     std::string Dump() const {
         std::string out;
         for (auto& l : lines)
             out += l.j.dump() + "\n";
+        for (auto& n : notes)
+            out += std::to_string(n.frame) + ": " + n.j["text"].get<std::string>() + "\n";
         return out;
     }
 
     std::vector<Line> lines;
+    std::vector<Line> notes;
+    std::map<std::string, std::string> seen;
 };
 
 // A move lands in a frame's input step; the triggers see it at the next fixed step.

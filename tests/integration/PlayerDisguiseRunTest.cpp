@@ -1,44 +1,16 @@
 // The player walks into a transformation zone, taps a prop, stays disguised for the configured
-// duration while walking on: the fixture scene under tests/scenes/player, run headless.
-#include "engine/core/Engine.h"
-#include "game/player/ShapeShifter.h"
+// duration while walking on: the fixture scene under tests/scenes/player, run headless as the
+// shipped executable runs it; the player's state comes from inspect lines.
 #include "support/FixtureRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace engine;
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
-
-// Writes the moments of the disguise to the log, with where the player stands.
-class DisguiseWatcher : public Behaviour {
-public:
-    void Entered() {
-        if (!inZone_) Note("in zone");
-        inZone_ = true;
-    }
-    void Shifted() { Note("disguised"); }
-    void Ended() { Note("disguise over"); }
-
-protected:
-    void OnActivate() override {
-        ShapeShifter::OnEnteredTransformationZone.Subscribe(this, &DisguiseWatcher::Entered);
-        ShapeShifter::OnShapeShifted.Subscribe(this, &DisguiseWatcher::Shifted);
-        ShapeShifter::OnShapeShiftEnd.Subscribe(this, &DisguiseWatcher::Ended);
-    }
-    void OnDeactivate() override {
-        ShapeShifter::OnEnteredTransformationZone.Unsubscribe(this, &DisguiseWatcher::Entered);
-        ShapeShifter::OnShapeShifted.Unsubscribe(this, &DisguiseWatcher::Shifted);
-        ShapeShifter::OnShapeShiftEnd.Unsubscribe(this, &DisguiseWatcher::Ended);
-    }
-
-private:
-    void Note(const std::string& what) {
-        Log::Info(what + " at z " + text::FromFloat(transform().position().z));
-    }
-    bool inZone_ = false;
-};
 
 struct Line {
     int frame;
@@ -48,14 +20,42 @@ struct Line {
 
 class PlayerDisguiseRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { TypeRegistry::instance().Add<DisguiseWatcher>("DisguiseWatcher"); }
-
+    // The fixture's run, with the player inspected at the end of every frame; the changes of its
+    // disguise state become lines "in zone", "disguised" and "disguise over", each with its z.
     std::vector<Line> Run() {
-        support::FixtureRun run = support::RunFixture("player", 0, 260, "input.json", 3);
+        constexpr int kFrames = 260;
+        std::ifstream in(DECOY_SOURCE_DIR "/tests/scenes/player/input.json");
+        nlohmann::json entries = nlohmann::json::parse(in);
+        for (int f = 1; f <= kFrames; ++f)
+            entries.push_back({{"frame", f}, {"inspect", "Player"}});
+        char tmpl[] = "/tmp/decoy-disguise-XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        std::ofstream(dir + "/input.json") << entries.dump();
+        support::FixtureRun run = support::RunFixture("player", 0, kFrames, dir + "/input.json", 3);
+        std::filesystem::remove_all(dir);
         EXPECT_EQ(run.exitCode, 0);
         std::vector<Line> lines;
-        for (auto& j : run.lines)
-            lines.push_back({j["frame"].get<int>(), j["time"].get<double>(), j});
+        bool inZone = false, shifted = false;
+        for (auto& j : run.lines) {
+            const int frame = j["frame"].get<int>();
+            const double time = j["time"].get<double>();
+            if (j["type"] != "inspect") {
+                lines.push_back({frame, time, j});
+                continue;
+            }
+            for (auto& c : j["components"]) {
+                if (c["type"] != "ShapeShifter") continue;
+                const std::string z = " at z " + std::to_string(j["position"][2].get<double>());
+                auto note = [&](const std::string& what) {
+                    lines.push_back({frame, time, {{"type", "log"}, {"text", what + z}}});
+                };
+                if (!inZone && c["state"]["isInTransformationZone"].get<bool>()) note("in zone");
+                inZone = inZone || c["state"]["isInTransformationZone"].get<bool>();
+                const bool now = c["state"]["isShapeShifted"].get<bool>();
+                if (now != shifted) note(now ? "disguised" : "disguise over");
+                shifted = now;
+            }
+        }
         return lines;
     }
     // The first log line starting with text.

@@ -1,44 +1,57 @@
-#include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
 #include "support/FixtureRun.h"
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Writes what the player would see into the log, where the trace can show it.
-class EconomyProbe : public engine::Behaviour {
-public:
-    std::vector<engine::Ref<engine::Text>> texts;
-    std::vector<engine::Ref<engine::SceneObject>> objects;
-
-    void Report() {
-        for (auto& t : texts) {
-            if (!t) continue;
-            engine::SceneObject* parent = t->sceneObject().parent();
-            std::string where = (parent ? parent->name() + "/" : "") + t->sceneObject().name();
-            engine::Log::Info("probe " + where + " '" + t->text + "'");
+// What the player would see, from the inspect lines the fixture's input asks for: each text as
+// "probe Parent/Name 'text'", then "probe shown" and the names of the inspected objects that are
+// shown, as lines of the trace's own form.
+std::string WithProbeLines(const support::FixtureRun& run) {
+    std::string out, shown;
+    int shownFrame = -1;
+    std::istringstream text(run.text);
+    for (auto& l : run.lines) {
+        std::string raw;
+        std::getline(text, raw);
+        if (l["type"] != "inspect") {
+            out += raw + "\n";
+            continue;
         }
-        std::string shown = "probe shown";
-        for (auto& o : objects)
-            if (o && o->activeInScene()) shown += " " + o->name();
-        engine::Log::Info(shown);
+        const std::string path = l["path"].get<std::string>();
+        auto info = [&](const std::string& text) {
+            nlohmann::ordered_json j;
+            j["frame"] = l["frame"];
+            j["time"] = l["time"];
+            j["type"] = "log";
+            j["level"] = "info";
+            j["text"] = text;
+            return j.dump() + "\n";
+        };
+        bool isText = false;
+        for (auto& c : l["components"]) {
+            if (c["type"] != "Text") continue;
+            isText = true;
+            const auto parts = path.rfind('/', path.rfind('/') - 1);
+            out += info("probe " + path.substr(parts + 1) + " '" + c["text"].get<std::string>() + "'");
+        }
+        if (isText) continue;
+        if (shownFrame != l["frame"].get<int>()) shown = "probe shown";
+        shownFrame = l["frame"].get<int>();
+        if (l["activeInScene"].get<bool>()) shown += " " + l["object"].get<std::string>();
+        if (l["object"] == "knife") out += info(shown); // the last object the input inspects
     }
-    void VisitFields(engine::FieldVisitor& v) override {
-        v.Field("texts", texts);
-        v.Field("objects", objects);
-    }
-};
+    return out;
+}
 
 // The upgrade panel of a fresh installation with a seed: two of three entries show, a scripted
 // purchase spends coins, the stored keys and the coin counter follow, the level start closes it.
 TEST(UpgradePanelRun, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
-    engine::TypeRegistry::instance()
-        .Add<EconomyProbe>("EconomyProbe")
-        .Method("Report", &EconomyProbe::Report);
     support::FixtureRun run = support::RunFixture("economy", 0, 60, "input.json", 7);
     ASSERT_EQ(run.exitCode, 0);
-    const std::string& trace = run.text;
+    const std::string trace = WithProbeLines(run);
 
     auto info = [](int frame, const char* time, const std::string& text) {
         return std::string(R"({"frame":)") + std::to_string(frame) + R"(,"time":)" + time +

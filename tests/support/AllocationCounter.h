@@ -1,7 +1,8 @@
 #pragma once
 
-// Counts every heap allocation made through operator new. It replaces the global operator new,
-// so include it in exactly one source file of a program.
+// Counts every heap allocation made through operator new. It replaces the global operator new
+// and every form that could otherwise pair a sanitizer's allocation with this free (std::stable_sort
+// takes its buffer through the nothrow form), so include it in exactly one source file of a program.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -19,5 +20,27 @@ void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++support::gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }

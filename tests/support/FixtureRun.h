@@ -34,7 +34,7 @@ inline FixtureRun RunFixture(const std::string& fixture, int scene, int frames,
     o.scene = scene;
     o.seed = seed;
     o.frames = frames;
-    o.input = root + "/" + input;
+    o.input = input.starts_with('/') ? input : root + "/" + input; // an absolute path: a file of the test's
     o.trace = dir + "/run.trace";
     FixtureRun run;
     run.exitCode = app::RunHeadless(o);

@@ -123,3 +123,80 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A walk that cannot get there ends at the connected mesh's nearest point, not where the search
+// gave up: here the edge of the floor facing a separate island.
+TEST_F(NavigationAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
+    Level();
+    SceneObject* island = world.CreateObject("island");
+    island->transform().SetPosition({20, -0.5f, 0});
+    auto* top = island->AddComponent<BoxCollider>();
+    top->size = {4, 1, 4};
+    top->walkable = true;
+    NavMesh& mesh = world.system<NavMesh>();
+    ASSERT_TRUE(mesh.Build());
+
+    Vector3 end;
+    ASSERT_TRUE(mesh.FindPath({-5, 0, 0}, {5, 0, 3}, end)); // around the wall
+    EXPECT_NEAR(end.x, 5, 0.2f);
+    EXPECT_NEAR(end.z, 3, 0.2f);
+
+    ASSERT_TRUE(mesh.FindPath({-5, 0, 0}, {20, 0, 0}, end));
+    EXPECT_NEAR(end.x, 10 - 0.35f, 0.25f); // the floor's edge, less the agent's radius
+    EXPECT_NEAR(end.z, 0, 0.25f);
+
+    EXPECT_FALSE(mesh.FindPath({-5, 0, 0}, {60, 0, 0}, end)); // no mesh near the target
+}
+
+// Agents that join one by one after the mesh was built: the crowd outgrows its first size and
+// every agent keeps walking, those that joined early included.
+TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
+    World world;
+    LogCapture log;
+    SceneObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* ground = floor->AddComponent<BoxCollider>();
+    ground->size = {60, 1, 60};
+    ground->walkable = true;
+    ASSERT_TRUE(world.system<NavMesh>().Build());
+    std::vector<NavigationAgent*> agents;
+    for (int i = 0; i < 600; ++i) {
+        SceneObject* go = world.CreateObject("guard");
+        go->transform().SetPosition(
+            {-27.0f + 2.0f * static_cast<float>(i % 25), 0, -27.0f + 2.0f * static_cast<float>(i / 25)});
+        agents.push_back(go->AddComponent<NavigationAgent>());
+        ASSERT_TRUE(agents.back()->isOnNavMesh()) << "agent " << i;
+        if (i == 0) {
+            ASSERT_TRUE(agents[0]->GoTo({27, 0, 27}));
+        }
+        if (i == 300) world.StepFrames(10); // the first agent is on its way before the crowd grows
+    }
+    const Vector3 before = agents[0]->transform().position();
+    world.StepFrames(30);
+    EXPECT_GT(Vector3::Distance(agents[0]->transform().position(), before), 0.5f);
+    EXPECT_TRUE(agents[0]->hasDestination());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+// A floor too wide for one tile is built in tiles; an agent walks across their seams.
+TEST(NavMeshTiles, AnAgentWalksAcrossAWideFloor) {
+    World world;
+    LogCapture log;
+    SceneObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* ground = floor->AddComponent<BoxCollider>();
+    ground->size = {150, 1, 150};
+    ground->walkable = true;
+    SceneObject* go = world.CreateObject("guard");
+    go->transform().SetPosition({-60, 0, -60});
+    auto* agent = go->AddComponent<NavigationAgent>();
+    agent->speed = 10;
+    agent->acceleration = 50;
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->GoTo({60, 0, 60}));
+    for (int i = 0; i < 60 * 25 && agent->distanceLeft() > 0.05f; ++i)
+        world.Step();
+    EXPECT_NEAR(agent->transform().position().x, 60, 0.1f);
+    EXPECT_NEAR(agent->transform().position().z, 60, 0.1f);
+    EXPECT_EQ(log.Errors(), 0);
+}

@@ -174,6 +174,19 @@ TEST_F(SceneLoaderTest, BadInputNamesFileObjectAndKeyAndLeavesNoScene) {
          one(R"({"type": "Probe", "onStart": [{"target": "b", "component": "Probe", "method": "Poke"}]})",
              R"(, {"name": "B", "id": "b"})"),
          "key 'Probe.onStart[0].target': object 'B' has no Probe"},
+        {"a key twice", one(R"({"type": "Probe", "speed": 1, "type": "Other"})"),
+         "scene.json: at 'objects[0].components[0]', key 'type': the key appears twice in one object"},
+        {"an object key twice",
+         R"({"objects": [{"name": "A"}, {"name": "B", "active": true, "active": false}]})",
+         "scene.json: at 'objects[1]', key 'active': the key appears twice"},
+        {"nested too deep",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "path": )" + std::string(300, '[') +
+             std::string(300, ']') + "}]}]}",
+         "scene.json: at 'objects[0].components[0].path[0][0]"},
+        {"a long text is cut", one(R"({"type": "Probe", "speed": ")" + std::string(100000, 'x') + R"("})"),
+         "expected a number, got \"" + std::string(40, 'x') + "...\""},
+        {"a long id is cut", one(R"({"type": "Probe", "other": ")" + std::string(100000, 'y') + R"("})"),
+         "key 'Probe.other': no object with id \"" + std::string(100, 'y')},
         {"error in a template file's child", one(R"({"type": "Probe", "prefab": "template:Broken"})"),
          "/tests/scenes/templates/Broken.json: object 'Broken/Part', key 'Probe.count': expected a whole "
          "number"},
@@ -183,7 +196,8 @@ TEST_F(SceneLoaderTest, BadInputNamesFileObjectAndKeyAndLeavesNoScene) {
         Probe::awakes = 0;
         LogCapture log;
         std::string error = LoadText(c.text);
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 400);
+        EXPECT_LT(error.size(), 800u); // whatever the file holds
         EXPECT_TRUE(world.activeScene().roots().empty());
         EXPECT_EQ(Probe::awakes, 0);
         EXPECT_EQ(world.system<SceneTemplates>().Find("Broken"), nullptr);

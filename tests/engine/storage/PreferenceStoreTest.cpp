@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,12 +85,13 @@ TEST_F(PreferenceStoreTest, ValuesSurviveASaveAndReload) {
     EXPECT_FALSE(s.HasKey("Gone"));
 }
 
-TEST_F(PreferenceStoreTest, InterruptedSaveLeavesTheLastFlushedState) {
+TEST_F(PreferenceStoreTest, InterruptedSaveLeavesTheFileInPlaceAndItsCompleteStateLoads) {
     struct Case {
         SaveStep step;
-        int expected; // coins that load afterwards: the last completed flush
+        int expected; // coins that load afterwards: the newest complete state
     };
-    for (Case c : {Case{SaveStep::Written, 1}, Case{SaveStep::Synced, 1}, Case{SaveStep::BackedUp, 1},
+    // Once the temporary file is complete, the next start finishes the save.
+    for (Case c : {Case{SaveStep::Written, 2}, Case{SaveStep::Synced, 2}, Case{SaveStep::BackedUp, 2},
                    Case{SaveStep::Renamed, 2}}) {
         SCOPED_TRACE(SaveStepName(c.step));
         fs::remove_all(dir);
@@ -103,6 +106,8 @@ TEST_F(PreferenceStoreTest, InterruptedSaveLeavesTheLastFlushedState) {
             EXPECT_FALSE(s.Save());
             EXPECT_TRUE(s.changed()); // still pending: the next save writes it
             EXPECT_EQ(log.Errors(), 1);
+            EXPECT_TRUE(fs::exists(file)) << "no store file at this instant";
+            EXPECT_EQ(PreferenceStore(file).Load(), true);
         }
         EXPECT_EQ(LoadCoins(), c.expected);
         // The next save after the interrupted one completes and keeps a good backup.
@@ -110,6 +115,39 @@ TEST_F(PreferenceStoreTest, InterruptedSaveLeavesTheLastFlushedState) {
         EXPECT_EQ(LoadCoins(), 3);
         fs::remove(file);
         EXPECT_EQ(LoadCoins(), c.expected); // now the backup
+    }
+}
+
+TEST_F(PreferenceStoreTest, ATornOrOlderTemporaryFileIsLeftAlone) {
+    SaveGenerations(1, 2);
+    const std::string tmp = file + ".tmp";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"torn",
+         [&] {
+             Write(tmp, PreferenceStore::Serialize(PreferenceStore::Values{{"TotalCoins", 9}}).substr(0, 30));
+         }},
+        {"bad checksum",
+         [&] {
+             std::string t = PreferenceStore::Serialize(PreferenceStore::Values{{"TotalCoins", 9}});
+             Write(tmp, t.replace(t.find("\"TotalCoins\": 9"), 15, "\"TotalCoins\": 8"));
+         }},
+        {"older than the store",
+         [&] {
+             Write(tmp, PreferenceStore::Serialize(PreferenceStore::Values{{"TotalCoins", 9}}));
+             fs::last_write_time(tmp, fs::last_write_time(file) - std::chrono::seconds(10));
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        LogCapture log;
+        EXPECT_EQ(LoadCoins(), 2);
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_TRUE(fs::exists(tmp)); // only the next save replaces it
     }
 }
 
@@ -124,7 +162,8 @@ TEST_F(PreferenceStoreTest, KilledMidSaveLoadsACompleteState) {
         for (int n = 1;; ++n) {
             s.SetInt("TotalCoins", n);
             for (int k = 0; k < 300; ++k)
-                s.SetInt("k" + std::to_string(k), n);
+                s.SetInt(std::string("k").append(std::to_string(k)),
+                         n); // "k" + ...: false -Wrestrict, GCC 12 -O3
             if (!s.Save()) _exit(1);
             if (write(pipefd[1], &n, sizeof n) != sizeof n) _exit(1);
         }

@@ -3,6 +3,8 @@
 #include "game/combat/PoolManager.h"
 #include "game/combat/ProjectileWeapon.h"
 
+#include "engine/scene_io/SceneFile.h"
+
 using namespace combat;
 
 namespace {
@@ -120,6 +122,39 @@ TEST_F(PoolTest, ClearingDestroysTheListsObjectsAtOnceAndTheNextRequestRefills) 
     EXPECT_TRUE(poolObject->children().empty());
     Get();
     EXPECT_EQ(pool->BulletsPool.size(), 10u);
+}
+
+TEST_F(PoolTest, PoolSizesInASceneFileAreCheckedAtLoad) {
+    struct Case {
+        std::string count;
+        bool loads;
+    };
+    for (const Case& c : {Case{"0", true}, Case{"10000", true}, Case{"-5", false}, Case{"10001", false},
+                          Case{"2147483647", false}, Case{"1e9", false}}) {
+        SCOPED_TRACE(c.count);
+        for (const char* key : {"InitialBulletCount", "InitialProjectilesCount"}) {
+            const std::string text =
+                R"({"objects": [{"name": "Pool", "components": [{"type": "PoolManager", ")" +
+                std::string(key) + "\": " + c.count + "}]}]}";
+            engine::World other;
+            std::string error;
+            other.SetSceneLoader(
+                [&](engine::World& w, engine::Scene& s, int) {
+                    return engine::LoadSceneText(w, s, text, "pool.json", DECOY_SOURCE_DIR "/tests/scenes",
+                                                 error);
+                },
+                1);
+            EXPECT_EQ(other.LoadSceneNow(0), c.loads) << error;
+            if (!c.loads) {
+                EXPECT_EQ(error.rfind("pool.json: object 'Pool', key 'PoolManager." + std::string(key) +
+                                          "': expected a count from 0 to 10000, got ",
+                                      0),
+                          0u)
+                    << error;
+            }
+        }
+    }
+    world.MakeCurrent();
 }
 
 TEST_F(PoolTest, InstanceIsTheScenesPoolOrANewEmptyOne) {

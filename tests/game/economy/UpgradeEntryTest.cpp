@@ -20,7 +20,8 @@ json Weapon(int attempts) {
         Entry("CountingWeaponPower", "power", attempts,
               {{"FirstWeapon", "w0"}, {"SecondWeapon", "w1"}, {"ThirdWeapon", "w2"}, {"FourthWeapon", "w3"}});
     for (int i = 0; i < 4; ++i)
-        w["children"].push_back({{"name", "w" + std::to_string(i)}, {"id", "w" + std::to_string(i)}});
+        w["children"].push_back({{"name", std::string("w").append(std::to_string(i))},
+                                 {"id", std::string("w").append(std::to_string(i))}});
     return w;
 }
 
@@ -35,7 +36,8 @@ struct EntryTest : EconomyTest {
     std::vector<std::string> Shown() {
         std::vector<std::string> out;
         for (int i = 0; i < 4; ++i)
-            if (Obj("w" + std::to_string(i))->activeFlag()) out.push_back("w" + std::to_string(i));
+            if (Obj(std::string("w").append(std::to_string(i)))->activeFlag())
+                out.push_back(std::string("w").append(std::to_string(i)));
         return out;
     }
 };

@@ -105,9 +105,11 @@ TEST_F(LevelFlowTest, LoopedLevelIndexWrapsOverTheList) {
     struct Case {
         int stored, index;
     };
-    for (auto c : {Case{0, 0}, Case{2, 2}, Case{3, 0}, Case{4, 1}, Case{7, 1}}) {
+    // A negative number (an edited store) is the first level, never an index before the list.
+    for (auto c : {Case{0, 0}, Case{2, 2}, Case{3, 0}, Case{4, 1}, Case{7, 1}, Case{-1, 0}, Case{-5, 0}}) {
         store.SetInt("CurrentLevel", c.stored);
         EXPECT_EQ(gm->GetLoopedLevelInt(), c.index) << c.stored;
+        EXPECT_GE(gm->GetCurrentLevel(), 0) << c.stored;
     }
     store.SetInt("CurrentLevel", 3);
     world.LoadScene(0);

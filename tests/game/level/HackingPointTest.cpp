@@ -70,6 +70,25 @@ TEST_F(HackingTest, PointsMustBeHackedWithinEachOthersCountdown) {
     EXPECT_EQ(world.routines().running(), 0u);
 }
 
+TEST_F(HackingTest, UnhackEndsTheCountdownSoAReHackGetsAFullOne) {
+    HackingPoint* a = Point("A");
+    Point("B"); // keeps a single hack from opening everything
+    world.Step();
+    a->Hack();
+    world.StepSeconds(0.5f);
+    a->Unhack(); // as a bound callback would, while the countdown still runs
+    EXPECT_FALSE(a->isHacked);
+    world.StepSeconds(0.1f);
+    a->Hack();
+    EXPECT_EQ(world.routines().running(), 1u);
+    world.StepSeconds(4.8f);
+    EXPECT_TRUE(a->isHacked) << "locked before a full countdown after the re-hack";
+    EXPECT_EQ(a->TimerText->text, "1");
+    world.StepSeconds(0.4f);
+    EXPECT_FALSE(a->isHacked);
+    EXPECT_EQ(world.routines().running(), 0u);
+}
+
 TEST_F(HackingTest, DeactivatingOnePointEmptiesTheList) {
     HackingPoint* a = Point("A");
     HackingPoint* b = Point("B");

@@ -4,6 +4,8 @@
 #include "game/level/Coin.h"
 #include "game/level/MoneyCollection.h"
 
+#include "engine/media/MediaTypes.h"
+
 using namespace engine;
 
 namespace {
@@ -37,6 +39,57 @@ TEST_F(MoneyTest, ExcludedMoneyPaysButDoesNotCount) {
     world.Step();
     EXPECT_EQ(world.Find("Coin"), nullptr);
     EXPECT_EQ(world.Find("Bonus"), nullptr);
+}
+
+TEST_F(MoneyTest, ACoinDestroyedOtherwiseNoLongerCounts) {
+    auto* collection = world.CreateObject("Money")->AddComponent<MoneyCollection>();
+    int allCollected = 0;
+    hub->OnAllMoneyCollected.Subscribe(this, &allCollected, [&] { ++allCollected; });
+    Coin* kept = world.CreateObject("Coin")->AddComponent<Coin>();
+    Coin* lost = world.CreateObject("Lost")->AddComponent<Coin>();
+    BoxCollider* playerCollider = Body("Player", eLayers::Player);
+    world.Step();
+    ASSERT_EQ(collection->coins.size(), 2u);
+    Destroy(&lost->sceneObject());
+    world.Step();
+    EXPECT_FALSE(collection->coins[1]); // the list holds it weakly: it reads as none
+    kept->OnZoneEnter(*playerCollider);
+    EXPECT_TRUE(collection->coins.empty());
+    EXPECT_EQ(allCollected, 1);
+}
+
+TEST_F(MoneyTest, TheEffectCopyGoesAfterItsTimeWhereverItsParticlesAre) {
+    struct Case {
+        const char* name;
+        bool child; // the particle system sits on a child of the template's root
+        bool particles;
+        float after; // seconds until the copy is gone
+    };
+    for (Case c : {Case{"on the root", false, true, 1.0f}, Case{"on a child", true, true, 1.0f},
+                   Case{"none", false, false, ParticleMain{}.duration}}) {
+        RegisterMediaTypes(); // a copy keeps only registered components
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SceneObject> effect = world.CreateTemplate("Sparkle");
+        if (c.particles) {
+            SceneObject* holder = effect.get();
+            if (c.child) holder = world.CreateObject("Sparks", effect.get());
+            auto* ps = holder->AddComponent<ParticleSystem>();
+            ps->main.duration = c.after;
+            ps->main.loop = false;
+        }
+        Coin* coin = world.CreateObject("Coin")->AddComponent<Coin>();
+        coin->collectParticleEffect = effect.get();
+        BoxCollider* playerCollider = Body("Player", eLayers::Player);
+        world.Step();
+        coin->OnZoneEnter(*playerCollider);
+        world.Step();
+        ASSERT_NE(world.Find("Sparkle"), nullptr);
+        world.StepSeconds(c.after - 0.1f);
+        EXPECT_NE(world.Find("Sparkle"), nullptr);
+        world.StepSeconds(0.2f);
+        EXPECT_EQ(world.Find("Sparkle"), nullptr);
+        world.DestroyAtOnce(&playerCollider->sceneObject());
+    }
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#include "app/runner/Session.h"
+#include "app/runner/Registration.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene_io/BuildList.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/MobileAds.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/storage/Preferences.h"
+
+#include <iostream>
+
+namespace app {
+
+using engine::Log;
+
+namespace {
+
+// Destroys every object, so behaviours get their deactivation (and may write preferences)
+// before the store's last save.
+void TearDown(engine::World& world) {
+    std::vector<engine::Ref<engine::SceneObject>> roots;
+    world.ForEachObject(true, [&](engine::SceneObject& go) {
+        if (!go.parent()) roots.emplace_back(&go);
+        return true;
+    });
+    for (auto& r : roots)
+        world.DestroyAtOnce(r.get());
+}
+
+} // namespace
+
+bool Session::Open(const RunOptions& options) {
+    RegisterAllTypes();
+
+    std::string error;
+    dataDir_ = options.dataDir.empty() ? engine::DataFiles::DefaultDirectory() : options.dataDir;
+    if (!engine::DataFiles::EnsureDirectory(dataDir_, error)) {
+        Log::Error("data directory: " + error);
+        return false;
+    }
+    // Before anything reads or writes there: a second game on the directory stops here.
+    if (!lock_.Acquire(dataDir_, error)) {
+        Log::Error("data directory: " + error);
+        return false;
+    }
+    engine::DataFiles::SetDirectory(dataDir_);
+    const std::string buildPath =
+        options.buildList.empty() ? DECOY_ASSETS_DIR "/build.json" : options.buildList;
+    auto build = engine::BuildList::Load(buildPath, error);
+    if (!build) {
+        Log::Error(error);
+        return false;
+    }
+    assetRoot_ = build->root;
+    engine::analytics::Analytics::Configure(dataDir_);
+    // The ads settings (identifiers, keyword, simulated fill) sit beside the build list.
+    const std::string adsPath = build->root + "/ads.json";
+    if (engine::DataFiles::Exists(adsPath)) {
+        auto ads = engine::ads::LoadAdSettings(adsPath);
+        if (!ads) return false;
+        engine::ads::MobileAds::Configure(*ads);
+    }
+    if (!options.input.empty() && !input_.Load(options.input, error)) {
+        Log::Error(error);
+        return false;
+    }
+    std::ostream* traceOut = nullptr;
+    if (options.trace == "-") {
+        traceOut = &std::cout;
+    } else if (!options.trace.empty()) {
+        traceFile_.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile_) {
+            Log::Error("cannot write the trace file '" + options.trace + "'");
+            return false;
+        }
+        traceOut = &traceFile_;
+    }
+
+    engine::Random::Seed(options.seed);
+    world_ = std::make_unique<engine::World>();
+    world_->SetFrameTime(options.dt);
+    if (traceOut) trace_ = std::make_unique<TraceWriter>(*world_, *traceOut);
+    store_ = std::make_unique<engine::PreferenceStore>(dataDir_ + "/prefs.json");
+    store_->Load();
+    store_->AttachTo(*world_);
+    engine::Preferences::Bind(store_.get());
+    open_ = true;
+
+    if (trace_)
+        input_.onInspect = [this](nlohmann::ordered_json fields) {
+            trace_->WriteJson("inspect", std::move(fields));
+        };
+    world_->system<ScriptedInput>().script = &input_;
+    build->Install(*world_);
+    return world_->LoadSceneNow(options.scene);
+}
+
+int Session::Close(bool ok) {
+    if (!open_) return 1;
+    open_ = false;
+    TearDown(*world_);
+    if (!store_->SaveIfChanged("exit")) ok = false;
+    if (trace_) trace_->DumpPreferences(*store_);
+    // The trace is complete: nothing after this point is part of the run.
+    trace_.reset();
+    if (traceFile_.is_open()) traceFile_.close();
+    engine::Preferences::Bind(nullptr);
+    return ok && input_.failures() == 0 ? 0 : 1;
+}
+
+} // namespace app

@@ -1,0 +1,374 @@
+// The browser build's navigation: the same mesh and crowd as the native build, with Recast and
+// Detour running in the @recast-navigation/wasm module behind NavBridge.js.
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavBridge.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationAgent.h"
+#include "engine/navigation/WalkableGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr float kCellSize = 0.2f;
+constexpr float kCellHeight = 0.2f;
+constexpr float kAgentHeight = 1.8f;
+constexpr float kAgentRadius = 0.35f;
+constexpr float kAgentClimb = 0.4f;
+constexpr int kMaxAgents = 256;
+constexpr float kMaxAgentRadius = 2;
+constexpr float kSearchExtents[3] = {2, 4, 2};
+// Detour's values, as the bridge hands them over.
+constexpr int kTargetNone = 0, kTargetFailed = 1, kTargetValid = 2;
+constexpr float kCrowdFlags =
+    1 | 2 | 4 | 8 | 16; // anticipate turns, avoidance, separation, optimize vis/topo
+
+std::string Where(const Vector3& p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return buf;
+}
+
+const char* StepName(int step) {
+    switch (step) {
+    case kNavStepHeightfield:
+        return "the heightfield";
+    case kNavStepRasterize:
+        return "rasterizing";
+    case kNavStepCompact:
+        return "the compact heightfield";
+    case kNavStepErode:
+        return "eroding";
+    case kNavStepRegions:
+        return "regions";
+    case kNavStepContours:
+        return "contours";
+    case kNavStepPolygons:
+        return "polygons";
+    case kNavStepDetail:
+        return "the detail mesh";
+    case kNavStepDetour:
+        return "the Detour mesh";
+    case kNavStepCrowd:
+        return "the query and crowd";
+    case kNavStepNoModule:
+        return "loading Recast (the page has no recast-navigation module)";
+    default:
+        return "an unknown step";
+    }
+}
+
+} // namespace
+
+struct NavMesh::Impl {
+    explicit Impl(World& w) : world(w) {}
+    World& world;
+    bool ready = false;
+    std::vector<NavigationAgent*> agents;
+    std::vector<std::array<Vector3, 3>> floors;
+    bool attempted = false;
+    std::string reason;  // why there is no mesh
+    std::string problem; // the same as told once, when an agent needs it
+    bool told = false;
+
+    bool Fail(std::string why) {
+        reason = std::move(why);
+        problem = "navigation: " + reason + "; agents will stand still";
+        return false;
+    }
+
+    float FloorHeight(float x, float z, float meshY) const {
+        float best = meshY;
+        float bestGap = 2.5f * kCellHeight;
+        for (const auto& t : floors) {
+            const float d = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (t[1].z - t[0].z);
+            if (std::fabs(d) < 1e-9f) continue;
+            const float u = ((x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (z - t[0].z)) / d;
+            const float v = ((t[1].x - t[0].x) * (z - t[0].z) - (x - t[0].x) * (t[1].z - t[0].z)) / d;
+            if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+            const float y = t[0].y + u * (t[1].y - t[0].y) + v * (t[2].y - t[0].y);
+            if (std::fabs(y - meshY) < bestGap) {
+                bestGap = std::fabs(y - meshY);
+                best = y;
+            }
+        }
+        return best;
+    }
+
+    void Clear() {
+        for (NavigationAgent* a : agents)
+            a->slot_ = -1;
+        if (ready) decoy_nav_clear();
+        ready = false;
+        floors.clear();
+    }
+
+    NavBridgeAgent Params(NavigationAgent& a) const {
+        NavBridgeAgent p{};
+        p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
+        p.height = std::max(a.height, 0.01f);
+        p.maxAcceleration = std::max(a.acceleration, 0.0f);
+        p.maxSpeed = std::max(a.speed, 0.0f);
+        p.collisionQueryRange = p.radius * 12;
+        p.pathOptimizationRange = p.radius * 30;
+        p.updateFlags = kCrowdFlags;
+        p.separationWeight = 2;
+        a.appliedSpeed_ = a.speed;
+        a.appliedAcceleration_ = a.acceleration;
+        a.appliedRadius_ = a.radius;
+        a.appliedHeight_ = a.height;
+        return p;
+    }
+
+    unsigned Nearest(const Vector3& p, float out[3]) const {
+        const float pos[3] = {p.x, p.y, p.z};
+        return decoy_nav_nearest(pos, kSearchExtents, out);
+    }
+
+    NavBridgeAgentState State(int slot) const {
+        NavBridgeAgentState s{};
+        decoy_crowd_agent(slot, &s.npos[0]);
+        return s;
+    }
+
+    void Join(NavigationAgent& a) {
+        if (!ready && !problem.empty() && !told) {
+            Log::Error(problem);
+            told = true;
+        }
+        if (!ready || a.slot_ >= 0) return;
+        const Vector3 p = a.sceneObject().transform().position();
+        float at[3];
+        int slot = -1;
+        if (Nearest(p, at) != 0) {
+            const NavBridgeAgent params = Params(a);
+            slot = decoy_crowd_add(at, &params.radius);
+        }
+        if (slot < 0) {
+            if (!a.reportedOffMesh_)
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
+                           " is not on the navigation mesh; it stays where it is");
+            a.reportedOffMesh_ = true;
+            return;
+        }
+        a.slot_ = slot;
+        a.arrived_ = false;
+        if (a.hasDestination_ && !a.stopped_) Move(a);
+    }
+
+    void Leave(NavigationAgent& a) {
+        if (ready && a.slot_ >= 0) decoy_crowd_remove(a.slot_);
+        a.slot_ = -1;
+    }
+
+    bool Move(NavigationAgent& a) {
+        if (a.slot_ < 0) return false;
+        float at[3];
+        const unsigned ref = Nearest(a.destination_, at);
+        if (ref == 0) return false;
+        const Vector3 target{at[0], at[1], at[2]};
+        // Game code sets the same destination every frame; replanning each time would stall the agent.
+        const int state = static_cast<int>(State(a.slot_).targetState);
+        const bool going = a.arrived_ || (state != kTargetNone && state != kTargetFailed);
+        if (!a.stopped_ && going && Vector3::Distance(target, a.meshTarget_) < 1e-3f) return true;
+        a.arrived_ = false;
+        a.meshTarget_ = target;
+        return a.stopped_ || decoy_crowd_request_move(a.slot_, ref, at) != 0;
+    }
+
+    void Halt(NavigationAgent& a) {
+        if (a.slot_ >= 0) decoy_crowd_halt(a.slot_);
+    }
+
+    float Remaining(const NavigationAgent& a) const {
+        if (!a.hasDestination_) return 0;
+        if (a.slot_ < 0) return Vector3::Distance(a.sceneObject().transform().position(), a.destination_);
+        const NavBridgeAgentState s = State(a.slot_);
+        Vector3 from{s.npos[0], s.npos[1], s.npos[2]};
+        const bool moving = static_cast<int>(s.targetState) == kTargetValid;
+        if (!moving || a.arrived_) return Vector3::Distance(from, a.meshTarget_);
+        const int n = static_cast<int>(s.ncorners);
+        float d = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vector3 c{s.corners[i * 3], s.corners[i * 3 + 1], s.corners[i * 3 + 2]};
+            d += Vector3::Distance(from, c);
+            from = c;
+        }
+        if (n == 0 || s.lastCornerIsEnd == 0) d += Vector3::Distance(from, a.meshTarget_);
+        return d;
+    }
+
+    bool BuildMesh() {
+        Clear();
+        attempted = true;
+        reason.clear();
+        problem.clear();
+        told = false;
+        WalkableGeometry geo;
+        geo.Collect(world);
+        if (geo.floors.empty())
+            return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
+        NavBridgeConfig cfg{};
+        cfg.cs = kCellSize;
+        cfg.ch = kCellHeight;
+        cfg.walkableSlopeAngle = WalkableGeometry::kMaxSlope;
+        cfg.walkableHeight = std::ceil(kAgentHeight / cfg.ch);
+        cfg.walkableClimb = std::floor(kAgentClimb / cfg.ch);
+        cfg.walkableRadius = std::ceil(kAgentRadius / cfg.cs);
+        cfg.maxEdgeLen = std::floor(12 / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 8 * 8;
+        cfg.mergeRegionArea = 20 * 20;
+        cfg.maxVertsPerPoly = 6;
+        cfg.detailSampleDist = cfg.cs * 6;
+        cfg.detailSampleMaxError = cfg.ch;
+        cfg.agentHeight = kAgentHeight;
+        cfg.agentRadius = kAgentRadius;
+        cfg.agentClimb = kAgentClimb;
+        cfg.maxAgents = kMaxAgents;
+        cfg.maxAgentRadius = kMaxAgentRadius;
+        cfg.walkFlag = 1;
+        const int nverts = static_cast<int>(geo.verts.size() / 3);
+        for (int k = 0; k < 3; ++k) {
+            cfg.bmin[k] = geo.verts[k];
+            cfg.bmax[k] = geo.verts[k];
+        }
+        for (int i = 0; i < nverts; ++i)
+            for (int k = 0; k < 3; ++k) {
+                cfg.bmin[k] = std::min(cfg.bmin[k], geo.verts[i * 3 + k]);
+                cfg.bmax[k] = std::max(cfg.bmax[k], geo.verts[i * 3 + k]);
+            }
+        cfg.bmax[1] += kAgentHeight; // room above the highest floor
+        cfg.width = std::floor((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs + 0.5f);
+        cfg.height = std::floor((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs + 0.5f);
+        const int step = decoy_nav_build(geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(),
+                                         static_cast<int>(geo.areas.size()), &cfg.cs);
+        if (step == kNavStepNoPolygons)
+            return Fail("the walkable colliders leave no room for an agent (too small or covered)");
+        if (step != 0) return Fail(std::string("building the navigation mesh failed at ") + StepName(step));
+        ready = true;
+        floors = std::move(geo.floors);
+        for (NavigationAgent* a : agents)
+            Join(*a);
+        return true;
+    }
+};
+
+NavMesh::NavMesh(World& world) : impl_(std::make_unique<Impl>(world)) {}
+NavMesh::~NavMesh() {
+    impl_->Clear();
+}
+
+void NavMesh::SceneBuilt(World&, Scene&) {
+    Build();
+}
+void NavMesh::SceneUnloaded(World&) {
+    impl_->Clear();
+    impl_->attempted = false;
+}
+
+bool NavMesh::Build() {
+    return impl_->BuildMesh();
+}
+bool NavMesh::built() const {
+    return impl_->ready;
+}
+
+const std::string& NavMesh::buildProblem() const {
+    return impl_->reason;
+}
+
+// The browser builds its mesh from the scene; level checks and baking run natively.
+bool NavMesh::FindPath(const Vector3&, const Vector3&, Vector3&) const {
+    return false;
+}
+
+std::string NavMesh::BakedPath(const std::string& scenePath) {
+    return std::filesystem::path(scenePath).replace_extension(".navmesh").string();
+}
+
+bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
+    error = path + ": the browser build does not bake navigation meshes";
+    return false;
+}
+
+bool NavMesh::usedBaked() const {
+    return false;
+}
+
+bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {
+    if (!impl_->ready) return false;
+    float at[3];
+    if (impl_->Nearest(position, at) == 0) return false;
+    hit = {at[0], at[1], at[2]};
+    return Vector3::Distance(hit, position) <= maxDistance;
+}
+
+void NavMesh::Update(World&, float dt) {
+    Impl& m = *impl_;
+    if (!m.ready) return;
+    for (NavigationAgent* a : m.agents) {
+        if (a->slot_ < 0) continue;
+        if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
+            a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
+            const NavBridgeAgent p = m.Params(*a);
+            decoy_crowd_update_params(a->slot_, &p.radius);
+        }
+    }
+    decoy_crowd_update(dt);
+    for (NavigationAgent* a : m.agents) {
+        if (a->slot_ < 0) continue;
+        const NavBridgeAgentState s = m.State(a->slot_);
+        Transform& t = a->sceneObject().transform();
+        t.SetPosition({s.npos[0], m.FloorHeight(s.npos[0], s.npos[2], s.npos[1]), s.npos[2]});
+        const Vector3 flat{s.vel[0], 0, s.vel[2]};
+        if (a->updateRotation && flat.sqrMagnitude() > 1e-4f)
+            t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat),
+                                                    a->angularSpeed * dt));
+        if (!a->stopped_ && !a->arrived_ && a->hasDestination_ &&
+            static_cast<int>(s.targetState) == kTargetValid &&
+            m.Remaining(*a) <= std::max(a->stoppingDistance, 0.01f)) {
+            m.Halt(*a);
+            a->arrived_ = true;
+        }
+    }
+}
+
+void NavMesh::Add(NavigationAgent& agent) {
+    if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
+        impl_->agents.push_back(&agent);
+    if (!impl_->attempted) impl_->BuildMesh();
+    impl_->Join(agent);
+}
+
+void NavMesh::Remove(NavigationAgent& agent) {
+    impl_->Leave(agent);
+    std::erase(impl_->agents, &agent);
+}
+
+bool NavMesh::RequestMove(NavigationAgent& agent) {
+    return impl_->Move(agent);
+}
+void NavMesh::Halt(NavigationAgent& agent) {
+    impl_->Halt(agent);
+}
+float NavMesh::RemainingDistance(const NavigationAgent& agent) const {
+    return impl_->Remaining(agent);
+}
+
+Vector3 NavMesh::Velocity(const NavigationAgent& agent) const {
+    if (!impl_->ready || agent.slot_ < 0) return {};
+    const NavBridgeAgentState s = impl_->State(agent.slot_);
+    return {s.vel[0], s.vel[1], s.vel[2]};
+}
+
+} // namespace engine

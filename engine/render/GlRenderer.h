@@ -1,0 +1,119 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/render/Font.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+// A texture on the GPU.
+struct Texture {
+    unsigned id = 0;
+    int width = 0, height = 0;
+};
+
+// Where a mesh is drawn and how it looks.
+struct MeshDraw {
+    std::string mesh;
+    float arc = 90; // the fan's opening
+    glm::mat4 model{1};
+    Color color;
+    bool emissive = false;
+    bool transparent = false;
+    // An outline hull around the mesh (alpha 0: none).
+    Color outline{0, 0, 0, 0};
+};
+
+// OpenGL ES 3.0 drawing: lit meshes, unlit translucent shapes in the world, and a 2D layer on
+// top (rectangles, textures, text). The caller owns the context and makes it current first.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and loads the font; false with a message.
+    bool Init(const std::string& fontPath, std::string& error);
+    const char* glVersion() const;
+
+    // --- a frame: the world first, then the 2D layer
+    void BeginFrame(int width, int height, Color clear);
+    void SetCamera(const glm::mat4& view, const glm::mat4& projection);
+    // Opaque meshes draw at once; transparent ones wait for FlushWorld, farthest first.
+    void Draw(const MeshDraw& d);
+    // Unlit, blended triangles in world space (fans, shadows, beams), drawn in FlushWorld.
+    void WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color color);
+    void FlushWorld();
+
+    // 2D: coordinates in units of `size`, origin at the bottom-left.
+    void Begin2D(float width, float height);
+    void Rect(float x, float y, float w, float h, Color color, const Texture* texture = nullptr,
+              glm::vec4 uv = {0, 0, 1, 1});
+    // A pie of the disc in (x, y, w, h) from 12 o'clock clockwise, `amount` of the turn.
+    void Radial(float x, float y, float w, float h, float amount, Color color);
+    void Disc(float cx, float cy, float radius, Color color, bool ring = false);
+    // One line at the pen (x = left, y = baseline), size in units.
+    void TextLine(std::string_view line, float x, float baseline, float size, Color color);
+    void End2D();
+    const Font& font() const { return font_; }
+
+    // A PNG from a file, cached by path; null (error logged once) when it cannot be read.
+    const Texture* LoadTexture(const std::string& path);
+    // A texture from RGBA pixels, replaced when the key is loaded again.
+    const Texture* UploadTexture(const std::string& key, int width, int height, const std::uint8_t* rgba);
+
+    // Waits until the GPU has drawn everything asked so far.
+    void Finish() const;
+    // The frame as drawn, top row first, RGBA.
+    std::vector<std::uint8_t> ReadPixels() const;
+    bool SavePng(const std::string& path, std::string& error) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
+    glm::vec3 lightColor{0.85f, 0.85f, 0.8f};
+    glm::vec3 ambient{0.38f, 0.4f, 0.46f};
+    bool toon = true;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int count = 0;
+    };
+    struct Vertex2 {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    const GpuMesh* MeshFor(const std::string& name, float arc);
+    void DrawMeshNow(const MeshDraw& d, bool depthWrite);
+    void Push(const Vertex2& v) { batch_.push_back(v); }
+    void UseTexture(const Texture* t, bool alphaOnly);
+    void FlushBatch();
+
+    int width_ = 0, height_ = 0;
+    unsigned meshProgram_ = 0, flatProgram_ = 0;
+    unsigned batchVao_ = 0, batchVbo_ = 0;
+    Texture white_, fontTexture_;
+    const Texture* batchTexture_ = nullptr;
+    bool batchAlpha_ = false;
+    glm::mat4 viewProj_{1}, matrix2D_{1};
+    glm::vec3 eye_{0};
+    std::vector<Vertex2> batch_;
+    std::vector<Vertex2> worldTris_;
+    std::vector<MeshDraw> transparent_;
+    std::map<std::string, GpuMesh> meshes_;
+    std::map<std::string, std::unique_ptr<Texture>> textures_;
+    Font font_;
+};
+
+// A straightforward PNG write of RGBA rows (top first); false with a message.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
+
+} // namespace engine::render

@@ -1,0 +1,369 @@
+#include "engine/render/SceneRenderer.h"
+#include "engine/core/Camera.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/media/Outline.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/TrailRenderer.h"
+#include "engine/media/VideoClip.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/services/MobileAds.h"
+#include "engine/services/SimulatedAdNetwork.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace engine::render {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+glm::vec3 V(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+glm::mat4 ModelOf(const Transform& t) {
+    const Quaternion q = t.rotation();
+    glm::mat4 m = glm::translate(glm::mat4(1), V(t.position()));
+    m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    return glm::scale(m, V(t.lossyScale()));
+}
+
+Color Mul(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);)
+        out.push_back(line);
+    if (out.empty()) out.emplace_back();
+    return out;
+}
+
+} // namespace
+
+std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, float size, int alignment,
+                                     float x, float y, float w, float h) {
+    std::vector<TextPlacement> out;
+    auto lines = Lines(text);
+    const float lh = font.LineHeight(size), ascent = font.Ascent(size);
+    const float block = lh * static_cast<float>(lines.size());
+    const int row = alignment / 3, column = alignment % 3;
+    float top = row == 0 ? y + h : row == 1 ? y + h / 2 + block / 2 : y + block;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float lw = font.Width(lines[i], size);
+        float lx = column == 0 ? x : column == 1 ? x + (w - lw) / 2 : x + w - lw;
+        out.push_back({lx, top - lh * static_cast<float>(i) - ascent, lines[i]});
+    }
+    return out;
+}
+
+void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
+    world.MakeCurrent();
+    gl.BeginFrame(width, height, clearColor);
+    Camera* cam = Camera::main();
+    if (cam) {
+        const Transform& t = cam->transform();
+        const Quaternion q = t.rotation();
+        glm::mat4 camWorld =
+            glm::translate(glm::mat4(1), V(t.position())) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+        glm::mat4 view = glm::inverse(camWorld);
+        float aspect = world.screenSize.y > 0 ? world.screenSize.x / world.screenSize.y : 1;
+        glm::mat4 proj = cam->orthographic
+                             ? glm::orthoLH_NO(-cam->orthographicSize * aspect,
+                                               cam->orthographicSize * aspect, -cam->orthographicSize,
+                                               cam->orthographicSize, cam->nearClipPlane, cam->farClipPlane)
+                             : glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect,
+                                                     cam->nearClipPlane, cam->farClipPlane);
+        gl.SetCamera(view, proj);
+        DrawMeshes(world, gl);
+        DrawEffects(world, gl, view);
+        gl.FlushWorld();
+    }
+    gl.Begin2D(world.screenSize.x, world.screenSize.y);
+    if (cam) DrawWorldUi(world, gl);
+    DrawUi(world, gl);
+    DrawAds(world, gl);
+    gl.End2D();
+}
+
+void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+        if (!r->isLive()) continue;
+        MeshDraw d;
+        d.mesh = r->mesh;
+        d.arc = r->arc;
+        d.model = ModelOf(r->transform());
+        d.color = r->color;
+        d.emissive = r->emissive;
+        d.transparent = r->transparent;
+        if (auto* o = r->sceneObject().GetComponentInParent<Outline>(); o && o->isLive())
+            d.outline = o->OutlineColor;
+        gl.Draw(d);
+        if (r->shadow > 0) {
+            // A soft round shadow: a dark centre fading out, just above the floor.
+            glm::vec3 c = V(r->transform().position());
+            c.y = 0.03f;
+            const int steps = 24;
+            for (int i = 0; i < steps; ++i) {
+                float a0 = 2 * kPi * static_cast<float>(i) / steps,
+                      a1 = 2 * kPi * static_cast<float>(i + 1) / steps;
+                glm::vec3 p0 = c + r->shadow * glm::vec3(std::cos(a0), 0, std::sin(a0));
+                glm::vec3 p1 = c + r->shadow * glm::vec3(std::cos(a1), 0, std::sin(a1));
+                gl.WorldTriangle(c, p0, p1, {0, 0, 0, 0.35f});
+            }
+        }
+    }
+}
+
+void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view) {
+    // Billboards face the camera: its right and up axes in the world.
+    glm::mat4 camWorld = glm::inverse(view);
+    glm::vec3 right = glm::vec3(camWorld[0]), up = glm::vec3(camWorld[1]);
+    for (ParticleSystem* p : world.FindAll<ParticleSystem>()) {
+        if (!p->isLive() || !p->isPlaying()) continue;
+        glm::vec3 origin = V(p->transform().position());
+        const float duration = std::max(p->main.duration, 0.01f);
+        for (int i = 0; i < 16; ++i) {
+            // Each particle has its own phase, direction and lifetime, all fixed by its index.
+            float phase = std::fmod(p->time() / duration + static_cast<float>(i) / 16, 1.0f);
+            float angle = static_cast<float>(i) * 2.399f;
+            glm::vec3 pos = origin + glm::vec3(std::cos(angle) * phase * 1.2f, phase * 1.5f,
+                                               std::sin(angle) * phase * 1.2f);
+            float s = 0.18f * (1 - phase) + 0.04f;
+            Color c{1, 0.85f, 0.3f, 0.9f * (1 - phase)};
+            glm::vec3 a = pos - right * s - up * s, b = pos + right * s - up * s,
+                      d = pos + right * s + up * s, e = pos - right * s + up * s;
+            gl.WorldTriangle(a, b, d, c);
+            gl.WorldTriangle(a, d, e, c);
+        }
+    }
+    const double now = world.time();
+    for (auto it = trails_.begin(); it != trails_.end();) {
+        bool alive = false;
+        for (TrailRenderer* t : world.FindAll<TrailRenderer>())
+            alive |= t == it->first;
+        it = alive ? std::next(it) : trails_.erase(it);
+    }
+    for (TrailRenderer* t : world.FindAll<TrailRenderer>()) {
+        auto& pts = trails_[t];
+        if (t->isLive() && t->emitting) {
+            glm::vec3 p = V(t->transform().position());
+            if (pts.empty() || glm::distance(pts.back().position, p) > 0.05f) pts.push_back({p, now});
+        }
+        while (!pts.empty() && now - pts.front().time > t->time)
+            pts.pop_front();
+        // A ribbon: each segment widened sideways to the view, fading towards its tail.
+        glm::vec3 forward = -glm::vec3(camWorld[2]);
+        for (std::size_t i = 1; i < pts.size(); ++i) {
+            glm::vec3 a = pts[i - 1].position, b = pts[i].position;
+            glm::vec3 side = glm::cross(b - a, forward);
+            if (glm::length(side) < 1e-5f) continue;
+            side = glm::normalize(side) * 0.12f;
+            float k = static_cast<float>(i) / static_cast<float>(pts.size());
+            Color c{0.8f, 0.9f, 1, 0.6f * k};
+            gl.WorldTriangle(a - side, a + side, b + side, c);
+            gl.WorldTriangle(a - side, b + side, b - side, c);
+        }
+    }
+}
+
+void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.FindAll<Canvas>())
+        if (c->isLive() && c->screenSpace() && !c->sceneObject().parent()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases)
+        DrawWidget(world, gl, c->sceneObject());
+}
+
+void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
+    if (!go.activeInScene()) return;
+    if (auto* rt = go.GetComponent<UiRect>()) {
+        const ScreenRect r = rt->screenRect();
+        float tint = 1;
+        if (auto* b = go.GetComponent<Button>(); b && b->isLive()) {
+            const Input& in = world.input();
+            if (!b->interactable)
+                tint = 0.55f;
+            else if (in.primaryPressed && r.Contains(in.pointerPosition))
+                tint = 0.75f;
+        }
+        if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
+            const Texture* tex =
+                img->sprite.empty() ? nullptr : gl.LoadTexture(assetRoot_ + "/" + img->sprite);
+            Color c = Mul(img->color, tint);
+            const float f = img->fillAmount();
+            switch (img->fillMethod) {
+            case Image::FillMethod::Horizontal:
+                gl.Rect(r.x, r.y, r.width * f, r.height, c, tex, {0, 0, f, 1});
+                break;
+            case Image::FillMethod::Vertical:
+                gl.Rect(r.x, r.y, r.width, r.height * f, c, tex, {0, 1 - f, 1, 1});
+                break;
+            case Image::FillMethod::Radial360:
+                gl.Radial(r.x, r.y, r.width, r.height, f, c);
+                break;
+            }
+        }
+        if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
+            const Texture* tex =
+                raw->texture.empty() ? nullptr : gl.LoadTexture(assetRoot_ + "/" + raw->texture);
+            gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
+        }
+        if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
+            gl.Rect(r.x, r.y, r.width, r.height, {0.1f, 0.1f, 0.12f, 0.8f});
+            gl.Rect(r.x + 4, r.y + 4, (r.width - 8) * s->normalizedValue(), r.height - 8,
+                    {0.95f, 0.75f, 0.2f, 1});
+        }
+        if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isLive()) {
+            gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
+            const Texture* sheet = v->clip && !v->clip->sheet.empty()
+                                       ? gl.LoadTexture(assetRoot_ + "/videos/" + v->clip->sheet)
+                                       : nullptr;
+            if (sheet) {
+                const VideoClip& c = *v->clip;
+                const int rows = (c.frameCount + c.columns - 1) / c.columns;
+                const auto frame =
+                    static_cast<int>(std::clamp<std::int64_t>(v->frame(), 0, c.frameCount - 1));
+                const float u = 1.0f / static_cast<float>(c.columns), w = 1.0f / static_cast<float>(rows);
+                const float col = static_cast<float>(frame % c.columns),
+                            row = static_cast<float>(frame / c.columns);
+                gl.Rect(r.x, r.y, r.width, r.height, Color::white(), sheet,
+                        {col * u, row * w, (col + 1) * u, (row + 1) * w});
+            } else if (v->clip) {
+                const float len = std::max(v->clip->length, 1e-3f);
+                gl.Rect(r.x, r.y, r.width * static_cast<float>(std::fmod(v->time(), len) / len), 10,
+                        {0.9f, 0.9f, 0.9f, 1});
+                for (auto& p : PlaceText(gl.font(), v->clip->titleCard, 54, 4, r.x, r.y, r.width, r.height))
+                    gl.TextLine(p.line, p.x, p.baseline, 54, {1, 1, 1, 1});
+            }
+        }
+        if (auto* t = go.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
+            const auto size = static_cast<float>(t->fontSize);
+            for (auto& p : PlaceText(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y,
+                                     r.width, r.height))
+                gl.TextLine(p.line, p.x, p.baseline, size, Mul(t->color, tint));
+        }
+        if (auto* j = go.GetComponent<Joystick>(); j && j->isLive()) {
+            // The base sits where the finger landed; at rest it waits low in the middle of its area.
+            Vector2 o = j->dragging() ? j->origin()
+                                      : Vector2{r.x + r.width / 2, r.y + std::min(r.height / 2, 380.0f)};
+            const float reach = j->reach() > 0 ? j->reach() : 110;
+            const float alpha = j->dragging() ? 0.55f : 0.3f;
+            gl.Disc(o.x, o.y, reach, {0, 0, 0, alpha * 0.5f});
+            gl.Disc(o.x, o.y, reach, {1, 1, 1, alpha}, true);
+            Vector2 d = j->Direction();
+            gl.Disc(o.x + d.x * reach, o.y + d.y * reach, reach * 0.42f, {1, 1, 1, alpha + 0.25f});
+        }
+    }
+    for (auto& child : go.children())
+        DrawWidget(world, gl, *child);
+}
+
+void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
+    Camera* cam = Camera::main();
+    for (Image* img : world.FindAll<Image>()) {
+        if (!img->isLive() || img->sceneObject().GetComponentInParent<Canvas>(true)) continue;
+        Vector3 s = cam->WorldToScreen(img->transform().position());
+        if (s.z <= 0) continue;
+        const float f = img->fillAmount();
+        if (img->fillMethod == Image::FillMethod::Radial360) {
+            gl.Disc(s.x, s.y, 46, {0, 0, 0, 0.5f});
+            gl.Radial(s.x - 40, s.y - 40, 80, 80, f, img->color);
+        } else {
+            const float w = 170, h = 26;
+            gl.Rect(s.x - w / 2 - 4, s.y - h / 2 - 4, w + 8, h + 8, {0, 0, 0, 0.6f});
+            gl.Rect(s.x - w / 2, s.y - h / 2, w * f, h, img->color);
+        }
+    }
+    // Labels over things in the world (a panel's countdown) sit centred on their object.
+    for (Text* t : world.FindAll<Text>()) {
+        if (!t->isLive() || t->text.empty() || t->sceneObject().GetComponentInParent<Canvas>(true)) continue;
+        Vector3 s = cam->WorldToScreen(t->transform().position());
+        if (s.z <= 0) continue;
+        const auto size = static_cast<float>(t->fontSize);
+        for (auto& p : PlaceText(gl.font(), t->text, size, 4, s.x - 200, s.y - 50, 400, 100)) {
+            gl.TextLine(p.line, p.x + 2, p.baseline - 2, size, {0, 0, 0, 0.7f});
+            gl.TextLine(p.line, p.x, p.baseline, size, t->color);
+        }
+    }
+}
+
+bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
+    auto& net = ads::MobileAds::network();
+    const auto& showing = net.showing();
+    if (!showing) return false;
+    const auto& sim = net.settings().simulation(showing->format);
+    const std::int64_t shown = world.frameCount() - showing->openedFrame;
+    // The close button comes after a third of the ad's time; a rewarded ad's once the reward is in.
+    const bool ready = showing->format == ads::AdFormat::Rewarded ? showing->rewardEarned
+                                                                  : shown >= sim.closeAfterFrames / 3;
+    if (!ready) return false;
+    const float size = 110;
+    rect[0] = world.screenSize.x - size - 40;
+    rect[1] = world.screenSize.y - size - 60;
+    rect[2] = size;
+    rect[3] = size;
+    return true;
+}
+
+void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
+    auto& net = ads::MobileAds::network();
+    const float W = world.screenSize.x, H = world.screenSize.y;
+    for (auto& banner : net.visibleBanners()) {
+        if (!banner) continue;
+        const float h = 150;
+        const float y = banner->position() == ads::AdPosition::Top ? H - h : 0;
+        gl.Rect(0, y, W, h, {0.97f, 0.97f, 0.93f, 1});
+        gl.Rect(0, y + (banner->position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
+        gl.Rect(24, y + 40, 70, 70, {0.95f, 0.7f, 0.1f, 1});
+        gl.TextLine("Ad", 36, y + 62, 34, {0.2f, 0.2f, 0.2f, 1});
+        gl.TextLine("Test banner ad", 120, y + 60, 44, {0.2f, 0.2f, 0.25f, 1});
+    }
+    const auto& showing = net.showing();
+    if (!showing) return;
+    const bool rewarded = showing->format == ads::AdFormat::Rewarded;
+    const auto& sim = net.settings().simulation(showing->format);
+    gl.Rect(0, 0, W, H, {0.08f, 0.1f, 0.16f, 0.97f});
+    gl.Rect(80, H * 0.35f, W - 160, H * 0.35f, {0.2f, 0.45f, 0.85f, 1});
+    for (auto& p : PlaceText(gl.font(), rewarded ? "Rewarded test ad" : "Test ad", 80, 4, 80, H * 0.35f,
+                             W - 160, H * 0.35f))
+        gl.TextLine(p.line, p.x, p.baseline, 80, {1, 1, 1, 1});
+    gl.TextLine(showing->adUnitId, 80, H * 0.3f, 34, {0.7f, 0.7f, 0.8f, 1});
+    if (rewarded) {
+        const std::int64_t left = sim.rewardAfterFrames - (world.frameCount() - showing->openedFrame);
+        std::string line =
+            showing->rewardEarned
+                ? "Reward: " + std::to_string(static_cast<int>(sim.rewardAmount)) + " " + sim.rewardType
+                : "Reward in " + std::to_string(std::max<std::int64_t>(0, (left + 59) / 60)) + " s";
+        for (auto& p : PlaceText(gl.font(), line, 64, 4, 0, H * 0.18f, W, 120))
+            gl.TextLine(p.line, p.x, p.baseline, 64, {1, 0.85f, 0.3f, 1});
+    }
+    float r[4];
+    if (AdCloseRect(world, r)) {
+        gl.Disc(r[0] + r[2] / 2, r[1] + r[3] / 2, r[2] / 2, {1, 1, 1, 0.9f});
+        for (auto& p : PlaceText(gl.font(), "×", 90, 4, r[0], r[1], r[2], r[3]))
+            gl.TextLine(p.line, p.x, p.baseline, 90, {0.1f, 0.1f, 0.1f, 1});
+    }
+}
+
+} // namespace engine::render

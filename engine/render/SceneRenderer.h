@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Vector2.h"
+#include "engine/render/GlRenderer.h"
+
+#include <deque>
+#include <map>
+#include <string>
+
+namespace engine {
+class World;
+class SceneObject;
+class TrailRenderer;
+} // namespace engine
+
+namespace engine::render {
+
+// Draws a world as its main camera sees it: every enabled mesh renderer (with outlines, floor
+// shadows, particles and trails), then the screen-space canvases and the UI that hangs in the
+// world (bars and timers over characters), then the ad network's overlays.
+class SceneRenderer {
+public:
+    // Sprites and textures named in scenes are files under assetRoot.
+    explicit SceneRenderer(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+
+    // Into a framebuffer of width x height pixels; the UI spans world.screenSize.
+    void Draw(World& world, GlRenderer& gl, int width, int height);
+
+    // Where the close button of the full-screen ad sits (screen units), when one is shown.
+    bool AdCloseRect(const World& world, float (&rect)[4]) const;
+
+    Color clearColor{0.16f, 0.18f, 0.22f, 1};
+
+private:
+    void DrawMeshes(World& world, GlRenderer& gl);
+    void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
+    void DrawUi(World& world, GlRenderer& gl);
+    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go);
+    void DrawWorldUi(World& world, GlRenderer& gl);
+    void DrawAds(World& world, GlRenderer& gl);
+
+    struct TrailPoint {
+        glm::vec3 position;
+        double time;
+    };
+    std::string assetRoot_;
+    std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
+};
+
+// Lines of text laid out in a rectangle by the text's alignment (used for drawing and tests).
+struct TextPlacement {
+    float x, baseline;
+    std::string line;
+};
+std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, float size, int alignment,
+                                     float x, float y, float w, float h);
+
+} // namespace engine::render

@@ -1,0 +1,358 @@
+#include "app/desktop/DesktopPlayer.h"
+#include "app/runner/Runner.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/services/MobileAds.h"
+#include "engine/services/SimulatedAdNetwork.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/flow/GameManager.h"
+#include "support/Xvfb.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using app::desktop::DesktopPlayer;
+using engine::Vector2;
+
+// One X server for the process (SDL keeps its connection to the first one), a fresh data
+// directory for each test.
+support::Xvfb& Server() {
+    static support::Xvfb xvfb;
+    return xvfb;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Server().started()) GTEST_SKIP() << "no X server for the window tests: " << Server().why();
+        char tmpl[] = "/tmp/decoy-window-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    app::RunOptions Options(const std::string& name, int frames) const {
+        app::RunOptions o;
+        o.dataDir = dir_ + "/" + name;
+        o.scene = 1;
+        o.frames = frames;
+        return o;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+};
+
+// Where a UI object's centre is, as the window's normalised touch coordinates (top-left origin).
+Vector2 TouchPoint(DesktopPlayer& p, const std::string& name) {
+    engine::SceneObject* go = p.world().Find(name);
+    if (!go) return {-1, -1};
+    const engine::ScreenRect r = go->GetComponent<engine::UiRect>()->screenRect();
+    const Vector2 s = p.world().screenSize;
+    return {r.center().x / s.x, 1 - r.center().y / s.y};
+}
+
+enum class Pointer { Touch, Mouse };
+
+void Push(DesktopPlayer& p, Pointer how, Uint32 touchType, Vector2 at) {
+    SDL_Event e{};
+    if (how == Pointer::Touch) {
+        e.type = touchType;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x;
+        e.tfinger.y = at.y;
+        e.tfinger.pressure = 1;
+    } else {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(p.window(), &w, &h);
+        const int x = static_cast<int>(at.x * static_cast<float>(w)),
+                  y = static_cast<int>(at.y * static_cast<float>(h));
+        if (touchType == SDL_FINGERMOTION) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.type = touchType == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// A person's first seconds: a tap on the start button, the level's interstitial ad (a fresh
+// data directory starts on an even level) sits out its time, then a drag straight up on the
+// joystick area walks the player over the level's first coin.
+constexpr int kPlayFrames = 420;
+
+void PlayTheStart(DesktopPlayer& p, Pointer how, int frame) {
+    static Vector2 start;
+    static int drag = -1; // the frame the drag begins, once the ad has gone
+    if (frame == 0) drag = -1;
+    if (frame == 2) start = TouchPoint(p, "TapToStart");
+    if (frame == 3) Push(p, how, SDL_FINGERDOWN, start);
+    if (frame == 4) Push(p, how, SDL_FINGERUP, start);
+    if (drag < 0 && frame >= 40 && !engine::ads::MobileAds::network().showing()) drag = frame + 2;
+    if (drag < 0) return;
+    const int t = frame - drag;
+    if (t == 0) Push(p, how, SDL_FINGERDOWN, {0.5f, 0.8f});
+    if (t >= 2 && t < 200)
+        Push(p, how, SDL_FINGERMOTION, {0.5f, 0.8f - 0.002f * static_cast<float>(std::min(t, 52) - 2)});
+    if (t == 200) Push(p, how, SDL_FINGERUP, {0.5f, 0.7f});
+}
+
+TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
+    app::RunOptions o = Options("data", 5);
+    o.screenshot = dir_ + "/start.png";
+    DesktopPlayer player(o);
+    engine::ScreenRect label;
+    std::string text;
+    Vector2 screen;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame != 4) return;
+        engine::SceneObject* go = p.world().Find("LevelText");
+        ASSERT_NE(go, nullptr);
+        label = go->GetComponent<engine::UiRect>()->screenRect();
+        text = go->GetComponent<engine::Text>()->text;
+        screen = p.world().screenSize;
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_EQ(text, "Level 0");
+
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(o.screenshot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no screenshot at " << o.screenshot;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // The label's rect in picture pixels (the picture's first row is the top).
+    const float k = static_cast<float>(w) / screen.x;
+    const int x0 = static_cast<int>(label.x * k), x1 = static_cast<int>((label.x + label.width) * k);
+    const int y0 = static_cast<int>((screen.y - label.y - label.height) * k),
+              y1 = static_cast<int>((screen.y - label.y) * k);
+    auto white = [&](int x, int y) {
+        const stbi_uc* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
+        return p[0] > 220 && p[1] > 220 && p[2] > 220;
+    };
+    int inside = 0, total = 0, minX = w, maxX = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            ++total;
+            if (white(x, y)) {
+                ++inside;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+        }
+    // White glyphs fill a share of the rect, centred in it as the label is aligned.
+    EXPECT_GT(inside, total / 50) << inside << " white pixels of " << total;
+    EXPECT_LT(inside, total / 2);
+    EXPECT_NEAR((minX + maxX) / 2.0, (x0 + x1) / 2.0, 6);
+    // The band right below the label is the dimmed scene, not text.
+    int below = 0;
+    for (int y = y1 + 2; y < y1 + 2 + (y1 - y0) / 2 && y < h; ++y)
+        for (int x = x0; x < x1; ++x)
+            below += white(x, y);
+    EXPECT_LT(below, inside / 10);
+    stbi_image_free(px);
+}
+
+class WindowInput : public Window, public ::testing::WithParamInterface<Pointer> {};
+
+TEST_P(WindowInput, ATapOnStartAndADragOnTheJoystickStartTheLevelAndMoveThePlayer) {
+    DesktopPlayer player(Options("data", kPlayFrames));
+    float startZ = 0, endZ = 0;
+    bool started = false, seen = false;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        PlayTheStart(p, GetParam(), frame);
+        // The level flow switches the level (and its player) on during the first frame.
+        engine::SceneObject* hero = p.world().Find("Player");
+        if (!hero) return;
+        if (!seen) startZ = hero->transform().position().z;
+        seen = true;
+        if (frame == kPlayFrames - 1) {
+            endZ = hero->transform().position().z;
+            started = GameManager::instance && GameManager::instance->GameStart;
+        }
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_TRUE(seen) << "no player in the level";
+    EXPECT_TRUE(started);
+    // Up the screen is away from the camera: the player walks forward.
+    EXPECT_GT(endZ - startZ, 1.0f) << "from z " << startZ << " to " << endZ;
+}
+
+void Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Escape stops the game's clock; Quit on the pause menu ends the run and the store is saved.
+TEST_P(WindowInput, EscapePausesAndQuitFromThePauseMenuSavesTheStore) {
+    // The run would go on for a long time: only Quit ends it.
+    DesktopPlayer player(Options("data", 100000));
+    std::int64_t pausedAt = -1, later = -1;
+    int pausedPictures = 0;
+    bool escaped = false;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 3) Push(p, GetParam(), SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == 4) Push(p, GetParam(), SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        if (frame == 10 && !escaped) {
+            Key(SDLK_ESCAPE, true);
+            Key(SDLK_ESCAPE, false);
+            escaped = true;
+        }
+        if (!p.paused()) return;
+        if (pausedPictures == 0) pausedAt = p.world().frameCount();
+        // Twenty pictures of the pause menu, then Quit.
+        if (++pausedPictures == 20) {
+            later = p.world().frameCount();
+            float r[4];
+            ASSERT_TRUE(p.PauseButton(2, r));
+            const Vector2 s = p.world().screenSize;
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, GetParam(), SDL_FINGERDOWN, at);
+            Push(p, GetParam(), SDL_FINGERUP, at);
+        }
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_EQ(pausedPictures, 20) << "the run did not end on Quit";
+    EXPECT_EQ(pausedAt, 10);
+    EXPECT_EQ(later, pausedAt) << "the game stepped while paused";
+    // The level started, so its count was stored; the exit saved the store.
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/prefs.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput, ::testing::Values(Pointer::Touch, Pointer::Mouse),
+                         [](const auto& info) { return info.param == Pointer::Touch ? "Touch" : "Mouse"; });
+
+// F12 saves the picture into the data directory; a resized window lays the canvas out again and
+// the start button works where it now is.
+TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
+    DesktopPlayer player(Options("data", 300));
+    Vector2 before, after;
+    bool started = false;
+    int tapAt = -1;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 1) {
+            before = p.world().screenSize;
+            SDL_SetWindowSize(p.window(), 800, 600);
+        }
+        // The X server answers the resize in its own time.
+        if (tapAt < 0 && frame > 1 && p.world().screenSize.x != before.x) {
+            after = p.world().screenSize;
+            tapAt = frame + 2;
+        }
+        if (frame == tapAt) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == tapAt + 1) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        if (frame == tapAt + 4) Key(SDLK_F12, true);
+        if (frame == 299) started = GameManager::instance && GameManager::instance->GameStart;
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_EQ(before.x, 1080);
+    EXPECT_EQ(before.y, 1920);
+    ASSERT_GE(tapAt, 0) << "the window was not resized";
+    // Landscape: the height keeps the reference's 1920 units, the width gets the rest.
+    EXPECT_EQ(after.y, 1920);
+    EXPECT_NEAR(after.x, 1920 * 800 / 600.0, 1);
+    EXPECT_TRUE(started);
+    int shots = 0;
+    for (auto& f : std::filesystem::directory_iterator(dir_ + "/data"))
+        shots += f.path().extension() == ".png" && f.path().filename().string().rfind("screenshot-", 0) == 0;
+    EXPECT_EQ(shots, 1);
+}
+
+// A full-screen ad covers the game: presses reach neither the UI nor the scene, and its close
+// button works only once it shows.
+TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
+    const std::string script = dir_ + "/ads.json";
+    std::ofstream(script) << R"([
+        {"frame": 5, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "LoadInterstitialAd"}},
+        {"frame": 60, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "ShowInterstitialAd"}}
+    ])";
+    app::RunOptions o = Options("data", 160);
+    o.scene = 0;
+    o.input = script;
+    o.trace = dir_ + "/run.trace";
+    DesktopPlayer player(o);
+    bool closeEarly = true, shownAt80 = false, shownAfterClose = true;
+    Vector2 skip;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        float r[4];
+        const Vector2 s = p.world().screenSize;
+        // The skip button shows once the clip has played through.
+        if (frame == 69) skip = TouchPoint(p, "Skip");
+        // Before its delay the ad has no close button, and the tutorial's skip button under it
+        // does not take the press.
+        if (frame == 70) {
+            closeEarly = p.AdCloseButton(r);
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, skip);
+            Push(p, Pointer::Touch, SDL_FINGERUP, skip);
+        }
+        if (frame == 80) shownAt80 = engine::ads::MobileAds::network().showing().has_value();
+        if (frame == 130 && p.AdCloseButton(r)) {
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, at);
+            Push(p, Pointer::Touch, SDL_FINGERUP, at);
+        }
+        if (frame == 140) shownAfterClose = engine::ads::MobileAds::network().showing().has_value();
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    EXPECT_GE(skip.x, 0) << "no skip button on the screen";
+    EXPECT_FALSE(closeEarly);
+    EXPECT_TRUE(shownAt80);
+    EXPECT_FALSE(shownAfterClose) << "the close button did not close the ad";
+    const std::string trace = Read(o.trace);
+    // One scene load: the skip press never reached the button.
+    int loads = 0;
+    for (std::size_t at = trace.find("\"scene_loaded\""); at != std::string::npos;
+         at = trace.find("\"scene_loaded\"", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 1) << trace;
+    EXPECT_NE(trace.find("\"ad_closed\""), std::string::npos);
+}
+
+TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
+    app::RunOptions o = Options("window", kPlayFrames);
+    o.record = dir_ + "/session.json";
+    o.trace = dir_ + "/window.trace";
+    DesktopPlayer player(o);
+    player.beforeFrame = [](DesktopPlayer& p, int frame) { PlayTheStart(p, Pointer::Touch, frame); };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+
+    const std::string recording = Read(o.record);
+    EXPECT_NE(recording.find("\"click\":\"TapToStart\""), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\"joystick\":["), std::string::npos) << recording;
+
+    app::RunOptions h = Options("headless", kPlayFrames);
+    h.headless = true;
+    h.input = o.record;
+    h.trace = dir_ + "/headless.trace";
+    ASSERT_EQ(app::RunHeadless(h), 0);
+    const std::string a = Read(o.trace), b = Read(h.trace);
+    // The walk picked the coin up, so the trace holds more than the start.
+    EXPECT_NE(a.find("\"clip\":\"cash\""), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// Once a scene has settled, a frame allocates nothing: not through operator new, nor through
+// the physics or navigation libraries' own allocators. Checked in the shipped tutorial and
+// level with the player walking, and in a large synthetic level.
+#include "app/runner/Registration.h"
+#include "engine/core/Engine.h"
+#include "engine/scene_io/BuildList.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
+#include "support/CrowdLevel.h"
+
+#include <gtest/gtest.h>
+#include <recastnavigation/DetourAlloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
+
+// Bullet allocates through its own hooks.
+using btAllocFunc = void*(std::size_t);
+using btFreeFunc = void(void*);
+void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+
+namespace {
+
+std::atomic<long> gLibraryAllocations{0};
+
+void* CountedBulletAlloc(std::size_t n) {
+    ++gLibraryAllocations;
+    return std::malloc(n);
+}
+void* CountedDetourAlloc(std::size_t n, dtAllocHint) {
+    ++gLibraryAllocations;
+    return std::malloc(n);
+}
+
+const bool gHooked = [] {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &std::free);
+    dtAllocSetCustom(&CountedDetourAlloc, &std::free);
+    return true;
+}();
+
+constexpr int kWarmUpFrames = 120;
+constexpr int kCountedFrames = 240;
+
+struct Counts {
+    long ours = 0;
+    long libraries = 0;
+};
+
+Counts CountFrames(engine::World& world, int frames) {
+    const long ours = support::gAllocations.load();
+    const long libs = gLibraryAllocations.load();
+    world.StepFrames(frames);
+    return {support::gAllocations.load() - ours, gLibraryAllocations.load() - libs};
+}
+
+// A shipped scene: the tutorial with the player pushing the joystick the whole time (it walks
+// into nothing), the level with the player standing while the guards patrol.
+class ShippedScene : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderr(false);
+        dir_ = std::filesystem::temp_directory_path() / ("decoy-alloc-" + std::to_string(GetParam()));
+        std::filesystem::create_directories(dir_);
+        engine::DataFiles::SetDirectory(dir_.string());
+        store_ = std::make_unique<engine::PreferenceStore>((dir_ / "prefs.json").string());
+        store_->Load();
+        store_->AttachTo(world_);
+        engine::Preferences::Bind(store_.get());
+    }
+    void TearDown() override {
+        engine::Preferences::Bind(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    engine::World world_;
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::PreferenceStore> store_;
+};
+
+TEST_P(ShippedScene, SteadyFramesAllocateNothing) {
+    ASSERT_TRUE(gHooked);
+    app::RegisterAllTypes();
+    std::string error;
+    auto build = engine::BuildList::Load(DECOY_SOURCE_DIR "/assets/build.json", error);
+    ASSERT_TRUE(build) << error;
+    build->Install(world_);
+    world_.SetFrameTime(1.0f / 60.0f);
+    ASSERT_TRUE(world_.LoadSceneNow(GetParam()));
+    if (GetParam() == 0) world_.input().joystickOverride = engine::Vector2{0.3f, 0.9f};
+    world_.StepFrames(kWarmUpFrames);
+    const Counts counts = CountFrames(world_, kCountedFrames);
+    EXPECT_EQ(counts.ours, 0) << "operator new calls in " << kCountedFrames << " frames";
+    EXPECT_EQ(counts.libraries, 0) << "Bullet and Detour allocations in " << kCountedFrames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(TutorialAndLevel, ShippedScene, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("Tutorial") : std::string("Level");
+                         });
+
+TEST(CrowdLevel, SteadyFramesAllocateNothing) {
+    engine::Log::SetStderr(false);
+    app::RegisterAllTypes();
+    support::CrowdLevel level({});
+    level.world.StepFrames(kWarmUpFrames);
+    const Counts counts = CountFrames(level.world, kCountedFrames / 4);
+    EXPECT_EQ(counts.ours, 0) << "operator new calls";
+    EXPECT_EQ(counts.libraries, 0) << "Bullet and Detour allocations";
+    // The frames counted were real ones: guards on the mesh, bullets still flying.
+    int walking = 0;
+    for (Enemy* e : level.world.FindAll<Enemy>())
+        walking += e->navMeshAgent && e->navMeshAgent->isOnNavMesh() ? 1 : 0;
+    EXPECT_EQ(walking, 1000);
+    int flying = 0;
+    for (Bullet* b : level.bullets)
+        flying += b->sceneObject().activeInScene() ? 1 : 0;
+    EXPECT_EQ(flying, 200);
+}
+
+} // namespace

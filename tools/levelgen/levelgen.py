@@ -1,0 +1,606 @@
+#!/usr/bin/env python3
+"""Expands the compact level descriptions under tools/levelgen/ into the scene files the game
+loads and the recorded solutions that play them.
+
+    tools/levelgen/levelgen.py          write assets/scenes/{Tutorial,Level}.json and
+                                        tests/solutions/*.json
+    tools/levelgen/levelgen.py --check  exit 1 (and name the files) when a committed file
+                                        differs from what the descriptions give now
+
+Standard library only. The description format is in README.md ("Authoring a level").
+"""
+
+import json
+import math
+import os
+import textwrap
+import sys
+
+sys.dont_write_bytecode = True  # the test runs this from the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rigs  # noqa: E402
+from rigs import obj, v3  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+HERE = os.path.join(ROOT, "tools", "levelgen")
+
+LEVEL_SPACING = 100  # each level sits on its own patch of ground, this far from the next
+FPS = 60
+# Frames from a NextButton click to the reloaded scene's first frame (1.5 s wait, then the load).
+RELOAD_FRAMES = 100
+
+
+def load(name):
+    with open(os.path.join(HERE, name)) as f:
+        return json.load(f)
+
+
+def move_speed(config):
+    with open(os.path.join(ROOT, "assets", "data", config + ".json")) as f:
+        return json.load(f)["PlayerData"]["moveSpeed"]["minValue"]
+
+
+# -- one level object ---------------------------------------------------------------------
+
+def level_offset(index):
+    return index * LEVEL_SPACING
+
+
+def level_objects(k, d):
+    """The gameplay objects of one level, in the level's own coordinates."""
+    objs = [rigs.player(k, d["start"], d.get("startYaw", 0)),
+            rigs.camera(k, d.get("cameraAt", [0, 0]), d.get("cameraHeight", 24), d.get("cameraBack", 14),
+                        follow={"at": d["start"], "offset": d.get("cameraOffset", [0, 14, -9])})]
+    for g in d.get("guards", []):
+        objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
+                           health=g.get("health", 150), wait=g.get("wait", 1.5),
+                           attachment=g.get("attachment"), chase=g.get("chase", 3.5),
+                           give_up=g.get("giveUp", 12))
+    for i, c in enumerate(d.get("cameras", [])):
+        objs.append(rigs.cctv(k, f"CCTV{i + 1}", c["at"], c["view"], c.get("yaw", 0)))
+    for i, l in enumerate(d.get("lasers", [])):
+        objs.append(rigs.laser(k, f"Laser{i + 1}", l["at"], l["width"], l.get("yaw", 0)))
+    if "alarm" in d:
+        a = d["alarm"]
+        objs.append(rigs.alarm(k, a.get("at", [0, 0]), a["disable"]))
+        for i, p in enumerate(a.get("plates", [])):
+            objs.append(rigs.alarm_plate(k, f"AlarmPlate{i + 1}", p))
+    for i, c in enumerate(d.get("coins", [])):
+        objs.append(rigs.coin(f"Money{i + 1}", c[:2], c[2]))
+    for i, p in enumerate(d.get("keys", [])):
+        objs.append(rigs.key(f"Key{i + 1}", p))
+    for i, p in enumerate(d.get("doors", [])):
+        objs.append(rigs.door(k, f"Door{i + 1}", p))
+    for i, p in enumerate(d.get("hacks", [])):
+        objs.append(rigs.hacking_point(k, f"HackingPoint{i + 1}", p, d.get("hackReset", 8)))
+    for i, z in enumerate(d.get("zones", [])):
+        objs.append(rigs.transformation_zone(f"TransformationZone{i + 1}", z[:2], z[2:]))
+    for p in d.get("props", []):
+        objs.append(rigs.prop(k, p["name"], p["at"], tuple(p.get("size", [1, 1, 1])),
+                              p.get("carriable", False), p.get("weapon", False)))
+    for i, p in enumerate(d.get("switches", [])):
+        objs.append(rigs.plate(k, f"Switch{i + 1}", p, [], []))
+    if "exit" in d:
+        objs.append(rigs.exit_zone(k, d["exit"]))
+    if "exitDoorOnly" in d:
+        # The door state that the hacking points open, with its zone out of the player's way.
+        objs.append(rigs.exit_zone(k, d["exitDoorOnly"], yaw=90))
+    if "end" in d:
+        objs.append(obj("End", position=v3(*d["end"]), components=[
+            rigs.trigger_box([2.4, 2, 2.4], [0, 1, 0]),
+            {"type": "TutorialLevelEnd", "TriggerSceneReload": True}], children=rigs.flag_looks()))
+    return objs
+
+
+def architecture(levels):
+    """Floors and walls of every level, always active: the navigation mesh is built from them
+    when the scene loads, before the level flow picks the level to play."""
+    children = []
+    for i, d in enumerate(levels):
+        ox = level_offset(i)
+        w, dd = d["size"]
+        parts = [rigs.floor("Floor", [ox, 0], [w, dd])]
+        # The outer walls, then the level's own.
+        parts += [rigs.wall("WallNorth", [ox, dd / 2 + 0.5], [w + 2, 1]),
+                  rigs.wall("WallSouth", [ox, -dd / 2 - 0.5], [w + 2, 1]),
+                  rigs.wall("WallEast", [ox + w / 2 + 0.5, 0], [1, dd]),
+                  rigs.wall("WallWest", [ox - w / 2 - 0.5, 0], [1, dd])]
+        for j, wl in enumerate(d.get("walls", [])):
+            parts.append(rigs.wall(f"Wall{j + 1}", [ox + wl[0], wl[1]], wl[2:]))
+        children.append(obj(d["name"] + " Architecture", children=parts))
+    return obj("Architecture", children=children)
+
+
+# -- the level scene ----------------------------------------------------------------------
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=None):
+    r = {"type": "UiRect", "anchorMin": list(anchor_min),
+         "anchorMax": list(anchor_max or anchor_min), "sizeDelta": list(size)}
+    if at:
+        r["anchoredPosition"] = list(at)
+    return r
+
+
+FULL = rect((0, 0), (1, 1))
+INK = "#e5e9f0"
+
+
+def label(value, size, color="#ffffff", name="Label", align="MiddleCenter"):
+    """A text that fills its parent."""
+    return obj(name, components=[rect((0, 0), (1, 1)), {
+        "type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}])
+
+
+def button(name, id, on_click=None, children=None, place=None, color="#4c9be8", caption=None,
+           size=72):
+    c = {"type": "Button"}
+    if on_click:
+        c["onClick"] = on_click
+    comps = ([place] if place else []) + [{"type": "Image", "color": color}, c]
+    kids = ([label(caption, size)] if caption else []) + list(children or [])
+    return obj(name, id=id, components=comps, children=kids or None)
+
+
+def text(name, id, value="", place=None, size=48, color="#ffffff", align="MiddleCenter"):
+    comps = ([place] if place else []) + [
+        {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}]
+    return obj(name, id=id, components=comps)
+
+
+def shade(color):
+    return obj("Shade", components=[rect((0, 0), (1, 1)), {"type": "Image", "color": color}])
+
+
+CARD = [0.1, 0.12, 0.18, 0.92]
+
+
+def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=()):
+    # Entries start hidden: the upgrade manager shows at most two of them.
+    comp = {"type": type_, "initialCost": cost, "MaxUpgradeAttemptsCount": attempts,
+            "upgradeName": label, "PurchaseButton": key + "Buy", "costText": key + "Cost",
+            "UpgradeNameText": key + "Name", "UpgradablevalueText": key + "Value",
+            "CurrentSkillLevelText": key + "Level", "FillCircle": key + "Fill"}
+    comp.update(extra or {})
+    # Four slots in a row: whichever two the manager picks sit side by side.
+    place = rect((0.5, 0), (0.5, 0), (250, 380), (-405 + 270 * slot, 190))
+    ring = rect((0.5, 0.5), (0.5, 0.5), (140, 140), (0, 25))
+    hole = rect((0.5, 0.5), (0.5, 0.5), (104, 104), (0, 25))
+    return obj(label, id=key, active=False, components=[place, {"type": "Image", "color": CARD},
+                                                        comp], children=[
+        text("UpgradeName", key + "Name", label, rect((0, 1), (1, 1), (0, 70), (0, -45)), 36, INK),
+        obj("Ring", components=[ring, {"type": "Image", "color": [1, 1, 1, 0.12],
+                                       "fillMethod": "Radial360"}]),
+        obj("FillCircle", id=key + "Fill", components=[
+            ring, {"type": "Image", "color": rigs.GOLD, "fillMethod": "Radial360", "fillAmount": 0}]),
+        obj("Hole", components=[hole, {"type": "Image", "color": [0.1, 0.12, 0.18, 1],
+                                       "fillMethod": "Radial360"}]),
+        text("CurrentSkillLevelText", key + "Level", "1", hole, 28),
+        text("UpgradablevalueText", key + "Value", "", rect((0, 0), (1, 0), (0, 50), (0, 120)), 30,
+             "#a3e37f"),
+        button("Buy " + label, key + "Buy", place=rect((0.5, 0), (0.5, 0), (210, 80), (0, 55)),
+               color="#263246", children=[
+                   text("CostText", key + "Cost", str(cost), rect((0, 0), (1, 1)), 44)]),
+    ] + list(children))
+
+
+def upgrade_panel():
+    weapons = [obj(w[0], id="ui." + w[0].lower(), active=False) for w in rigs.WEAPONS]
+    entries = [
+        upgrade_entry("upgrd_CharacterMoveSpeed", "up.move", "Move Speed", 60, 5, 0),
+        upgrade_entry("upgrd_ShapeShiftDuration", "up.shift", "Disguise Time", 40, 5, 1),
+        upgrade_entry("upgrd_MoveSpeedOnShapeShift", "up.shiftMove", "Disguised Speed", 50, 5, 2),
+        upgrade_entry("upgrd_WeaponPower", "up.power", "Weapon Power", 80, 3, 3, {
+            "FirstWeapon": "ui.knife", "SecondWeapon": "ui.bat", "ThirdWeapon": "ui.pistol",
+            "FourthWeapon": "ui.sniper"}, weapons),
+    ]
+    return obj("Upgrades", components=[
+        rect((0, 0), (1, 0), (0, 420), (0, 610)),
+        {"type": "SkillUpgradeManager", "UpgradePanel": "up.panel",
+         "UpgradeUIs": [e["id"] for e in entries], "SkipButton": "up.skip"}], children=[
+        obj("Upgrade Panel", id="up.panel", active=False, components=[
+            FULL, {"type": "UIPopupWindow", "animationDuration": 0.25, "isAnimate": True}],
+            children=entries + [button("SkipUpgrades", "up.skip",
+                                       place=rect((0.5, 1), (0.5, 1), (340, 64), (0, -10)),
+                                       color=[0, 0, 0, 0.35], caption="SKIP UPGRADES", size=34)]),
+    ])
+
+
+def wheel_angle(seg):
+    return (seg["angleFrom"] + seg["angleTo"]) / 2
+
+
+def wheel_spot(seg, radius):
+    a = math.radians(wheel_angle(seg))
+    return (round(-math.sin(a) * radius, 1), round(math.cos(a) * radius, 1))
+
+
+def reward_wheel():
+    values = [25, 50, 100, 50, 25]
+    step = 180 // len(values) + 1
+    segments = [{"RewardValue": v, "angleFrom": i * step, "angleTo": (i + 1) * step}
+                for i, v in enumerate(values)]
+    return obj("RewardWheel", id="wheel", components=[
+        rect((0.5, 0.5), (0.5, 0.5), (400, 400), (0, 40)),
+        {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
+         "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
+         "m_claimRewardButton": "wheel.claim"}], children=[
+        obj("Dial", components=[rect(size=(360, 360)),
+                                {"type": "Image", "color": [0.1, 0.12, 0.18, 0.85],
+                                 "fillMethod": "Radial360"}]),
+        # Each value sits on the dial where the arrow's turn (about z, from straight up) pays it.
+        obj("Segments", components=[rect(size=(0, 0))], children=[
+            text("SampleValue", "wheel.sample", "", rect(size=(110, 60)), 44, rigs.GOLD)] + [
+            obj(f"Value{i + 1}", rotation=[0, 0, wheel_angle(s)],
+                components=[rect(size=(110, 60), at=wheel_spot(s, 125)),
+                            {"type": "Text", "text": str(s["RewardValue"]), "fontSize": 44,
+                             "color": rigs.GOLD, "alignment": "MiddleCenter"}])
+            for i, s in enumerate(segments)]),
+        obj("Arrow", id="wheel.arrow", components=[rect(size=(40, 40)),
+                                                   {"type": "Image", "color": "#ffffff",
+                                                    "fillMethod": "Radial360"}]),
+        button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, 110), (0, -70)),
+               color="#f0ad4e", caption="CLAIM", size=56),
+    ])
+
+
+def joystick(top):
+    # The lower part of the screen: the stick centres where the thumb lands.
+    return obj("Joystick", components=[rect((0, 0), (1, top)),
+                                       {"type": "Joystick", "floating": True, "radius": 130}])
+
+
+def failed_panel(title):
+    return obj("LevelFailedPanel", id="ui.failed", active=False, components=[
+        FULL, {"type": "LevelFailedScreen", "retryButton": "ui.retry"}], children=[
+        shade([0.25, 0.05, 0.05, 0.7]),
+        text("Title", "ui.failedTitle", title, rect((0, 0.5), (1, 0.5), (0, 200), (0, 200)), 110,
+             "#ff7b6b"),
+        button("RetryButton", "ui.retry", place=rect(size=(600, 170), at=(0, -150)),
+               color="#d9534f", caption="RETRY"),
+    ])
+
+
+def level_ui():
+    return obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
+        obj("StartPanel", id="ui.start", components=[FULL], children=[
+            shade([0.05, 0.07, 0.12, 0.55]),
+            text("GameTitle", None, "DECOY", rect((0, 1), (1, 1), (0, 260), (0, -420)), 150,
+                 rigs.GOLD),
+            text("Tagline", None, "Sneak past the guards. Reach the exit.",
+                 rect((0, 1), (1, 1), (0, 100), (0, -580)), 46, INK),
+            text("LevelText", "ui.levelText", "Level", rect(size=(700, 140), at=(0, 120)), 96),
+            button("TapToStart", "ui.tapToStart",
+                   place=rect((0.5, 0), (0.5, 0), (720, 190), (0, 230)), caption="TAP TO START"),
+        ]),
+        obj("InGamePanel", id="ui.hud", active=False, components=[FULL], children=[
+            joystick(0.6),
+            text("Hint", None, "Drag to move \u00b7 tap props to disguise",
+                 rect((0, 1), (1, 1), (0, 90), (0, -270)), 40, INK),
+        ]),
+        obj("LevelCompletePanel", id="ui.complete", active=False, components=[
+            FULL, {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
+            shade([0.05, 0.2, 0.1, 0.7]),
+            text("Title", "ui.completeTitle", "LEVEL COMPLETE",
+                 rect((0, 0.5), (1, 0.5), (0, 200), (0, 420)), 100, "#a3e37f"),
+            reward_wheel(),
+            button("NextButton", "ui.next", place=rect(size=(600, 170), at=(0, -420)),
+                   color="#5cb85c", caption="NEXT"),
+        ]),
+        failed_panel("CAUGHT!"),
+        obj("CoinPanel", components=[rect((1, 1), (1, 1), (300, 100), (-170, -70)),
+                                     {"type": "Image", "color": [0, 0, 0, 0.35]}], children=[
+            obj("Coins", id="ui.coins", components=[
+                FULL, {"type": "Text", "text": "0", "fontSize": 56, "color": rigs.GOLD,
+                       "alignment": "MiddleCenter"},
+                {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
+            obj("WatchAd", components=[rect((0.5, 0), (0.5, 0), (300, 80), (0, -50)),
+                                       {"type": "Image", "color": "#8e5bd9"},
+                                       {"type": "WatchAdButton"}],
+                children=[label("+ WATCH AD", 34)]),
+        ]),
+        upgrade_panel(),
+    ])
+
+
+def guide_canvases():
+    """The hacking points' guide canvas and the exit arrows' canvas."""
+    return [obj("LocationGuide", layer="UI", components=[{"type": "Canvas"}]),
+            obj("LocationGuid", layer="UI", components=[{"type": "Canvas"}])]
+
+
+def shared_objects():
+    return [
+        obj("EventManager", components=[{"type": "EventManager", "IsActive": True}]),
+        obj("Money", components=[{"type": "MoneyCollection"}]),
+        obj("Sounds", components=[{"type": "AudioSource"}, rigs.sound_manager()]),
+        obj("Ads", components=[{"type": "AdmobAdsScript"}]),
+        obj("Analytics", components=[{"type": "FirebaseInit"}]),
+    ]
+
+
+def projectile_templates():
+    return [
+        obj("Bullet", id="bullet", layer="Projectile", components=[
+            {"type": "SphereCollider", "radius": 0.08},
+            {"type": "Rigidbody", "useGravity": False},
+            {"type": "Bullet", "m_Rigidbody": "bullet", "m_LifeTime": 2}]),
+        obj("Projectile", id="projectile", layer="Projectile", components=[
+            {"type": "SphereCollider", "radius": 0.15},
+            {"type": "Rigidbody", "useGravity": False},
+            {"type": "Bullet", "m_Rigidbody": "projectile", "m_LifeTime": 2}]),
+        obj("KeyDrop", components=[rigs.trigger_box([1, 2, 1], [0, 1, 0]), {"type": "Key"}]),
+        obj("GuideArrow", layer="UI", components=[{"type": "RawImage"}]),
+    ]
+
+
+def level_scene(desc):
+    levels = desc["levels"]
+    ui = level_ui()
+    level_roots = []
+    for i, d in enumerate(levels):
+        # Switched on by the level flow: only the level being played wakes up.
+        level_roots.append(obj(d["name"], id="level" + str(i), position=[level_offset(i), 0, 0],
+                               active=False, children=level_objects(d["key"], d)))
+    objects = shared_objects() + [
+        obj("GameManager", id="flow", components=[
+            {"type": "GameManager", "startPanel": "ui.start", "inGamePanel": "ui.hud",
+             "levelCompletePanel": "ui.complete", "levelFailedPanel": "ui.failed",
+             "levels": ["level" + str(i) for i in range(len(levels))],
+             "levelText": "ui.levelText", "ScreenAppearDelay": 1,
+             "TapToStartButton": "ui.tapToStart", "playerConfig": "Player"}]),
+        obj("PoolManager", components=[
+            {"type": "PoolManager", "BulletPrefab": "template:Bullet", "InitialBulletCount": 6,
+             "ProjectilesPrefab": "template:Projectile", "InitialProjectilesCount": 4}]),
+        ui,
+    ] + guide_canvases() + [architecture(levels)] + level_roots
+    return {"name": "Level", "templates": projectile_templates(), "objects": objects}
+
+
+# -- the tutorial scene -------------------------------------------------------------------
+
+def tutorial_scene(desc):
+    levels = desc["levels"]
+    roots = []
+    entries = []
+    for i, d in enumerate(levels):
+        roots.append(obj(d["name"], id="tut" + str(i), position=[level_offset(i), 0, 0],
+                         active=False, children=level_objects(d["key"], d)))
+        # The text does not wrap on its own: lines of what fits the screen's width.
+        e = {"Level": "tut" + str(i), "videoClip": d["clip"],
+             "tutorialText": "\n".join(textwrap.wrap(d["text"], 34))}
+        for flag in d.get("needs", []):
+            e[flag] = True
+        entries.append(e)
+    objects = shared_objects() + [
+        # A guard can catch the player here too: the failed screen's retry reloads the tutorial.
+        obj("GameManager", id="flow", components=[
+            {"type": "GameManager", "levelFailedPanel": "ui.failed", "ScreenAppearDelay": 1,
+             "playerConfig": "Player"}]),
+        obj("PoolManager", components=[
+            {"type": "PoolManager", "BulletPrefab": "template:Bullet", "InitialBulletCount": 4,
+             "ProjectilesPrefab": "template:Projectile", "InitialProjectilesCount": 2}]),
+        obj("Tutorial", id="tutorial", components=[
+            {"type": "TutorialManager", "tutorialLevels": entries, "videoPlayer": "video",
+             "TutorialDescriptionText": "ui.description", "SkipButton": "ui.skip"}]),
+        obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
+            joystick(0.55),
+            # The clip plays in its rect, over a dark frame.
+            obj("ClipScreen", components=[
+                rect((0, 1), (0, 1), (290, 500), (175, -280)),
+                {"type": "RawImage", "color": [0, 0, 0, 0.55]}]),
+            obj("Video", id="video", components=[
+                rect((0, 1), (0, 1), (270, 480), (175, -280)),
+                {"type": "VideoPlayer", "playOnCreate": False, "isLooping": False}]),
+            text("Description", "ui.description", "", rect((0, 1), (1, 1), (-80, 200), (0, -680)),
+                 52),
+            failed_panel("CAUGHT! TRY AGAIN"),
+            button("Skip", "ui.skip", [
+                {"target": "tutorial", "component": "TutorialManager",
+                 "method": "OnTutorialFollowedSuccessfully"},
+                {"target": "tutorial", "component": "TutorialManager", "method": "reloadScene"}],
+                place=rect((1, 1), (1, 1), (220, 100), (-140, -390)), color=[0, 0, 0, 0.45],
+                caption="SKIP", size=48),
+        ]),
+    ] + guide_canvases() + [architecture(levels)] + roots
+    return {"name": "Tutorial", "templates": projectile_templates(), "objects": objects}
+
+
+# -- recorded solutions -------------------------------------------------------------------
+
+class Script:
+    """Builds an input file from walking steps: a walk becomes joystick entries held for the
+    frames the player needs at its move speed, so a script reads as a route."""
+
+    def __init__(self, speed, frame=10):
+        self.speed = speed
+        self.frame = frame
+        self.pos = None
+        self.entries = []
+
+    def add(self, entry):
+        self.entries.append(dict({"frame": self.frame}, **entry))
+
+    def wait(self, seconds):
+        self.frame += max(1, round(seconds * FPS))
+
+    def walk(self, x, z):
+        dx, dz = x - self.pos[0], z - self.pos[1]
+        dist = math.hypot(dx, dz)
+        if dist < 1e-6:
+            return
+        step = self.speed / FPS
+        n = max(1, math.ceil(dist / step - 0.25))
+        ux, uz = dx / dist, dz / dist
+        self.add({"joystick": [round(ux, 4), round(uz, 4)]})
+        self.frame += n
+        self.add({"joystick": None})
+        self.frame += 1
+        self.pos = [self.pos[0] + ux * step * n, self.pos[1] + uz * step * n]
+
+    def run(self, steps):
+        for s in steps:
+            op = s[0]
+            if op == "walk":
+                for x, z in zip(s[1::2], s[2::2]):
+                    self.walk(x, z)
+            elif op == "wait":
+                self.wait(s[1])
+            elif op in ("tap", "click"):
+                self.add({op: s[1]})
+                self.frame += 1
+            elif op == "call":
+                self.add({"call": {"object": s[1], "component": s[2], "method": s[3]}})
+                self.frame += 1
+            else:
+                raise ValueError(f"unknown solution step {s!r}")
+
+
+def play_level(script, d, steps, buy=()):
+    """One level from its start screen to the next level's load."""
+    script.pos = list(d["start"])
+    for name in buy:
+        script.add({"click": name})
+        script.frame += 2
+    script.add({"click": "TapToStart"})
+    script.frame += 2
+    script.run(steps)
+
+
+def finish_level(script, claim=False, ad=False):
+    script.wait(1.5)  # the complete screen shows after the screen delay
+    if claim:
+        script.add({"click": "ClaimButton"})
+        script.frame += 2
+    if ad:
+        # The rewarded ad pays when the user has watched it, a few seconds on.
+        script.add({"click": "WatchAd"})
+        script.wait(5)
+    script.add({"click": "NextButton"})
+    script.frame += RELOAD_FRAMES
+
+
+def skip_level(script):
+    """Ends a level through the level flow itself, so a script can reach a later level from a
+    fresh data directory."""
+    script.add({"click": "TapToStart"})
+    script.frame += 2
+    script.add({"call": {"object": "GameManager", "component": "GameManager",
+                         "method": "LevelComplete"}})
+    script.frame += 1
+    finish_level(script)
+
+
+def level_solutions(desc):
+    out = {}
+    levels = desc["levels"]
+    speed = move_speed("Player")
+    for i, d in enumerate(levels):
+        for kind in ("solution", "fail"):
+            s = Script(speed)
+            for _ in range(i):
+                skip_level(s)
+            play_level(s, d, d[kind])
+            s.wait(3)
+            out[f"level{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
+                "scene": 1, "frames": s.frame, "level": i,
+                "expect": "complete" if kind == "solution" else "fail",
+                "coins": sum(c[2] for c in d.get("coins", [])) if kind == "solution" else None,
+                "input": s.entries}
+    return out
+
+
+def tutorial_steps(s, d, steps):
+    s.pos = list(d["start"])
+    s.run(steps)
+    s.frame += 30  # the tutorial reloads itself at the end trigger
+
+
+def tutorial_solutions(desc):
+    out = {}
+    levels = desc["levels"]
+    speed = move_speed("Player")
+    for i, d in enumerate(levels):
+        for kind in ("solution", "fail"):
+            s = Script(speed)
+            for prev in levels[:i]:
+                tutorial_steps(s, prev, prev["solution"])
+            tutorial_steps(s, d, d[kind])
+            s.wait(1)
+            out[f"tutorial{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
+                "scene": 0, "frames": s.frame, "tutorial": d["name"],
+                "expect": "complete" if kind == "solution" else "fail",
+                "capture": True if kind == "fail" and d.get("failByCapture") else None,
+                "input": s.entries}
+    return out
+
+
+def playthrough(tut, lev, plan):
+    """The tutorial, then every level in order, buying upgrades and claiming the wheel."""
+    speed = move_speed("Player")
+    s = Script(speed)
+    for d in tut["levels"]:
+        tutorial_steps(s, d, d["solution"])
+    s.frame += 60
+    for i, d in enumerate(lev["levels"]):
+        step = plan.get(str(i + 1), {})
+        play_level(s, d, d["solution"], step.get("buy", []))
+        finish_level(s, claim=step.get("claim", False), ad=step.get("ad", False))
+    s.wait(2)
+    return {"scene": 0, "frames": s.frame, "expect": "playthrough",
+            "levels": len(lev["levels"]), "tutorials": [d["name"] for d in tut["levels"]],
+            "levelCoins": sum(c[2] for d in lev["levels"] for c in d.get("coins", [])),
+            "input": s.entries}
+
+
+# -- output -------------------------------------------------------------------------------
+
+def dump(data):
+    return json.dumps(data, indent=2) + "\n"
+
+
+def outputs():
+    tut = load("tutorial.json")
+    lev = load("levels.json")
+    files = {
+        "assets/scenes/Tutorial.json": dump(tutorial_scene(tut)),
+        "assets/scenes/Level.json": dump(level_scene(lev)),
+    }
+    sols = {}
+    sols.update(tutorial_solutions(tut))
+    sols.update(level_solutions(lev))
+    sols["playthrough.json"] = playthrough(tut, lev, lev.get("playthrough", {}))
+    index = {}
+    for name, sol in sols.items():
+        files["tests/solutions/" + name] = dump(sol["input"])
+        index[name] = {k: v for k, v in sol.items() if k != "input" and v is not None}
+    files["tests/solutions/index.json"] = dump(index)
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for rel, content in outputs().items():
+        path = os.path.join(ROOT, rel)
+        if check:
+            try:
+                with open(path) as f:
+                    same = f.read() == content
+            except FileNotFoundError:
+                same = False
+            if not same:
+                stale.append(rel)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(content)
+    if stale:
+        for rel in stale:
+            print(f"{rel}: differs from what tools/levelgen/levelgen.py generates; run it and "
+                  "commit the result", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
