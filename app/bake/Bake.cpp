@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/navigation/BakedMesh.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/services/Analytics.h"
@@ -35,22 +36,6 @@ struct ScratchData {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
-
-// Bakes the loaded scene's mesh beside its file. A scene whose agents all wait in inactive
-// levels has not asked for its mesh yet: build it here.
-bool BakeLoaded(engine::World& world, std::string& error) {
-    engine::NavMesh& mesh = world.system<engine::NavMesh>();
-    if (!mesh.built()) mesh.Build();
-    const std::string& scene = world.activeScene().path();
-    if (!mesh.built()) {
-        std::cout << scene << ": nothing to walk on, no navigation mesh\n";
-        return true;
-    }
-    const std::string out = engine::NavMesh::BakedPath(scene);
-    if (!mesh.SaveBaked(out, error)) return false;
-    std::cout << "baked " << out << '\n';
-    return true;
-}
 
 } // namespace
 
@@ -95,9 +80,21 @@ int RunBake(const std::vector<std::string>& args) {
         if (!world.LoadSceneNow(i)) {
             std::cerr << "decoy bake: " << scene << ": the scene does not load\n";
             status = 1;
-        } else if (!BakeLoaded(world, error)) {
-            std::cerr << "decoy bake: " << error << '\n';
-            status = 1;
+        } else {
+            const std::string& path = world.activeScene().path();
+            switch (engine::WriteBakedMesh(world, true, error)) {
+            case engine::BakeOutcome::Written:
+            case engine::BakeOutcome::Current:
+                std::cout << "baked " << engine::NavMesh::BakedPath(path) << '\n';
+                break;
+            case engine::BakeOutcome::NothingToWalkOn:
+                std::cout << path << ": nothing to walk on, no navigation mesh\n";
+                break;
+            case engine::BakeOutcome::Failed:
+                std::cerr << "decoy bake: " << error << '\n';
+                status = 1;
+                break;
+            }
         }
         engine::Preferences::Bind(nullptr);
     }

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kFixtures = DECOY_SOURCE_DIR "/tests/scenes/check";
 
@@ -103,23 +107,62 @@ TEST(LevelChecker, EachFixtureSceneGetsExactlyItsFinding) {
         ADD_FAILURE() << "no case for the findings of " << scene << ": " << rest.front().second;
 }
 
-TEST(LevelChecker, CommandPrintsOneLineAFindingAndSaysByItsStatus) {
-    app::RegisterAllTypes();
+// The command runs on a copy: it writes the baked navmeshes beside the scenes.
+class LevelCheckCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        app::RegisterAllTypes();
+        char tmpl[] = "/tmp/decoy-check-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        fs::copy(kFixtures, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string dir;
+};
+
+TEST_F(LevelCheckCommand, PrintsOneLineAFindingAndSaysByItsStatus) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(tools::RunCheck({"--build-list", kFixtures + "/clean.json"}, ""), 0);
+    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(tools::RunCheck({}, kFixtures + "/build.json"), 1);
+    EXPECT_EQ(tools::RunCheck({}, dir + "/build.json"), 1);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(
-        out.find(kFixtures + "/scenes/missing-reference.json: Player: ShapeShifter.Prison is not set\n"),
-        std::string::npos)
+    EXPECT_NE(out.find(dir + "/scenes/missing-reference.json: Player: ShapeShifter.Prison is not set\n"),
+              std::string::npos)
         << out;
 
-    EXPECT_EQ(tools::RunCheck({"--build-list", kFixtures + "/no-such-list.json"}, ""), 2);
-    EXPECT_EQ(tools::RunCheck({"--build-list"}, kFixtures + "/build.json"), 2);
-    EXPECT_EQ(tools::RunCheck({"--frames", "3"}, kFixtures + "/build.json"), 2);
+    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/no-such-list.json"}, ""), 2);
+    EXPECT_EQ(tools::RunCheck({"--build-list"}, dir + "/build.json"), 2);
+    EXPECT_EQ(tools::RunCheck({"--frames", "3"}, dir + "/build.json"), 2);
+}
+
+// A missing or stale baked mesh is written, as the game would build it; a current one is left.
+TEST_F(LevelCheckCommand, WritesMissingOrStaleBakedMeshesAndLeavesCurrentOnes) {
+    const fs::path baked = dir + "/scenes/clean.navmesh";
+    ASSERT_FALSE(fs::exists(baked));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("decoy check: baked " + baked.string()),
+              std::string::npos);
+    ASSERT_TRUE(fs::exists(baked));
+    const auto written = fs::last_write_time(baked);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("baked"), std::string::npos);
+    EXPECT_EQ(fs::last_write_time(baked), written);
+
+    fs::resize_file(baked, fs::file_size(baked) / 2);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("decoy check: baked"), std::string::npos);
+    // What the checker wrote is what a load takes as current.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("baked"), std::string::npos);
 }
 
 } // namespace

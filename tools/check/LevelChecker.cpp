@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
+#include "engine/navigation/BakedMesh.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene_io/BuildList.h"
@@ -564,7 +565,8 @@ void TearDown(engine::World& world) {
 
 } // namespace
 
-std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListPath, std::string& error) {
+std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListPath, std::string& error,
+                                                   bool writeBaked) {
     auto build = engine::BuildList::Load(buildListPath, error);
     if (!build) return std::nullopt;
     std::vector<Finding> findings;
@@ -583,6 +585,15 @@ std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListP
         if (!loaded) {
             findings.push_back({scene, "", "does not load: " + why});
             continue;
+        }
+        if (writeBaked) {
+            std::string why;
+            const engine::BakeOutcome baked = engine::WriteBakedMesh(world, false, why);
+            if (baked == engine::BakeOutcome::Written)
+                std::cerr << "decoy check: baked " << engine::NavMesh::BakedPath(world.activeScene().path())
+                          << '\n';
+            else if (baked == engine::BakeOutcome::Failed)
+                findings.push_back({scene, "", "the baked navmesh cannot be written: " + why});
         }
         SceneCheck(world, scene, findings).Run();
     }
@@ -603,7 +614,7 @@ int RunCheck(const std::vector<std::string>& args, const std::string& defaultBui
         }
     }
     std::string error;
-    auto findings = CheckBuildList(buildList, error);
+    auto findings = CheckBuildList(buildList, error, true);
     if (!findings) {
         std::cerr << "decoy check: " << error << '\n';
         return 2;
