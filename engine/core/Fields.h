@@ -39,6 +39,8 @@ public:
     virtual std::size_t size() const = 0;
     virtual void resize(std::size_t n) = 0;
     virtual void VisitElement(FieldVisitor& v, std::size_t i) = 0;
+    // The most entries a file may give (each one is made or drawn).
+    virtual std::size_t maxSize() const { return static_cast<std::size_t>(-1); }
 };
 
 // A nested plain record (struct with VisitFields).
@@ -70,29 +72,40 @@ public:
     virtual void VisitList(std::string_view name, ListAccess& list) = 0;
     virtual void VisitRecord(std::string_view name, RecordAccess& record) = 0;
 
-    // A count of things to make (a pool's size): a whole number from 0 to max. Readers of files
-    // check the range; a visitor that only copies values sees a plain int.
-    virtual void VisitCount(std::string_view name, int& v, int max) {
-        (void)max;
+    // A whole number the code makes, loops over or indexes with: from min to max. Readers of
+    // files check the range (`what` names it in the error); a visitor that only copies values
+    // sees a plain int.
+    virtual void VisitRange(std::string_view name, int& v, int min, int max, std::string_view what) {
+        (void)min, (void)max, (void)what;
         Visit(name, v);
     }
 
     // The one entry point components use: Field("Speed", Speed).
     template <class T> void Field(std::string_view name, T& value);
-    void Count(std::string_view name, int& value, int max) { VisitCount(name, value, max); }
+    // A count of things to make (a pool's size): 0 to max.
+    void Count(std::string_view name, int& value, int max) { VisitRange(name, value, 0, max, "a count"); }
+    // A size or an index: min to max.
+    void Range(std::string_view name, int& value, int min, int max) {
+        VisitRange(name, value, min, max, "a whole number");
+    }
+    // A list a file may give at most max entries of.
+    template <class T> void List(std::string_view name, std::vector<T>& value, std::size_t max);
 };
 
 namespace detail {
 
 template <class T> class ListAdapter final : public ListAccess {
 public:
-    explicit ListAdapter(std::vector<T>& v) : v_(v) {}
+    explicit ListAdapter(std::vector<T>& v, std::size_t max = static_cast<std::size_t>(-1))
+        : v_(v), max_(max) {}
     std::size_t size() const override { return v_.size(); }
     void resize(std::size_t n) override { v_.resize(n); }
     void VisitElement(FieldVisitor& v, std::size_t i) override { v.Field("", v_[i]); }
+    std::size_t maxSize() const override { return max_; }
 
 private:
     std::vector<T>& v_;
+    std::size_t max_;
 };
 
 template <class T> class RecordAdapter final : public RecordAccess {
@@ -108,6 +121,11 @@ template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 
 } // namespace detail
+
+template <class T> void FieldVisitor::List(std::string_view name, std::vector<T>& value, std::size_t max) {
+    detail::ListAdapter<T> a(value, max);
+    VisitList(name, a);
+}
 
 template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
     if constexpr (std::is_enum_v<T>) {

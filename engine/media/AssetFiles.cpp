@@ -85,20 +85,20 @@ std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) {
         c->titleCard = it->get<std::string>();
     }
     if (auto it = j->find("sheet"); it != j->end()) {
-        auto whole = [&](const char* key, int& out) {
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            Log::Error("video clip '" + path + "': key 'sheet' expects a PNG file name");
+            return nullptr;
+        }
+        // The sheet's grid: frames are drawn by index into it.
+        for (auto [key, out] : {std::pair{"columns", &c->columns}, std::pair{"frames", &c->frameCount}}) {
             auto k = j->find(key);
             if (k == j->end() || !k->is_number_integer() || k->get<long long>() < 1 ||
-                k->get<long long>() > 100000)
-                return false;
-            out = k->get<int>();
-            return true;
-        };
-        if (!it->is_string() || it->get_ref<const std::string&>().empty() || !whole("columns", c->columns) ||
-            !whole("frames", c->frameCount)) {
-            Log::Error(
-                "video clip '" + path +
-                "': key 'sheet' expects a PNG file name, with 'columns' and 'frames' whole numbers from 1");
-            return nullptr;
+                k->get<long long>() > VideoClip::kMaxSheetFrames) {
+                Log::Error("video clip '" + path + "': key '" + key + "' expects a whole number from 1 to " +
+                           std::to_string(VideoClip::kMaxSheetFrames) + " with a 'sheet'");
+                return nullptr;
+            }
+            *out = k->get<int>();
         }
         c->sheet = it->get<std::string>();
     }

@@ -23,6 +23,7 @@ public:
     std::string sheet;
     int columns = 0;
     int frameCount = 0;
+    static constexpr int kMaxSheetFrames = 100000;
 };
 
 // Reads a clip description from a JSON file: {"length": 4, "frameRate": 30, "titleCard": "...",

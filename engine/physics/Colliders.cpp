@@ -96,7 +96,7 @@ void CapsuleCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
     v.Field("radius", radius);
     v.Field("height", height);
-    v.Field("direction", direction);
+    v.Range("direction", direction, 0, 2);
 }
 
 Vector3 Rigidbody::velocity() const {

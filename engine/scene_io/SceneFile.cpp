@@ -266,14 +266,17 @@ public:
     void Visit(std::string_view name, float& v) override {
         if (auto [j, key] = Take(name); j) v = ReadNumber(scope_, *j, object_, key);
     }
-    void VisitCount(std::string_view name, int& v, int max) override {
+    void VisitRange(std::string_view name, int& v, int min, int max, std::string_view what) override {
         auto [j, key] = Take(name);
         if (!j) return;
-        const std::string range = "a count from 0 to " + std::to_string(max);
+        const std::string range =
+            std::string(what) + " from " + std::to_string(min) + " to " + std::to_string(max);
         if (!j->is_number_integer()) Loader::Fail(scope_, object_, key, "expected " + range + ", " + Got(*j));
-        const bool inRange = j->is_number_unsigned()
-                                 ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
-                                 : j->get<std::int64_t>() >= 0 && j->get<std::int64_t>() <= max;
+        const bool inRange =
+            j->is_number_unsigned()
+                ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                      (min <= 0 || j->get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
+                : j->get<std::int64_t>() >= min && j->get<std::int64_t>() <= max;
         if (!inRange) Loader::Fail(scope_, object_, key, "expected " + range + ", " + Got(*j));
         v = j->get<int>();
     }
@@ -341,6 +344,10 @@ public:
         auto [j, key] = Take(name);
         if (!j) return;
         if (!j->is_array()) Loader::Fail(scope_, object_, key, "expected a list, " + Got(*j));
+        if (j->size() > list.maxSize())
+            Loader::Fail(scope_, object_, key,
+                         "expected a list of at most " + std::to_string(list.maxSize()) + " entries, got " +
+                             std::to_string(j->size()));
         list.resize(j->size());
         for (std::size_t i = 0; i < j->size(); ++i) {
             element_ = &(*j)[i];

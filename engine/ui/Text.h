@@ -24,7 +24,8 @@ public:
     };
     std::string text;
     Color color = Color::black();
-    int fontSize = 14;
+    int fontSize = 14; // pixels, 1 to kMaxFontSize (a portrait screen is 960 high)
+    static constexpr int kMaxFontSize = 500;
     Anchor alignment = Anchor::UpperLeft; // where the lines sit in the rectangle
 
     void VisitFields(FieldVisitor& v) override;

@@ -23,7 +23,7 @@ void RawImage::VisitFields(FieldVisitor& v) {
 void Text::VisitFields(FieldVisitor& v) {
     v.Field("text", text);
     v.Field("color", color);
-    v.Field("fontSize", fontSize);
+    v.Range("fontSize", fontSize, 1, kMaxFontSize);
     v.Field("alignment", alignment);
 }
 

@@ -100,7 +100,7 @@ void RewardWheel::DefineRewardSegments() {
 
 void RewardWheel::VisitFields(engine::FieldVisitor& v) {
     v.Field("ArrowAnim", ArrowAnim);
-    v.Field("m_Rewards", m_Rewards);
+    v.List("m_Rewards", m_Rewards, kMaxSegments);
     v.Field("sample_RewardValueText", sample_RewardValueText);
     v.Field("m_RewardValueTextOffset", m_RewardValueTextOffset);
     v.Field("m_claimRewardButton", m_claimRewardButton);

@@ -19,6 +19,9 @@ public:
 
     void VisitFields(engine::FieldVisitor& v) override;
 
+    // Each segment gets a label copy and at least 5 degrees of the half circle.
+    static constexpr std::size_t kMaxSegments = 36;
+
 protected:
     void OnStart() override;
     void OnActivate() override;

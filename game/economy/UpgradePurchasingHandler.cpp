@@ -124,7 +124,7 @@ void UpgradePurchasingHandler::SetRefs() {
 void UpgradePurchasingHandler::VisitFields(engine::FieldVisitor& v) {
     PurchaseableItem::VisitFields(v);
     v.Field("PurchaseButton", PurchaseButton);
-    v.Field("MaxUpgradeAttemptsCount", MaxUpgradeAttemptsCount);
+    v.Range("MaxUpgradeAttemptsCount", MaxUpgradeAttemptsCount, 1, kMaxUpgradeLevels);
     v.Field("UpgradablevalueText", UpgradablevalueText);
     v.Field("CurrentSkillLevelText", CurrentSkillLevelText);
     v.Field("UpgradeNameText", UpgradeNameText);

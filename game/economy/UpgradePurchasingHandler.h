@@ -45,4 +45,8 @@ private:
 
     std::optional<Skill> skill;
     int MaxUpgradeAttemptsCount = 0;
+
+public:
+    // Upgrade levels an entry offers; each one is a step of its fill and its curve.
+    static constexpr int kMaxUpgradeLevels = 100;
 };

@@ -1,7 +1,7 @@
 // Any text as a scene file: the loader reports an error or builds a scene that runs a frame.
-#include "support/Probe.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/scene_io/SceneFile.h"
+#include "support/Probe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     World world;
     world.SetSceneLoader(
         [&](World& w, Scene& s, int) {
-            return LoadSceneText(w, s, text, "fuzz.json", DECOY_SOURCE_DIR "/tests/scenes", error);
+            return LoadSceneText(w, s, text, "fuzz.json", DECOY_SOURCE_DIR "/tests/support/scenes", error);
         },
         1);
     if (world.LoadSceneNow(0)) {

@@ -1,6 +1,9 @@
 // Runs the real decoy executable, as a player or a bug report would: what must hold even when
 // the process dies, and between two processes.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <chrono>
 #include <csignal>
@@ -134,19 +137,61 @@ TEST_F(ExecutableTest, TheGameFixturesRunInTheShippedExecutable) {
         int scene;
         const char* input;
     };
-    for (const Case& c :
-         {Case{"level", 0, "win.json"}, Case{"level", 0, "capture.json"}, Case{"economy", 0, "input.json"},
-          Case{"player", 0, "input.json"}, Case{"flow", 1, "input.json"}, Case{"combat", 1, "input.json"},
-          Case{"tutorial", 0, "input.json"}}) {
-        SCOPED_TRACE(std::string(c.fixture) + " " + c.input);
-        const std::string root = DECOY_SOURCE_DIR "/tests/scenes/" + std::string(c.fixture);
+    const std::vector<Case> cases = {{"level", 0, "win.json"},     {"level", 0, "capture.json"},
+                                     {"economy", 0, "input.json"}, {"player", 0, "input.json"},
+                                     {"flow", 1, "input.json"},    {"flow", 1, "inspect.json"},
+                                     {"combat", 1, "input.json"},  {"tutorial", 0, "input.json"}};
+    const fs::path scenes = DECOY_SOURCE_DIR "/tests/scenes";
+    auto run = [&](const fs::path& buildList, int scene, const std::vector<std::string>& more) {
         fs::remove_all(dir + "/data");
-        Result r = Run({"--headless", "--build-list", root + "/build.json", "--scene",
-                        std::to_string(c.scene), "--input", root + "/" + c.input, "--frames", "300",
-                        "--data-dir", dir + "/data", "--trace", dir + "/run.trace"});
+        std::vector<std::string> args = {"--headless",          "--build-list", buildList.string(), "--scene",
+                                         std::to_string(scene), "--data-dir",   dir + "/data",      "--trace",
+                                         dir + "/run.trace"};
+        args.insert(args.end(), more.begin(), more.end());
+        return Run(args);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.input);
+        const fs::path root = scenes / c.fixture;
+        Result r =
+            run(root / "build.json", c.scene, {"--input", (root / c.input).string(), "--frames", "300"});
         EXPECT_TRUE(r.exited(0)) << "status " << r.status << ": " << r.err.substr(0, 400);
         EXPECT_EQ(r.err.find("unknown component type"), std::string::npos) << r.err.substr(0, 400);
     }
+
+    // Every input file a fixture folder holds has its case above.
+    for (const auto& folder : fs::directory_iterator(scenes)) {
+        if (!folder.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".json" ||
+                !nlohmann::json::parse(Read(file.path().string()), nullptr, false).is_array())
+                continue;
+            const std::string folderName = folder.path().filename().string();
+            const std::string input = file.path().filename().string();
+            EXPECT_TRUE(
+                std::any_of(cases.begin(), cases.end(),
+                            [&](const Case& c) { return c.fixture == folderName && c.input == input; }))
+                << "no case runs " << folderName << "/" << input;
+        }
+    }
+
+    // Every scene of every build list under tests/scenes loads with the shipped types and runs,
+    // or (the checker's broken copies) stops with a clear error: never a crash.
+    int scenesRun = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(scenes)) {
+        if (entry.path().filename() != "build.json") continue;
+        const auto list = nlohmann::json::parse(Read(entry.path().string()));
+        const bool broken = entry.path().parent_path().filename() == "check";
+        for (std::size_t i = 0; i < list.at("scenes").size(); ++i) {
+            SCOPED_TRACE(entry.path().string() + " scene " + std::to_string(i));
+            Result r = run(entry.path(), static_cast<int>(i), {"--frames", "30"});
+            EXPECT_TRUE(r.exited(0) || (broken && r.exited(1)))
+                << "status " << r.status << ": " << r.err.substr(0, 400);
+            EXPECT_EQ(r.err.find("unknown component type"), std::string::npos) << r.err.substr(0, 400);
+            ++scenesRun;
+        }
+    }
+    EXPECT_GT(scenesRun, 10);
 }
 
 TEST_F(ExecutableTest, AbsurdOptionsAreRefusedWithExitTwo) {

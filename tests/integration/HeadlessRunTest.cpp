@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kScenes = DECOY_SOURCE_DIR "/tests/scenes";
+const std::string kScenes = DECOY_SOURCE_DIR "/tests/support/scenes";
 
 // Reports what reaches it: joystick, pointer, taps, moves; stores coins and taps.
 class Recorder : public Behaviour {

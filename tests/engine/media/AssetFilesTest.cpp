@@ -80,3 +80,35 @@ TEST(AssetFileTest, MixerGroupAndVideoClipFromJson) {
 }
 
 } // namespace
+
+namespace {
+
+// The sheet's grid is indexed by frame: its sizes are checked when the clip loads.
+TEST(AssetFileTest, VideoSheetGridSizesAreCheckedAtLoad) {
+    struct Case {
+        const char* columns;
+        const char* frames;
+        const char* badKey; // null: loads
+    };
+    const Case cases[] = {
+        {"1", "1", nullptr},      {"8", "100000", nullptr},    {"0", "15", "columns"},
+        {"-3", "15", "columns"},  {"8", "100001", "frames"},   {"8", "2147483648", "frames"},
+        {"2.5", "15", "columns"}, {"8", "\"many\"", "frames"}, {"8", "-1", "frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.columns) + " " + c.frames);
+        LogCapture log;
+        const std::string path =
+            WriteText("decoy_sheet.json", std::string(R"({"length": 1, "sheet": "s.png", "columns": )") +
+                                              c.columns + ", \"frames\": " + c.frames + "}");
+        auto clip = LoadVideoClip(path);
+        EXPECT_EQ(clip != nullptr, c.badKey == nullptr);
+        if (c.badKey) {
+            ASSERT_EQ(log.Errors(), 1);
+            EXPECT_EQ(log.lines()[0].text, "video clip '" + path + "': key '" + c.badKey +
+                                               "' expects a whole number from 1 to 100000 with a 'sheet'");
+        }
+    }
+}
+
+} // namespace

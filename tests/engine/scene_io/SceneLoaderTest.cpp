@@ -15,7 +15,7 @@ using probe::Probe;
 
 namespace {
 
-const std::string kScenes = DECOY_SOURCE_DIR "/tests/scenes";
+const std::string kScenes = DECOY_SOURCE_DIR "/tests/support/scenes";
 
 class SceneLoaderTest : public ::testing::Test {
 protected:
@@ -188,7 +188,8 @@ TEST_F(SceneLoaderTest, BadInputNamesFileObjectAndKeyAndLeavesNoScene) {
         {"a long id is cut", one(R"({"type": "Probe", "other": ")" + std::string(100000, 'y') + R"("})"),
          "key 'Probe.other': no object with id \"" + std::string(100, 'y')},
         {"error in a template file's child", one(R"({"type": "Probe", "prefab": "template:Broken"})"),
-         "/tests/scenes/templates/Broken.json: object 'Broken/Part', key 'Probe.count': expected a whole "
+         "/tests/support/scenes/templates/Broken.json: object 'Broken/Part', key 'Probe.count': expected a "
+         "whole "
          "number"},
     };
     for (auto& c : cases) {

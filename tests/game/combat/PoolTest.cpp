@@ -140,8 +140,8 @@ TEST_F(PoolTest, PoolSizesInASceneFileAreCheckedAtLoad) {
             std::string error;
             other.SetSceneLoader(
                 [&](engine::World& w, engine::Scene& s, int) {
-                    return engine::LoadSceneText(w, s, text, "pool.json", DECOY_SOURCE_DIR "/tests/scenes",
-                                                 error);
+                    return engine::LoadSceneText(w, s, text, "pool.json",
+                                                 DECOY_SOURCE_DIR "/tests/support/scenes", error);
                 },
                 1);
             EXPECT_EQ(other.LoadSceneNow(0), c.loads) << error;

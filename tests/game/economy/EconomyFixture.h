@@ -86,8 +86,8 @@ struct EconomyTest : ::testing::Test {
                 flow->SetActive(false);
                 flow->AddComponent<GameManager>()->playerConfig = config;
                 flow->SetActive(true);
-                return engine::LoadSceneText(w, s, text, "economy.json", DECOY_SOURCE_DIR "/tests/scenes",
-                                             error);
+                return engine::LoadSceneText(w, s, text, "economy.json",
+                                             DECOY_SOURCE_DIR "/tests/support/scenes", error);
             },
             1);
         ASSERT_TRUE(world.LoadSceneNow(0)) << error;

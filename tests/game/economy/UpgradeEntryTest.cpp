@@ -181,7 +181,10 @@ TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
 
 TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
     engine::LogCapture log;
-    Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 0)}));
+    // Left out of the file (a 0 written in it is refused at load).
+    json entry = Entry("upgrd_ShapeShiftDuration", "shift", 3);
+    entry["components"][0].erase("MaxUpgradeAttemptsCount");
+    Load(json::array({entry}));
     EXPECT_EQ(
         log.Count("UpgradePurchasingHandler on 'shift': MaxUpgradeAttemptsCount must be at least 1, is 0; "
                   "using 1"),
