@@ -416,6 +416,7 @@ bool NavMesh::Impl::BuildMesh() {
     reason.clear();
     problem.clear();
     told = false;
+    usedBaked = false;
     WalkableGeometry geo;
     geo.Collect(world);
     if (geo.floors.empty())
@@ -444,7 +445,6 @@ bool NavMesh::Impl::BuildMesh() {
     const std::uint64_t hash = settings.Hash(geo);
     const std::string& scenePath = world.activeScene().path();
     const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
-    usedBaked = false;
     const BakedNavMesh::Read baked =
         bakedPath.empty() ? BakedNavMesh::Read::Missing : meshData.Load(bakedPath, hash);
     if (baked == BakedNavMesh::Read::Loaded) {

@@ -279,6 +279,7 @@ struct NavMesh::Impl {
         reason.clear();
         problem.clear();
         told = false;
+        usedBaked = false;
         WalkableGeometry geo;
         geo.Collect(world);
         if (geo.floors.empty())
@@ -289,7 +290,6 @@ struct NavMesh::Impl {
         const std::uint64_t hash = settings.Hash(geo);
         const std::string& scenePath = world.activeScene().path();
         const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
-        usedBaked = false;
         BakedNavMesh baked;
         const BakedNavMesh::Read read =
             bakedPath.empty() ? BakedNavMesh::Read::Missing : baked.Load(bakedPath, hash);
