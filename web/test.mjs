@@ -1,6 +1,7 @@
 // The browser build in headless Chromium with a phone's screen and touch: the page loads, the
 // start screen is up, a tap on the start button starts the level, a drag on the joystick moves
-// the player, the guards walk, and the level number and coins survive a reload.
+// the player, the guards walk on the level's baked navigation mesh, and the level number and coins
+// survive a reload.
 // Usage: node web/test.mjs [build dir]   (Debian's chromium; CHROMIUM=path to override)
 import fs from "node:fs";
 import os from "node:os";
@@ -107,7 +108,6 @@ try {
   const errors = lines.filter(isBad);
   if (errors.length) fail(`errors while loading: ${JSON.stringify(errors)}`);
   const levelBefore = await pref("CurrentLevel");
-  const coinsBefore = await pref("TotalCoins");
 
   if (shots) await page.screenshot({ path: path.join(shots, "web-start.png") });
   // The start screen is drawn: the level label shows text.
@@ -123,9 +123,13 @@ try {
   const start = await rectOf(page, "TapToStart");
   await page.touchscreen.tap(start.cx, start.cy);
   await waitFor("level start", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
-  await sleep(300);
-  const inGame = await pixelsOf(page, label);
-  if (difference(onStart.sample, inGame.sample) < 5) fail("the level label is still there after the start");
+  // A loaded machine draws few frames a second in software: give the start screen time to go.
+  for (let end = Date.now() + 10000; ;) {
+    await sleep(300);
+    const inGame = await pixelsOf(page, label);
+    if (difference(onStart.sample, inGame.sample) >= 5) break;
+    if (Date.now() > end) fail("the level label is still there 10 s after the start");
+  }
 
   // A drag up on the joystick walks the player forward.
   await sleep(300);
@@ -148,6 +152,10 @@ try {
   const moved = Math.hypot(p1.x - p0.x, p1.z - p0.z);
   if (moved < 0.5) fail(`the player moved ${moved.toFixed(2)} m under the joystick`);
 
+  // The guards walk on the level's baked mesh, not one built at load.
+  const baked = await page.evaluate(() => Module.ccall("decoy_web_nav_baked", "number", [], []));
+  if (baked !== 1) fail("the navigation mesh was built at load, not read from the level's baked file");
+
   // The guards are on the mesh and walk.
   const guards = new Map();
   for (const l of lines.filter((x) => x.type === "web_agent")) {
@@ -162,6 +170,8 @@ try {
   if (walked.length === 0) fail(`no guard walked: ${JSON.stringify([...guards.values()])}`);
 
   // Coins and the next level, saved as the game saves them (the scene reload flushes the store).
+  // Counted here: the walk may have picked up coins of the level.
+  const coinsBefore = await pref("TotalCoins");
   await page.evaluate(() => {
     Module.ccall("decoy_web_add_coins", null, ["number"], [25]);
     Module.ccall("decoy_web_call", "number", ["string", "string", "string"], ["GameManager", "GameManager", "NextButton"]);
@@ -197,7 +207,7 @@ try {
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
   console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +
               `${(onStart.share * 100).toFixed(1)}% text pixels, player moved ` +
-              `${moved.toFixed(2)} m, ${walked.length} guard(s) walked, level ${level} and ${coins} coins kept, ` +
+              `${moved.toFixed(2)} m, ${walked.length} guard(s) walked on the baked mesh, level ${level} and ${coins} coins kept, ` +
               `canvas followed the rotation; ` +
               `frame ${avg("frame_ms").toFixed(2)} ms (${(1000 / avg("frame_ms")).toFixed(1)} fps), ` +
               `game step ${avg("step_ms").toFixed(3)} ms`);

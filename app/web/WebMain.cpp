@@ -10,6 +10,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSystem.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Font.h"
@@ -74,7 +75,7 @@ struct WebGame {
     bool mouseDown = false;
     bool syncWanted = false;
     double last = 0, carry = 0;
-    double stepMs = 0, frameMs = 0; // summed over the report period
+    double stepMs = 0, frameMs = 0, workMs = 0; // summed over the report period
     int steps = 0, frames = 0;
 };
 
@@ -188,9 +189,10 @@ void Report(WebGame& g) {
     if (g.frames > 0 && g.steps > 0)
         engine::Trace::Emit("web_frame", TraceFields{{"frame_ms", g.frameMs / g.frames},
                                                      {"step_ms", g.stepMs / g.steps},
+                                                     {"work_ms", g.workMs / g.frames},
                                                      {"canvas_w", double(g.drawableW)},
                                                      {"canvas_h", double(g.drawableH)}});
-    g.stepMs = g.frameMs = 0;
+    g.stepMs = g.frameMs = g.workMs = 0;
     g.steps = g.frames = 0;
 }
 
@@ -219,6 +221,8 @@ void Frame() {
     }
     if (n == kMaxStepsPerFrame) g.carry = 0;
     if (g.scene) g.scene->Draw(g.world, *g.gl, g.drawableW, g.drawableH);
+    // The frame's own work, steps and drawing, apart from the wait for the next one.
+    if (g.frames > 0) g.workMs += emscripten_get_now() - now;
     if (g.syncWanted) {
         g.syncWanted = false;
         decoy_sync_storage();
@@ -319,8 +323,17 @@ EMSCRIPTEN_KEEPALIVE int decoy_web_call(const char* object, const char* componen
 EMSCRIPTEN_KEEPALIVE void decoy_web_add_coins(int amount) {
     CurrencyManager::AddCoins(amount);
 }
+// Whether the scene's navigation mesh came from its baked file rather than a build at load.
+EMSCRIPTEN_KEEPALIVE int decoy_web_nav_baked() {
+    return game && game->world.system<engine::NavMesh>().usedBaked() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE int decoy_web_pref_int(const char* key) {
     return engine::Preferences::GetInt(key, 0);
+}
+// For measuring a chosen level: the preference set and saved as the game saves it.
+EMSCRIPTEN_KEEPALIVE void decoy_web_set_pref_int(const char* key, int value) {
+    engine::Preferences::SetInt(key, value);
+    engine::Preferences::Save();
 }
 // Where a UI object is, as [x, y, width, height] in fractions of the screen from the top left;
 // "null" without such an object.

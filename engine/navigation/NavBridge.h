@@ -8,11 +8,21 @@ extern "C" {
 // NavBridgeConfig's floats. 0 on success, else the failed step (a NavBridgeStep).
 int decoy_nav_build(const float* verts, int nverts, const int* tris, const unsigned char* areas, int ntris,
                     const float* config);
+// Makes the mesh from Detour tile data (a baked mesh), and its query and crowd. params holds
+// Detour's dtNavMeshParams; tiles and sizes, count pointers and byte counts (copied across).
+// crowd: maxAgents, maxAgentRadius, walkFlag. 0 on success, else kNavStepDetour or kNavStepCrowd.
+int decoy_nav_load(const void* params, const unsigned char* const* tiles, const int* sizes, int count,
+                   const float* crowd);
 void decoy_nav_clear();
 // The nearest polygon within the extents, 0 when there is none; its point goes to out.
 unsigned decoy_nav_nearest(const float* pos, const float* extents, float* out);
-// params: NavBridgeAgent's floats. The slot, or -1.
+// params: NavBridgeAgent's floats. The slot; -1 when the crowd is full, -2 when the point is
+// off the mesh.
 int decoy_crowd_add(const float* pos, const float* params);
+// A crowd of this size takes over: begun, every agent moved across (its new slot back), ended.
+int decoy_crowd_grow_begin(int size);
+int decoy_crowd_grow_move(int slot, const float* params);
+void decoy_crowd_grow_end();
 void decoy_crowd_remove(int slot);
 void decoy_crowd_update_params(int slot, const float* params);
 int decoy_crowd_request_move(int slot, unsigned ref, const float* pos);

@@ -3,7 +3,8 @@
 // copied across. One mesh, one query and one crowd at a time.
 mergeInto(LibraryManager.library, {
   $DecoyNav: {
-    mesh: null, query: null, crowd: null, filter: null, detour: null,
+    mesh: null, query: null, crowd: null, filter: null, detour: null, next: null, tiles: [],
+    maxAgentRadius: 2, walkFlag: 1,
     R: function() { return globalThis.DecoyRecast || null; },
     vec: function(ptr) { return [HEAPF32[ptr >> 2], HEAPF32[(ptr >> 2) + 1], HEAPF32[(ptr >> 2) + 2]]; },
     floats: function(ptr, n) { return Array.from(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n)); },
@@ -19,9 +20,32 @@ mergeInto(LibraryManager.library, {
       var R = DecoyNav.R();
       if (DecoyNav.crowd) DecoyNav.detour.freeCrowd(DecoyNav.crowd);
       if (DecoyNav.query) DecoyNav.query.destroy();
+      if (DecoyNav.next) DecoyNav.detour.freeCrowd(DecoyNav.next);
       if (DecoyNav.mesh) DecoyNav.mesh.destroy();
+      // The baked tiles were added without DT_TILE_FREE_DATA: freed here, after the mesh.
+      DecoyNav.tiles.forEach(function(t) { t.free(); if (R) R.destroy(t); });
+      DecoyNav.tiles = [];
       if (DecoyNav.filter && R) R.destroy(DecoyNav.filter);
-      DecoyNav.mesh = DecoyNav.query = DecoyNav.crowd = DecoyNav.filter = null;
+      DecoyNav.mesh = DecoyNav.query = DecoyNav.crowd = DecoyNav.next = DecoyNav.filter = null;
+    },
+    // The query and the crowd over DecoyNav.mesh; 0, or 11 (kNavStepCrowd).
+    finish: function(R, maxAgents, maxAgentRadius, walkFlag) {
+      DecoyNav.detour = DecoyNav.detour || new R.Detour();
+      DecoyNav.maxAgentRadius = maxAgentRadius;
+      DecoyNav.walkFlag = walkFlag;
+      var query = new R.NavMeshQuery();
+      var crowd = DecoyNav.detour.allocCrowd();
+      DecoyNav.query = query;
+      DecoyNav.crowd = crowd;
+      if (DecoyNav.detour.statusFailed(query.init(DecoyNav.mesh, 2048)) ||
+          !crowd.init(maxAgents, maxAgentRadius, DecoyNav.mesh.getNavMesh())) {
+        DecoyNav.clear();
+        return 11;
+      }
+      crowd.getEditableFilter(0).setIncludeFlags(walkFlag);
+      DecoyNav.filter = new R.dtQueryFilter();
+      DecoyNav.filter.setIncludeFlags(walkFlag);
+      return 0;
     },
   },
 
@@ -79,20 +103,7 @@ mergeInto(LibraryManager.library, {
       var mesh = new R.NavMesh();
       if (!mesh.initSolo(made.get_navMeshData())) { mesh.destroy(); return (step = 10); }
       DecoyNav.mesh = mesh;
-      DecoyNav.detour = DecoyNav.detour || new R.Detour();
-      var query = new R.NavMeshQuery();
-      var crowd = DecoyNav.detour.allocCrowd();
-      DecoyNav.query = query;
-      DecoyNav.crowd = crowd;
-      if (DecoyNav.detour.statusFailed(query.init(mesh, 2048)) ||
-          !crowd.init(maxAgents, maxAgentRadius, mesh.getNavMesh())) {
-        DecoyNav.clear();
-        return (step = 11);
-      }
-      crowd.getEditableFilter(0).setIncludeFlags(walkFlag);
-      DecoyNav.filter = new R.dtQueryFilter();
-      DecoyNav.filter.setIncludeFlags(walkFlag);
-      return 0;
+      return (step = DecoyNav.finish(R, maxAgents, maxAgentRadius, walkFlag));
     } finally {
       if (dmesh) rc.freePolyMeshDetail(dmesh);
       if (pmesh) rc.freePolyMesh(pmesh);
@@ -103,6 +114,36 @@ mergeInto(LibraryManager.library, {
       R.destroy(v); R.destroy(t); R.destroy(a); R.destroy(ctx); R.destroy(rc);
       if (step !== 0) DecoyNav.clear();
     }
+  },
+
+  decoy_nav_load__deps: ['$DecoyNav'],
+  decoy_nav_load: function(params, tiles, sizes, count, crowdConfig) {
+    var R = DecoyNav.R();
+    if (!R) return 12;
+    DecoyNav.clear();
+    DecoyNav.detour = DecoyNav.detour || new R.Detour();
+    var c = DecoyNav.floats(crowdConfig, 3);
+    var p = new R.dtNavMeshParams();
+    for (var k = 0; k < 3; ++k) p.set_orig(k, HEAPF32[(params >> 2) + k]);
+    p.set_tileWidth(HEAPF32[(params >> 2) + 3]);
+    p.set_tileHeight(HEAPF32[(params >> 2) + 4]);
+    p.set_maxTiles(HEAP32[(params >> 2) + 5]);
+    p.set_maxPolys(HEAP32[(params >> 2) + 6]);
+    var mesh = new R.NavMesh();
+    var ok = mesh.initTiled(p);
+    R.destroy(p);
+    DecoyNav.mesh = mesh;
+    var ref = new R.UnsignedIntRef();
+    for (var i = 0; ok && i < count; ++i) {
+      var at = HEAPU32[(tiles >> 2) + i], size = HEAP32[(sizes >> 2) + i];
+      var data = new R.UnsignedCharArray();
+      data.copy(HEAPU8.subarray(at, at + size), size);
+      DecoyNav.tiles.push(data);
+      ok = !DecoyNav.detour.statusFailed(mesh.addTile(data, 0, 0, ref));
+    }
+    R.destroy(ref);
+    if (!ok) { DecoyNav.clear(); return 10; }
+    return DecoyNav.finish(R, c[0], c[1], c[2]);
   },
 
   decoy_nav_clear__deps: ['$DecoyNav'],
@@ -126,15 +167,52 @@ mergeInto(LibraryManager.library, {
   decoy_crowd_add__deps: ['$DecoyNav'],
   decoy_crowd_add: function(pos, params) {
     var R = DecoyNav.R();
-    if (!R || !DecoyNav.crowd) return -1;
+    if (!R || !DecoyNav.crowd) return -2;
     var p = DecoyNav.agentParams(R, params);
     var slot = DecoyNav.crowd.addAgent(DecoyNav.vec(pos), p);
     R.destroy(p);
     if (slot >= 0 && DecoyNav.crowd.getAgent(slot).get_state() === R.DT_CROWDAGENT_STATE_INVALID) {
       DecoyNav.crowd.removeAgent(slot);
-      slot = -1;
+      slot = -2;
     }
     return slot;
+  },
+
+  decoy_crowd_grow_begin__deps: ['$DecoyNav'],
+  decoy_crowd_grow_begin: function(size) {
+    if (!DecoyNav.crowd) return 0;
+    var next = DecoyNav.detour.allocCrowd();
+    if (!next.init(size, DecoyNav.maxAgentRadius, DecoyNav.mesh.getNavMesh())) {
+      DecoyNav.detour.freeCrowd(next);
+      return 0;
+    }
+    next.getEditableFilter(0).setIncludeFlags(DecoyNav.walkFlag);
+    DecoyNav.next = next;
+    return 1;
+  },
+
+  // The agent where it stands, moving as it moved.
+  decoy_crowd_grow_move__deps: ['$DecoyNav'],
+  decoy_crowd_grow_move: function(slot, params) {
+    var R = DecoyNav.R();
+    var old = DecoyNav.crowd.getAgent(slot);
+    var pos = [old.get_npos(0), old.get_npos(1), old.get_npos(2)];
+    var p = DecoyNav.agentParams(R, params);
+    var moved = DecoyNav.next.addAgent(pos, p);
+    R.destroy(p);
+    if (moved < 0) return moved;
+    var ag = DecoyNav.next.getEditableAgent(moved);
+    for (var i = 0; i < 3; ++i) {
+      ag.set_vel(i, old.get_vel(i)); ag.set_dvel(i, old.get_dvel(i)); ag.set_nvel(i, old.get_nvel(i));
+    }
+    return moved;
+  },
+
+  decoy_crowd_grow_end__deps: ['$DecoyNav'],
+  decoy_crowd_grow_end: function() {
+    DecoyNav.detour.freeCrowd(DecoyNav.crowd);
+    DecoyNav.crowd = DecoyNav.next;
+    DecoyNav.next = null;
   },
 
   decoy_crowd_remove__deps: ['$DecoyNav'],

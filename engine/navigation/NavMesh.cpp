@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
+#include "engine/navigation/BakedNavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/WalkableGeometry.h"
 
@@ -22,8 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -31,11 +30,10 @@ namespace engine {
 
 namespace {
 
-constexpr float kCellSize = 0.2f;
-constexpr float kCellHeight = 0.2f;
-constexpr float kAgentHeight = 1.8f;
-constexpr float kAgentRadius = 0.35f;
-constexpr float kAgentClimb = 0.4f;
+constexpr float kCellHeight = NavBuildSettings::kCellHeight;
+constexpr float kAgentHeight = NavBuildSettings::kAgentHeight;
+constexpr float kAgentRadius = NavBuildSettings::kAgentRadius;
+constexpr float kAgentClimb = NavBuildSettings::kAgentClimb;
 // The crowd starts with room for every agent of the scene (at least this many) and doubles
 // whenever one more joins.
 constexpr int kMinCrowdSize = 256;
@@ -43,6 +41,9 @@ constexpr float kMaxAgentRadius = 2;
 constexpr unsigned short kWalkFlag = 1;
 static_assert(WalkableGeometry::kWalkableArea == RC_WALKABLE_AREA &&
               WalkableGeometry::kNullArea == RC_NULL_AREA);
+static_assert(sizeof(BakedNavMesh::Params) == sizeof(dtNavMeshParams));
+// A built or baked mesh, before Detour takes it.
+using MeshData = BakedNavMesh;
 // Scenes wider than this many cells are built in square tiles of kTileCells, in parallel.
 constexpr int kTiledAbove = 512;
 constexpr int kTileCells = 256;
@@ -70,85 +71,6 @@ template <class T, void (*Free)(T*)> struct Owned {
     T& operator*() const { return *p; }
     explicit operator bool() const { return p != nullptr; }
 };
-
-// A baked mesh file: this magic, the format version, the hash of what it was built from, whether
-// the mesh is tiled, Detour's mesh parameters (used when tiled), the number of tiles, then each
-// tile's size and its data as dtCreateNavMeshData made it.
-constexpr char kBakedMagic[8] = {'D', 'E', 'C', 'O', 'Y', 'N', 'A', 'V'};
-constexpr std::uint32_t kBakedVersion = 2;
-
-// A built or baked mesh, before Detour takes it.
-struct MeshData {
-    bool tiled = false;
-    dtNavMeshParams params{};
-    std::vector<std::vector<unsigned char>> tiles;
-};
-
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull; // FNV-1a
-    void Bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
-    template <class T> void Values(const std::vector<T>& v) {
-        Value(v.size());
-        Bytes(v.data(), v.size() * sizeof(T));
-    }
-};
-
-// What a build depends on: the walkable geometry and every build setting.
-std::uint64_t BuildHash(const WalkableGeometry& geo, const rcConfig& cfg) {
-    Hasher h;
-    h.Value(kBakedVersion);
-    for (float f : {cfg.cs, cfg.ch, cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
-                    cfg.detailSampleMaxError, kAgentHeight, kAgentRadius, kAgentClimb})
-        h.Value(f);
-    for (int i : {cfg.walkableHeight, cfg.walkableClimb, cfg.walkableRadius, cfg.maxEdgeLen,
-                  cfg.minRegionArea, cfg.mergeRegionArea, cfg.maxVertsPerPoly, cfg.width, cfg.height})
-        h.Value(i);
-    h.Bytes(cfg.bmin, sizeof cfg.bmin);
-    h.Bytes(cfg.bmax, sizeof cfg.bmax);
-    h.Values(geo.verts);
-    h.Values(geo.tris);
-    h.Values(geo.areas);
-    return h.h;
-}
-
-enum class Baked { Missing, Stale, Loaded };
-
-// Reads a baked mesh made from the geometry with this hash.
-Baked ReadBaked(const std::string& path, std::uint64_t hash, MeshData& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Baked::Missing;
-    auto read = [&](auto& v) { in.read(reinterpret_cast<char*>(&v), sizeof v); };
-    char magic[8];
-    std::uint32_t version = 0, tiled = 0, count = 0;
-    std::uint64_t stored = 0;
-    in.read(magic, sizeof magic);
-    read(version);
-    read(stored);
-    read(tiled);
-    read(out.params);
-    read(count);
-    if (!in || std::memcmp(magic, kBakedMagic, sizeof magic) != 0 || version != kBakedVersion ||
-        stored != hash || count == 0 || count > 65536)
-        return Baked::Stale;
-    out.tiled = tiled != 0;
-    out.tiles.resize(count);
-    for (auto& tile : out.tiles) {
-        std::uint32_t bytes = 0;
-        read(bytes);
-        if (!in || bytes == 0 || bytes > (1u << 30)) return Baked::Stale;
-        tile.resize(bytes);
-        in.read(reinterpret_cast<char*>(tile.data()), bytes);
-    }
-    if (!in || in.peek() != std::char_traits<char>::eof()) return Baked::Stale;
-    return Baked::Loaded;
-}
 
 // Recast's steps from the level's triangles to Detour's data for one tile (the whole level when
 // cfg has no border). Null on success, else the step that failed; a tile with no room for an
@@ -494,39 +416,41 @@ bool NavMesh::Impl::BuildMesh() {
     reason.clear();
     problem.clear();
     told = false;
+    usedBaked = false;
     WalkableGeometry geo;
     geo.Collect(world);
     if (geo.floors.empty())
         return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
 
+    const NavBuildSettings settings = NavBuildSettings::For(geo);
     rcConfig cfg{};
-    cfg.cs = kCellSize;
-    cfg.ch = kCellHeight;
-    cfg.walkableSlopeAngle = WalkableGeometry::kMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(geo.verts.size() / 3);
-    rcCalcBounds(geo.verts.data(), nverts, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += kAgentHeight; // room above the highest floor
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.cs = settings.cs;
+    cfg.ch = settings.ch;
+    cfg.walkableSlopeAngle = settings.walkableSlopeAngle;
+    cfg.walkableHeight = settings.walkableHeight;
+    cfg.walkableClimb = settings.walkableClimb;
+    cfg.walkableRadius = settings.walkableRadius;
+    cfg.maxEdgeLen = settings.maxEdgeLen;
+    cfg.maxSimplificationError = settings.maxSimplificationError;
+    cfg.minRegionArea = settings.minRegionArea;
+    cfg.mergeRegionArea = settings.mergeRegionArea;
+    cfg.maxVertsPerPoly = settings.maxVertsPerPoly;
+    cfg.detailSampleDist = settings.detailSampleDist;
+    cfg.detailSampleMaxError = settings.detailSampleMaxError;
+    rcVcopy(cfg.bmin, settings.bmin);
+    rcVcopy(cfg.bmax, settings.bmax);
+    cfg.width = settings.width;
+    cfg.height = settings.height;
 
-    const std::uint64_t hash = BuildHash(geo, cfg);
+    const std::uint64_t hash = settings.Hash(geo);
     const std::string& scenePath = world.activeScene().path();
     const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
-    usedBaked = false;
-    const Baked baked = bakedPath.empty() ? Baked::Missing : ReadBaked(bakedPath, hash, meshData);
-    if (baked == Baked::Loaded) {
+    const BakedNavMesh::Read baked =
+        bakedPath.empty() ? BakedNavMesh::Read::Missing : meshData.Load(bakedPath, hash);
+    if (baked == BakedNavMesh::Read::Loaded) {
         usedBaked = true;
     } else {
-        if (baked == Baked::Stale)
+        if (baked == BakedNavMesh::Read::Stale)
             Log::Info("navigation: " + bakedPath +
                       " was baked from other geometry or settings; building the navigation mesh");
         if (const char* step = BuildMeshData(geo, cfg, meshData)) {
@@ -580,7 +504,7 @@ bool NavMesh::Impl::MakeDetourMesh() {
         mesh.reset();
         return false;
     }
-    if (dtStatusFailed(mesh->init(&meshData.params))) {
+    if (dtStatusFailed(mesh->init(reinterpret_cast<const dtNavMeshParams*>(&meshData.params)))) {
         mesh.reset();
         return false;
     }
@@ -627,36 +551,7 @@ bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
         error = path + ": no navigation mesh to bake" + (m.problem.empty() ? "" : " (" + m.problem + ")");
         return false;
     }
-    // Written beside and renamed over, so a reader never sees half a file.
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        auto write = [&](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
-        out.write(kBakedMagic, sizeof kBakedMagic);
-        write(kBakedVersion);
-        write(m.meshHash);
-        write(static_cast<std::uint32_t>(m.meshData.tiled ? 1 : 0));
-        write(m.meshData.params);
-        write(static_cast<std::uint32_t>(m.meshData.tiles.size()));
-        for (auto& tile : m.meshData.tiles) {
-            write(static_cast<std::uint32_t>(tile.size()));
-            out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
-        }
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp);
-            error = path + ": cannot write the baked navigation mesh";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp);
-        error = path + ": cannot write the baked navigation mesh (" + ec.message() + ")";
-        return false;
-    }
-    return true;
+    return m.meshData.Save(path, m.meshHash, error);
 }
 
 const std::string& NavMesh::buildProblem() const {

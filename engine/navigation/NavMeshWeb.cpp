@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/navigation/BakedNavMesh.h"
 #include "engine/navigation/NavBridge.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,12 +22,10 @@ namespace engine {
 
 namespace {
 
-constexpr float kCellSize = 0.2f;
-constexpr float kCellHeight = 0.2f;
-constexpr float kAgentHeight = 1.8f;
-constexpr float kAgentRadius = 0.35f;
-constexpr float kAgentClimb = 0.4f;
-constexpr int kMaxAgents = 256;
+constexpr float kCellHeight = NavBuildSettings::kCellHeight;
+// The crowd starts with room for every agent of the scene (at least this many) and doubles
+// whenever one more joins.
+constexpr int kMinCrowdSize = 256;
 constexpr float kMaxAgentRadius = 2;
 constexpr float kSearchExtents[3] = {2, 4, 2};
 // Detour's values, as the bridge hands them over.
@@ -73,6 +74,8 @@ struct NavMesh::Impl {
     explicit Impl(World& w) : world(w) {}
     World& world;
     bool ready = false;
+    bool usedBaked = false;
+    int crowdSize = 0;
     std::vector<NavigationAgent*> agents;
     std::vector<std::array<Vector3, 3>> floors;
     bool attempted = false;
@@ -148,10 +151,19 @@ struct NavMesh::Impl {
         if (!ready || a.slot_ >= 0) return;
         const Vector3 p = a.sceneObject().transform().position();
         float at[3];
-        int slot = -1;
+        int slot = -2;
         if (Nearest(p, at) != 0) {
             const NavBridgeAgent params = Params(a);
             slot = decoy_crowd_add(at, &params.radius);
+            if (slot == -1 && Grow()) slot = decoy_crowd_add(at, &params.radius);
+        }
+        if (slot == -1) {
+            if (!a.reportedOffMesh_)
+                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
+                           " cannot join the crowd (" + std::to_string(crowdSize) +
+                           " agents, and no memory for more); it stays where it is");
+            a.reportedOffMesh_ = true;
+            return;
         }
         if (slot < 0) {
             if (!a.reportedOffMesh_)
@@ -163,6 +175,60 @@ struct NavMesh::Impl {
         a.slot_ = slot;
         a.arrived_ = false;
         if (a.hasDestination_ && !a.stopped_) Move(a);
+    }
+
+    // A crowd twice the size, with every joined agent where it stands, moving as it moved and
+    // walking on to its target.
+    bool Grow() {
+        const int size = crowdSize * 2;
+        if (!decoy_crowd_grow_begin(size)) return false;
+        std::vector<NavigationAgent*> joined;
+        for (NavigationAgent* a : agents)
+            if (a->slot_ >= 0) joined.push_back(a);
+        std::sort(joined.begin(), joined.end(),
+                  [](const NavigationAgent* x, const NavigationAgent* y) { return x->slot_ < y->slot_; });
+        for (NavigationAgent* a : joined) {
+            const NavBridgeAgent params = Params(*a);
+            a->slot_ = decoy_crowd_grow_move(a->slot_, &params.radius);
+        }
+        decoy_crowd_grow_end();
+        crowdSize = size;
+        for (NavigationAgent* a : joined) {
+            if (a->slot_ < 0 || !a->hasDestination_ || a->stopped_ || a->arrived_) continue;
+            float at[3];
+            if (const unsigned ref = Nearest(a->meshTarget_, at)) decoy_crowd_request_move(a->slot_, ref, at);
+        }
+        return true;
+    }
+
+    // Detour's mesh from the baked tiles. A single tile is set up as dtNavMesh::init(data) does
+    // it: the tile's own bounds and polygon count, from its header.
+    bool LoadBaked(BakedNavMesh& baked) const {
+        if (!baked.tiled) {
+            const std::vector<unsigned char>& tile = baked.tiles[0];
+            constexpr std::size_t kPolyCount = 24, kBmin = 72, kBmax = 84, kHeaderSize = 100;
+            if (tile.size() < kHeaderSize) return false;
+            float bmin[3], bmax[3];
+            int polys = 0;
+            std::memcpy(&polys, tile.data() + kPolyCount, sizeof polys);
+            std::memcpy(bmin, tile.data() + kBmin, sizeof bmin);
+            std::memcpy(bmax, tile.data() + kBmax, sizeof bmax);
+            baked.params = {};
+            std::copy_n(bmin, 3, baked.params.orig);
+            baked.params.tileWidth = bmax[0] - bmin[0];
+            baked.params.tileHeight = bmax[2] - bmin[2];
+            baked.params.maxTiles = 1;
+            baked.params.maxPolys = polys;
+        }
+        std::vector<const unsigned char*> data;
+        std::vector<int> sizes;
+        for (const auto& tile : baked.tiles) {
+            data.push_back(tile.data());
+            sizes.push_back(static_cast<int>(tile.size()));
+        }
+        const float crowd[3] = {static_cast<float>(crowdSize), kMaxAgentRadius, 1};
+        return decoy_nav_load(&baked.params, data.data(), sizes.data(), static_cast<int>(data.size()),
+                              crowd) == 0;
     }
 
     void Leave(NavigationAgent& a) {
@@ -213,48 +279,64 @@ struct NavMesh::Impl {
         reason.clear();
         problem.clear();
         told = false;
+        usedBaked = false;
         WalkableGeometry geo;
         geo.Collect(world);
         if (geo.floors.empty())
             return Fail("the scene has nothing to walk on (no enabled static collider marked walkable)");
+        const NavBuildSettings settings = NavBuildSettings::For(geo);
+        // Every agent of the scene, enabled or not, has a place from the start.
+        crowdSize = std::max(kMinCrowdSize, static_cast<int>(world.FindAll<NavigationAgent>(true).size()));
+        const std::uint64_t hash = settings.Hash(geo);
+        const std::string& scenePath = world.activeScene().path();
+        const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
+        BakedNavMesh baked;
+        const BakedNavMesh::Read read =
+            bakedPath.empty() ? BakedNavMesh::Read::Missing : baked.Load(bakedPath, hash);
+        if (read == BakedNavMesh::Read::Loaded && LoadBaked(baked)) {
+            usedBaked = true;
+            return Ready(geo);
+        }
+        if (read == BakedNavMesh::Read::Stale)
+            Log::Info("navigation: " + bakedPath +
+                      " was baked from other geometry or settings; building the navigation mesh");
+        else if (read == BakedNavMesh::Read::Loaded)
+            Log::Info("navigation: " + bakedPath +
+                      " does not load in the browser's Detour; building the navigation mesh");
         NavBridgeConfig cfg{};
-        cfg.cs = kCellSize;
-        cfg.ch = kCellHeight;
-        cfg.walkableSlopeAngle = WalkableGeometry::kMaxSlope;
-        cfg.walkableHeight = std::ceil(kAgentHeight / cfg.ch);
-        cfg.walkableClimb = std::floor(kAgentClimb / cfg.ch);
-        cfg.walkableRadius = std::ceil(kAgentRadius / cfg.cs);
-        cfg.maxEdgeLen = std::floor(12 / cfg.cs);
-        cfg.maxSimplificationError = 1.3f;
-        cfg.minRegionArea = 8 * 8;
-        cfg.mergeRegionArea = 20 * 20;
-        cfg.maxVertsPerPoly = 6;
-        cfg.detailSampleDist = cfg.cs * 6;
-        cfg.detailSampleMaxError = cfg.ch;
-        cfg.agentHeight = kAgentHeight;
-        cfg.agentRadius = kAgentRadius;
-        cfg.agentClimb = kAgentClimb;
-        cfg.maxAgents = kMaxAgents;
+        cfg.cs = settings.cs;
+        cfg.ch = settings.ch;
+        cfg.walkableSlopeAngle = settings.walkableSlopeAngle;
+        cfg.walkableHeight = static_cast<float>(settings.walkableHeight);
+        cfg.walkableClimb = static_cast<float>(settings.walkableClimb);
+        cfg.walkableRadius = static_cast<float>(settings.walkableRadius);
+        cfg.maxEdgeLen = static_cast<float>(settings.maxEdgeLen);
+        cfg.maxSimplificationError = settings.maxSimplificationError;
+        cfg.minRegionArea = static_cast<float>(settings.minRegionArea);
+        cfg.mergeRegionArea = static_cast<float>(settings.mergeRegionArea);
+        cfg.maxVertsPerPoly = static_cast<float>(settings.maxVertsPerPoly);
+        cfg.detailSampleDist = settings.detailSampleDist;
+        cfg.detailSampleMaxError = settings.detailSampleMaxError;
+        cfg.agentHeight = NavBuildSettings::kAgentHeight;
+        cfg.agentRadius = NavBuildSettings::kAgentRadius;
+        cfg.agentClimb = NavBuildSettings::kAgentClimb;
+        cfg.maxAgents = static_cast<float>(crowdSize);
         cfg.maxAgentRadius = kMaxAgentRadius;
         cfg.walkFlag = 1;
+        std::copy_n(settings.bmin, 3, cfg.bmin);
+        std::copy_n(settings.bmax, 3, cfg.bmax);
+        cfg.width = static_cast<float>(settings.width);
+        cfg.height = static_cast<float>(settings.height);
         const int nverts = static_cast<int>(geo.verts.size() / 3);
-        for (int k = 0; k < 3; ++k) {
-            cfg.bmin[k] = geo.verts[k];
-            cfg.bmax[k] = geo.verts[k];
-        }
-        for (int i = 0; i < nverts; ++i)
-            for (int k = 0; k < 3; ++k) {
-                cfg.bmin[k] = std::min(cfg.bmin[k], geo.verts[i * 3 + k]);
-                cfg.bmax[k] = std::max(cfg.bmax[k], geo.verts[i * 3 + k]);
-            }
-        cfg.bmax[1] += kAgentHeight; // room above the highest floor
-        cfg.width = std::floor((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs + 0.5f);
-        cfg.height = std::floor((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs + 0.5f);
         const int step = decoy_nav_build(geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(),
                                          static_cast<int>(geo.areas.size()), &cfg.cs);
         if (step == kNavStepNoPolygons)
             return Fail("the walkable colliders leave no room for an agent (too small or covered)");
         if (step != 0) return Fail(std::string("building the navigation mesh failed at ") + StepName(step));
+        return Ready(geo);
+    }
+
+    bool Ready(WalkableGeometry& geo) {
         ready = true;
         floors = std::move(geo.floors);
         for (NavigationAgent* a : agents)
@@ -287,7 +369,7 @@ const std::string& NavMesh::buildProblem() const {
     return impl_->reason;
 }
 
-// The browser builds its mesh from the scene; level checks and baking run natively.
+// Level checks and baking run natively.
 bool NavMesh::FindPath(const Vector3&, const Vector3&, Vector3&) const {
     return false;
 }
@@ -302,7 +384,7 @@ bool NavMesh::SaveBaked(const std::string& path, std::string& error) const {
 }
 
 bool NavMesh::usedBaked() const {
-    return false;
+    return impl_->usedBaked;
 }
 
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {

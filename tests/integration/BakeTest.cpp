@@ -6,6 +6,7 @@
 #include "app/runner/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/storage/DataFiles.h"
 
@@ -130,6 +131,24 @@ TEST_F(BakeTest, AStaleOrDamagedMeshIsRebuiltWithOneLine) {
     fs::resize_file(baked, fs::file_size(baked) / 2);
     EXPECT_EQ(Navigation(Load(used)), std::vector<std::string>{expected});
     EXPECT_FALSE(used);
+}
+
+TEST_F(BakeTest, ARebuildThatFailsNoLongerClaimsTheBakedMesh) {
+    ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
+    engine::DataFiles::SetDirectory(dir);
+    std::string error;
+    auto build = engine::BuildList::Load(buildList, error);
+    ASSERT_TRUE(build) << error;
+    engine::World world;
+    build->Install(world);
+    ASSERT_TRUE(world.LoadSceneNow(1));
+    engine::NavMesh& mesh = world.system<engine::NavMesh>();
+    ASSERT_TRUE(mesh.Build());
+    ASSERT_TRUE(mesh.usedBaked());
+    for (engine::Collider* c : world.FindAll<engine::Collider>(true))
+        c->walkable = false;
+    EXPECT_FALSE(mesh.Build());
+    EXPECT_FALSE(mesh.usedBaked());
 }
 
 TEST_F(BakeTest, BadArgumentsAndMissingFilesFail) {

@@ -1,0 +1,84 @@
+// Frame time of one level in headless Chromium with a phone's screen (390x844 at 3x): the level
+// is chosen through the stored preferences, started with a tap, and timed in the page over a few
+// hundred frames, both as the browser delivers them (requestAnimationFrame) and as the game's own
+// work per frame (steps and drawing; its web_frame trace).
+// Usage: node web/frametime.mjs [build dir] [level index, 0 = the first] [frames]
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+import { serve } from "./serve.mjs";
+
+const dir = path.resolve(process.argv[2] || "build/web/app");
+const level = Number(process.argv[3] ?? 7);
+const count = Number(process.argv[4] || 600);
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const server = await serve(dir, 0, "127.0.0.1");
+const url = `http://127.0.0.1:${server.address().port}/?scene=1`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-chromium-"));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  userDataDir: profile,
+  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+});
+const lines = [];
+try {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  page.on("console", (msg) => {
+    try {
+      const j = JSON.parse(msg.text());
+      if (j && typeof j === "object") lines.push(j);
+    } catch {}
+  });
+  const until = async (pred, what, ms = 30000) => {
+    const end = Date.now() + ms;
+    while (!lines.some(pred)) {
+      if (Date.now() > end) throw new Error(`no ${what} within ${ms / 1000} s`);
+      await sleep(50);
+    }
+  };
+  await page.goto(url, { waitUntil: "load" });
+  await until((l) => l.type === "scene_loaded", "scene load");
+  await page.evaluate((n) => Module.ccall("decoy_web_set_pref_int", null, ["string", "number"], ["CurrentLevel", n]), level);
+  await page.evaluate(() => Module.ccall("decoy_web_flush", null, [], []));
+  await sleep(500);
+  lines.length = 0;
+  await page.reload({ waitUntil: "load" });
+  await until((l) => l.type === "scene_loaded", "scene load after the reload");
+  const r = JSON.parse(await page.evaluate(() => Module.ccall("decoy_web_rect", "string", ["string"], ["TapToStart"])));
+  await page.touchscreen.tap((r[0] + r[2] / 2) * phone.width, (r[1] + r[3] / 2) * phone.height);
+  await until((l) => JSON.stringify(l).includes("Level_Start"), "level start", 10000);
+  const current = await page.evaluate(() => Module.ccall("decoy_web_pref_int", "number", ["string"], ["CurrentLevel"]));
+  await sleep(1000); // past the first frames of the level
+  const from = lines.length;
+  const gaps = await page.evaluate((n) => new Promise((resolve) => {
+    const out = [];
+    let last = 0;
+    const tick = (t) => {
+      if (last) out.push(t - last);
+      last = t;
+      if (out.length < n) requestAnimationFrame(tick); else resolve(out);
+    };
+    requestAnimationFrame(tick);
+  }), count);
+  const reports = lines.slice(from).filter((l) => l.type === "web_frame");
+  const agents = new Set(lines.slice(from).filter((l) => l.type === "web_agent").map((l) => l.name));
+  const sorted = [...gaps].sort((a, b) => a - b);
+  const mean = (a) => a.reduce((s, x) => s + x, 0) / a.length;
+  const q = (p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+  console.log(`level index ${current} (${agents.size} agents), ${gaps.length} frames at ` +
+              `${phone.width}x${phone.height}x${phone.deviceScaleFactor}: frame interval mean ` +
+              `${mean(gaps).toFixed(2)} ms, median ${q(0.5).toFixed(2)} ms, 95th percentile ` +
+              `${q(0.95).toFixed(2)} ms (${(1000 / mean(gaps)).toFixed(1)} fps); game work per frame ` +
+              `${reports.length ? mean(reports.map((l) => l.work_ms)).toFixed(2) : "?"} ms, step ` +
+              `${reports.length ? mean(reports.map((l) => l.step_ms)).toFixed(3) : "?"} ms ` +
+              `(${reports.length} reports)`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
