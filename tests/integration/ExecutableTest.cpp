@@ -45,7 +45,11 @@ protected:
 
     // Starts decoy with these arguments, its standard error into errPath.
     pid_t Start(const std::vector<std::string>& args, const std::string& errPath) {
-        std::vector<std::string> all = {DECOY_EXECUTABLE};
+        std::vector<std::string> all;
+        std::istringstream launcher(DECOY_LAUNCHER); // the emulator of a cross build, or nothing
+        for (std::string word; launcher >> word;)
+            all.push_back(word);
+        all.push_back(DECOY_EXECUTABLE);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         argv.reserve(all.size() + 1);
@@ -57,7 +61,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
         return rc == 0 ? pid : -1;
