@@ -73,7 +73,7 @@ void BM_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Loading the shipped level scene, with its baked navigation mesh.
+// Loading the shipped level scene and its baked navigation mesh.
 void BM_LoadLevelScene(benchmark::State& state) {
     Quiet();
     const std::string dir = (fs::temp_directory_path() / "decoy-bench-load").string();
@@ -87,8 +87,12 @@ void BM_LoadLevelScene(benchmark::State& state) {
     }
     World world;
     build->Install(world);
-    for (auto _ : state)
+    // The level's agents wait in inactive levels, so the load itself does not ask for the mesh;
+    // the first level that starts does. Count it here, as the load a player waits for.
+    for (auto _ : state) {
         if (!world.LoadSceneNow(1)) state.SkipWithError("the level scene did not load");
+        if (!world.system<NavMesh>().built()) world.system<NavMesh>().Build();
+    }
     state.counters["baked"] = world.system<NavMesh>().usedBaked() ? 1 : 0;
     fs::remove_all(dir);
 }

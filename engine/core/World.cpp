@@ -4,6 +4,7 @@
 #include "engine/core/Types.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -281,31 +282,35 @@ void World::WakeQueued() {
     while (!buildQueue_.empty()) {
         std::vector<Ref<SceneObject>> roots;
         roots.swap(buildQueue_);
-        std::vector<Ref<Component>> comps;
-        std::vector<const SceneObject*> seen;
+        // A scene's build wakes thousands of objects at once: no linear scans per object, and
+        // each component's execution order looked up once, not per comparison.
+        struct Queued {
+            int order;
+            Ref<Component> component;
+        };
+        std::vector<Queued> comps;
+        std::unordered_set<const SceneObject*> seen;
         std::vector<SceneObject*> stack;
+        auto& types = TypeRegistry::instance();
         for (auto& r : roots) {
             if (!r) continue;
             stack.push_back(r.get());
             while (!stack.empty()) {
                 SceneObject* g = stack.back();
                 stack.pop_back();
-                if (std::find(seen.begin(), seen.end(), g) != seen.end()) continue;
-                seen.push_back(g);
-                for (auto& c : g->components_)
-                    comps.emplace_back(c.get());
+                if (!seen.insert(g).second) continue;
+                for (auto& c : g->components_) {
+                    const Component& comp = *c;
+                    comps.push_back({types.ExecutionOrder(typeid(comp)), Ref<Component>(c.get())});
+                }
                 for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
                     stack.push_back(it->get());
             }
         }
-        auto& types = TypeRegistry::instance();
-        std::stable_sort(comps.begin(), comps.end(), [&](const Ref<Component>& a, const Ref<Component>& b) {
-            const Component& ca = *a.get();
-            const Component& cb = *b.get();
-            return types.ExecutionOrder(typeid(ca)) < types.ExecutionOrder(typeid(cb));
-        });
-        for (auto& r : comps)
-            if (Component* c = r.get()) ReconcileComponent(*c);
+        std::stable_sort(comps.begin(), comps.end(),
+                         [](const Queued& a, const Queued& b) { return a.order < b.order; });
+        for (auto& q : comps)
+            if (Component* c = q.component.get()) ReconcileComponent(*c);
     }
 }
 

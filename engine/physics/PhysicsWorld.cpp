@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,9 +38,13 @@ struct Entry {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::vector<Collider*> parts;
-    std::vector<Collider::Shape> builtShapes;
-    std::vector<Vector3> builtCenters;
-    std::vector<bool> builtTriggers;
+    // What each part was when built, side by side so the per-step check reads one block.
+    struct Built {
+        Collider::Shape shape;
+        Vector3 center;
+        bool trigger = false;
+    };
+    std::vector<Built> built;
     Vector3 builtScale;
     Vector3 offset; // a single collider's scaled centre, in the object's frame
     int layer = 0;
@@ -76,8 +81,9 @@ struct Entry {
             scaleSeen = changes;
         }
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (!(parts[i]->shape() == builtShapes[i]) || !(parts[i]->center == builtCenters[i]) ||
-                parts[i]->isTrigger != builtTriggers[i])
+            const Built& b = built[i];
+            if (parts[i]->isTrigger != b.trigger || !(parts[i]->center == b.center) ||
+                !(parts[i]->shape() == b.shape))
                 return true;
         }
         return rb && (rb->isKinematic != kinematic || rb->useGravity != useGravity || rb->mass != mass);
@@ -250,8 +256,36 @@ struct PhysicsWorld::Impl {
     // register again without allocating.
     std::vector<std::unordered_set<Collider*>::node_type> spareColliderNodes;
     std::vector<std::unordered_set<Rigidbody*>::node_type> spareBodyNodes;
-    using EntryMap = std::unordered_map<SceneObject*, std::vector<std::unique_ptr<Entry>>>;
+    using EntryList = std::vector<std::unique_ptr<Entry>>;
+    using EntryMap = std::unordered_map<SceneObject*, EntryList>;
     EntryMap byObject;
+    // byObject in its own order, as a flat array: the per-step walks read it without chasing the
+    // map's nodes. Rebuilt after byObject changes, so the order stays the map's.
+    struct WalkItem {
+        SceneObject* go;
+        std::span<const std::unique_ptr<Entry>> list;
+    };
+    std::vector<WalkItem> walk, dynamicWalk; // dynamicWalk: the objects with a simulated body
+    bool walkStale = true;
+    void RefreshWalk() {
+        if (!walkStale) return;
+        walk.clear();
+        dynamicWalk.clear();
+        for (auto& [go, list] : byObject) {
+            walk.push_back({go, list});
+            if (std::any_of(list.begin(), list.end(), [](const auto& e) { return e->dynamic(); }))
+                dynamicWalk.push_back({go, list});
+        }
+        walkStale = false;
+    }
+    const std::vector<WalkItem>& Walk() {
+        RefreshWalk();
+        return walk;
+    }
+    const std::vector<WalkItem>& DynamicWalk() {
+        RefreshWalk();
+        return dynamicWalk;
+    }
     // Bullet objects of objects that went out of the world, kept to be put back as they are
     // when their object comes back unchanged.
     EntryMap parked;
@@ -296,6 +330,7 @@ struct PhysicsWorld::Impl {
                 RemoveEntry(*e);
             parked.erase(&go);
             parked.insert(byObject.extract(it));
+            walkStale = true;
         }
         dirty.emplace_back(&go);
     }
@@ -382,9 +417,7 @@ struct PhysicsWorld::Impl {
         e->builtScale = t.lossyScale();
         e->trigger = !rb && e->parts[0]->isTrigger;
         for (Collider* c : e->parts) {
-            e->builtShapes.push_back(c->shape());
-            e->builtCenters.push_back(c->center);
-            e->builtTriggers.push_back(c->isTrigger);
+            e->built.push_back({c->shape(), c->center, c->isTrigger});
         }
         if (e->parts.size() == 1) {
             e->shape = e->parts[0]->MakeShape(e->builtScale);
@@ -467,6 +500,7 @@ struct PhysicsWorld::Impl {
                 for (auto& e : it->second)
                     Readd(*e);
                 byObject.insert(parked.extract(it));
+                walkStale = true;
                 return;
             }
             parked.erase(it);
@@ -480,7 +514,10 @@ struct PhysicsWorld::Impl {
             list.push_back(MakeEntry(go, {c}, nullptr, attached));
         for (Collider* c : trig)
             list.push_back(MakeEntry(go, {c}, nullptr, attached));
-        if (!list.empty()) byObject.emplace(&go, std::move(list));
+        if (!list.empty()) {
+            byObject.emplace(&go, std::move(list));
+            walkStale = true;
+        }
     }
 
     void Flush() {
@@ -501,10 +538,26 @@ struct PhysicsWorld::Impl {
         changed.clear();
         moved.clear();
         riding.clear();
-        for (auto& [go, list] : byObject) {
+        const std::vector<WalkItem>& items = Walk();
+        // The walk is bound by memory: ask for the objects and entries of later items early,
+        // then, once those have come, for what the entries point at.
+        constexpr std::size_t kAhead = 8, kNear = 4;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (k + kAhead < items.size() && !items[k + kAhead].list.empty()) {
+                __builtin_prefetch(items[k + kAhead].go);
+                __builtin_prefetch(items[k + kAhead].list.front().get());
+            }
+            if (k + kNear < items.size() && !items[k + kNear].list.empty()) {
+                const Entry& e = *items[k + kNear].list.front();
+                __builtin_prefetch(e.parts.data());
+                __builtin_prefetch(e.built.data());
+                if (!e.parts.empty()) __builtin_prefetch(e.parts.front());
+            }
+            const WalkItem& item = items[k];
+            SceneObject* go = item.go;
             const std::uint64_t changes = go->transform().changeCount();
             bool isChanged = false, isMoved = false, isRiding = false;
-            for (auto& e : list) {
+            for (auto& e : item.list) {
                 isChanged = isChanged || e->Changed();
                 isMoved = isMoved || e->poseSeen != changes;
                 isRiding = isRiding || e->attached;
@@ -565,8 +618,9 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncToObjects() {
-        for (auto& [go, list] : byObject) {
-            for (auto& e : list) {
+        for (const WalkItem& item : DynamicWalk()) {
+            SceneObject* go = item.go;
+            for (auto& e : item.list) {
                 if (!e->dynamic()) continue;
                 const Vector3 origin = FromBt(e->obj->getWorldTransform().getOrigin());
                 const Vector3 p = origin - e->rot * e->offset;
