@@ -2,6 +2,7 @@
 #include "app/runner/Runner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/media/VideoClip.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -353,6 +355,59 @@ TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
     // The walk picked the coin up, so the trace holds more than the start.
     EXPECT_NE(a.find("\"clip\":\"cash\""), std::string::npos) << a;
     EXPECT_EQ(a, b);
+}
+
+// A sheet's size in pixels, or {0, 0} when it is not a readable picture.
+std::pair<int, int> PictureSize(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) return {0, 0};
+    return {w, h};
+}
+
+TEST_F(Window, ARecordedClipHoldsOnePictureForEachStepOfItsRate) {
+    // 60 steps at 10 pictures a second: one picture every sixth step, a third of the window's size.
+    app::RunOptions o = Options("clip", 60);
+    o.scene = 0;
+    o.windowWidth = 270;
+    o.windowHeight = 480;
+    o.clipRate = 10;
+    o.recordClip = dir_ + "/Clip.png";
+    DesktopPlayer player(o);
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    const auto clip = engine::LoadVideoClip(dir_ + "/Clip.json");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frameCount, 10);
+    EXPECT_EQ(clip->columns, 8);
+    EXPECT_FLOAT_EQ(clip->frameRate, 10);
+    EXPECT_FLOAT_EQ(clip->length, 1);
+    EXPECT_EQ(PictureSize(o.recordClip), std::make_pair(8 * 90, 2 * 160));
+}
+
+// Every lesson of the shipped tutorial plays a recorded clip: its description loads, names a
+// sheet, and the sheet is a picture of whole tiles, columns by rows.
+TEST(ShippedClips, EveryTutorialLessonHasASheetThatLoads) {
+    const std::string root = std::string(DECOY_SOURCE_DIR) + "/assets";
+    std::ifstream in(root + "/scenes/Tutorial.json");
+    const auto scene = nlohmann::json::parse(in);
+    std::vector<std::string> clips;
+    for (const auto& o : scene.at("objects"))
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "TutorialManager")
+                for (const auto& level : c.at("tutorialLevels"))
+                    clips.push_back(level.at("videoClip"));
+    ASSERT_EQ(clips.size(), 6u);
+    for (const std::string& name : clips) {
+        SCOPED_TRACE(name);
+        const auto clip = engine::LoadVideoClip(root + "/videos/" + name + ".json");
+        ASSERT_NE(clip, nullptr);
+        ASSERT_FALSE(clip->sheet.empty()) << "a title card only";
+        const auto [w, h] = PictureSize(root + "/videos/" + clip->sheet);
+        ASSERT_GT(w, 0) << clip->sheet << " is not a readable PNG";
+        const int rows = (clip->frameCount + clip->columns - 1) / clip->columns;
+        EXPECT_EQ(w % clip->columns, 0) << w;
+        EXPECT_EQ(h % rows, 0) << h;
+        EXPECT_NEAR(clip->length, clip->frameCount / clip->frameRate, 1e-3);
+    }
 }
 
 } // namespace
