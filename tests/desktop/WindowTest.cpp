@@ -16,6 +16,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -287,22 +288,30 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
 // A full-screen ad covers the game: presses reach neither the UI nor the scene, and its close
 // button works only once it shows.
 TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
+    // The skip button shows once the first lesson's clip has played through: the ad comes after.
+    const auto clip = engine::LoadVideoClip(std::string(DECOY_SOURCE_DIR) + "/assets/videos/WalkClip.json");
+    ASSERT_NE(clip, nullptr);
+    const int t = static_cast<int>(std::ceil(clip->length * 60));
     const std::string script = dir_ + "/ads.json";
-    std::ofstream(script) << R"([
-        {"frame": 5, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "LoadInterstitialAd"}},
-        {"frame": 60, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "ShowInterstitialAd"}}
-    ])";
-    app::RunOptions o = Options("data", 160);
+    // A loaded interstitial shows at once; the show call after it finds it showing.
+    auto call = [](int frame, const char* method) {
+        return nlohmann::json{
+            {"frame", frame},
+            {"call", {{"object", "Ads"}, {"component", "AdmobAdsScript"}, {"method", method}}}};
+    };
+    std::ofstream(script) << nlohmann::json::array(
+        {call(t + 5, "LoadInterstitialAd"), call(t + 60, "ShowInterstitialAd")});
+    app::RunOptions o = Options("data", t + 160);
     o.scene = 0;
     o.input = script;
     o.trace = dir_ + "/run.trace";
     DesktopPlayer player(o);
     bool closeEarly = true, shownAt80 = false, shownAfterClose = true;
     Vector2 skip;
-    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+    player.beforeFrame = [&](DesktopPlayer& p, int at) {
         float r[4];
         const Vector2 s = p.world().screenSize;
-        // The skip button shows once the clip has played through.
+        const int frame = at - t;
         if (frame == 69) skip = TouchPoint(p, "Skip");
         // Before its delay the ad has no close button, and the tutorial's skip button under it
         // does not take the press.
@@ -313,9 +322,9 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
         }
         if (frame == 80) shownAt80 = engine::ads::MobileAds::network().showing().has_value();
         if (frame == 130 && p.AdCloseButton(r)) {
-            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
-            Push(p, Pointer::Touch, SDL_FINGERDOWN, at);
-            Push(p, Pointer::Touch, SDL_FINGERUP, at);
+            const Vector2 c{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, c);
+            Push(p, Pointer::Touch, SDL_FINGERUP, c);
         }
         if (frame == 140) shownAfterClose = engine::ads::MobileAds::network().showing().has_value();
     };
