@@ -60,8 +60,8 @@ bool ClipRecorder::Save(const std::string& path, std::string& error) const {
         auto old = nlohmann::json::parse(in, nullptr, false);
         if (old.is_object() && old.contains("titleCard")) clip["titleCard"] = old["titleCard"];
     }
-    clip["length"] = static_cast<double>(n) / kFrameRate;
-    clip["frameRate"] = kFrameRate;
+    clip["length"] = static_cast<double>(n) / frameRate;
+    clip["frameRate"] = frameRate;
     clip["sheet"] = fs::path(path).filename().string();
     clip["columns"] = columns;
     clip["frames"] = n;

@@ -7,10 +7,10 @@
 namespace app::desktop {
 
 // Keeps the pictures of a run, shrunk, for a tutorial clip: a PNG sprite sheet and the clip's
-// description beside it (videos/<Name>.png and videos/<Name>.json), at 30 frames a second.
+// description beside it (videos/<Name>.png and videos/<Name>.json), at frameRate pictures a second.
 class ClipRecorder {
 public:
-    static constexpr int kFrameRate = 30;
+    int frameRate = 30;
     static constexpr int kColumns = 8;
     static constexpr int kShrink = 3;
 

@@ -35,7 +35,9 @@ bool Inside(const float (&r)[4], engine::Vector2 p) {
 
 } // namespace
 
-DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {}
+DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {
+    clip_.frameRate = options_.clipRate;
+}
 
 DesktopPlayer::~DesktopPlayer() {
     if (!closed_ && sessionOk_) Close();
@@ -373,8 +375,11 @@ void DesktopPlayer::DrawFrame() {
     looks_.Apply(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
     if (paused_) DrawPauseMenu();
-    // A clip keeps every other step's picture (30 a second), the game's own, without the menu.
-    if (!options_.recordClip.empty() && !paused_ && steps_ % 2 == 1 && steps_ / 2 + 1 > clip_.frames())
+    // A clip keeps one step's picture in 60/rate (every other one at 30 a second), the game's own,
+    // without the menu.
+    const int every = 60 / options_.clipRate;
+    if (!options_.recordClip.empty() && !paused_ && steps_ % every == every - 1 &&
+        steps_ / every + 1 > clip_.frames())
         clip_.Add(gl_->ReadPixels(), drawableW_, drawableH_);
 }
 

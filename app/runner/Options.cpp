@@ -33,7 +33,7 @@ const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
            "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
            "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
-           "             [--record-clip FILE.png]\n"
+           "             [--record-clip FILE.png] [--clip-rate N]\n"
            "       decoy check [--build-list FILE]\n";
 }
 
@@ -53,9 +53,10 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.help = true;
             continue;
         }
-        static const char* valued[] = {
-            "--data-dir", "--build-list", "--input",  "--trace",      "--scene",  "--seed",       "--dt",
-            "--frames",   "--seconds",    "--window", "--screenshot", "--record", "--record-clip"};
+        static const char* valued[] = {"--data-dir",    "--build-list", "--input",      "--trace",
+                                       "--scene",       "--seed",       "--dt",         "--frames",
+                                       "--seconds",     "--window",     "--screenshot", "--record",
+                                       "--record-clip", "--clip-rate"};
         if (std::find(std::begin(valued), std::end(valued), a) == std::end(valued)) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -80,6 +81,8 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.record = v;
         } else if (a == "--record-clip") {
             o.recordClip = v;
+        } else if (a == "--clip-rate") {
+            ok = ParseNumber(v, o.clipRate) && o.clipRate >= 1 && o.clipRate <= 30 && 60 % o.clipRate == 0;
         } else if (a == "--window") {
             const auto x = v.find('x');
             ok = x != std::string::npos && ParseNumber(v.substr(0, x), o.windowWidth) &&

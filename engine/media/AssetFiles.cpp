@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -101,6 +102,16 @@ std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) {
             *out = k->get<int>();
         }
         c->sheet = it->get<std::string>();
+        // A sheet that is not there would leave a blank video area: the clip does not load.
+        const std::string sheet = (std::filesystem::path(path).parent_path() / c->sheet).string();
+        std::ifstream png(sheet, std::ios::binary);
+        char signature[8] = {};
+        if (!png || !png.read(signature, sizeof signature) ||
+            std::string_view(signature, sizeof signature) != "\x89PNG\r\n\x1a\n") {
+            Log::Error("video clip '" + path + "': sheet '" + sheet + "' " +
+                       (png ? "is not a PNG file" : "cannot be opened"));
+            return nullptr;
+        }
     }
     return c;
 }

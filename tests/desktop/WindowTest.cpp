@@ -2,6 +2,7 @@
 #include "app/runner/Runner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/media/VideoClip.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Text.h"
@@ -11,9 +12,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,22 +288,30 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
 // A full-screen ad covers the game: presses reach neither the UI nor the scene, and its close
 // button works only once it shows.
 TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
+    // The skip button shows once the first lesson's clip has played through: the ad comes after.
+    const auto clip = engine::LoadVideoClip(std::string(DECOY_SOURCE_DIR) + "/assets/videos/WalkClip.json");
+    ASSERT_NE(clip, nullptr);
+    const int t = static_cast<int>(std::ceil(clip->length * 60));
     const std::string script = dir_ + "/ads.json";
-    std::ofstream(script) << R"([
-        {"frame": 5, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "LoadInterstitialAd"}},
-        {"frame": 60, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "ShowInterstitialAd"}}
-    ])";
-    app::RunOptions o = Options("data", 160);
+    // A loaded interstitial shows at once; the show call after it finds it showing.
+    auto call = [](int frame, const char* method) {
+        return nlohmann::json{
+            {"frame", frame},
+            {"call", {{"object", "Ads"}, {"component", "AdmobAdsScript"}, {"method", method}}}};
+    };
+    std::ofstream(script) << nlohmann::json::array(
+        {call(t + 5, "LoadInterstitialAd"), call(t + 60, "ShowInterstitialAd")});
+    app::RunOptions o = Options("data", t + 160);
     o.scene = 0;
     o.input = script;
     o.trace = dir_ + "/run.trace";
     DesktopPlayer player(o);
     bool closeEarly = true, shownAt80 = false, shownAfterClose = true;
     Vector2 skip;
-    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+    player.beforeFrame = [&](DesktopPlayer& p, int at) {
         float r[4];
         const Vector2 s = p.world().screenSize;
-        // The skip button shows once the clip has played through.
+        const int frame = at - t;
         if (frame == 69) skip = TouchPoint(p, "Skip");
         // Before its delay the ad has no close button, and the tutorial's skip button under it
         // does not take the press.
@@ -311,9 +322,9 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
         }
         if (frame == 80) shownAt80 = engine::ads::MobileAds::network().showing().has_value();
         if (frame == 130 && p.AdCloseButton(r)) {
-            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
-            Push(p, Pointer::Touch, SDL_FINGERDOWN, at);
-            Push(p, Pointer::Touch, SDL_FINGERUP, at);
+            const Vector2 c{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, c);
+            Push(p, Pointer::Touch, SDL_FINGERUP, c);
         }
         if (frame == 140) shownAfterClose = engine::ads::MobileAds::network().showing().has_value();
     };
@@ -353,6 +364,59 @@ TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
     // The walk picked the coin up, so the trace holds more than the start.
     EXPECT_NE(a.find("\"clip\":\"cash\""), std::string::npos) << a;
     EXPECT_EQ(a, b);
+}
+
+// A sheet's size in pixels, or {0, 0} when it is not a readable picture.
+std::pair<int, int> PictureSize(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) return {0, 0};
+    return {w, h};
+}
+
+TEST_F(Window, ARecordedClipHoldsOnePictureForEachStepOfItsRate) {
+    // 60 steps at 10 pictures a second: one picture every sixth step, a third of the window's size.
+    app::RunOptions o = Options("clip", 60);
+    o.scene = 0;
+    o.windowWidth = 270;
+    o.windowHeight = 480;
+    o.clipRate = 10;
+    o.recordClip = dir_ + "/Clip.png";
+    DesktopPlayer player(o);
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    const auto clip = engine::LoadVideoClip(dir_ + "/Clip.json");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frameCount, 10);
+    EXPECT_EQ(clip->columns, 8);
+    EXPECT_FLOAT_EQ(clip->frameRate, 10);
+    EXPECT_FLOAT_EQ(clip->length, 1);
+    EXPECT_EQ(PictureSize(o.recordClip), std::make_pair(8 * 90, 2 * 160));
+}
+
+// Every lesson of the shipped tutorial plays a recorded clip: its description loads, names a
+// sheet, and the sheet is a picture of whole tiles, columns by rows.
+TEST(ShippedClips, EveryTutorialLessonHasASheetThatLoads) {
+    const std::string root = std::string(DECOY_SOURCE_DIR) + "/assets";
+    std::ifstream in(root + "/scenes/Tutorial.json");
+    const auto scene = nlohmann::json::parse(in);
+    std::vector<std::string> clips;
+    for (const auto& o : scene.at("objects"))
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "TutorialManager")
+                for (const auto& level : c.at("tutorialLevels"))
+                    clips.push_back(level.at("videoClip"));
+    ASSERT_EQ(clips.size(), 6u);
+    for (const std::string& name : clips) {
+        SCOPED_TRACE(name);
+        const auto clip = engine::LoadVideoClip(root + "/videos/" + name + ".json");
+        ASSERT_NE(clip, nullptr);
+        ASSERT_FALSE(clip->sheet.empty()) << "a title card only";
+        const auto [w, h] = PictureSize(root + "/videos/" + clip->sheet);
+        ASSERT_GT(w, 0) << clip->sheet << " is not a readable PNG";
+        const int rows = (clip->frameCount + clip->columns - 1) / clip->columns;
+        EXPECT_EQ(w % clip->columns, 0) << w;
+        EXPECT_EQ(h % rows, 0) << h;
+        EXPECT_NEAR(clip->length, clip->frameCount / clip->frameRate, 1e-3);
+    }
 }
 
 } // namespace

@@ -215,6 +215,10 @@ TEST(RunOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->FrameCount(), 75);
     EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->clipRate, 30);
+    o = app::ParseOptions({"--clip-rate", "10"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->clipRate, 10);
     struct Bad {
         std::vector<std::string> args;
         std::string message;
@@ -223,6 +227,10 @@ TEST(RunOptionsTest, ParsesTheCommandLine) {
          std::vector<Bad>{{{"--frames"}, "--frames needs a value"},
                           {{"--frames", "ten"}, "bad value 'ten' for --frames"},
                           {{"--dt", "0"}, "bad value '0' for --dt"},
+                          // A clip's pictures are whole steps apart.
+                          {{"--clip-rate", "7"}, "bad value '7' for --clip-rate"},
+                          {{"--clip-rate", "60"}, "bad value '60' for --clip-rate"},
+                          {{"--clip-rate", "0"}, "bad value '0' for --clip-rate"},
                           {{"--frames", "3", "--seconds", "1"}, "give --frames or --seconds, not both"},
                           {{"--fast"}, "unknown option '--fast'"}}) {
         EXPECT_FALSE(app::ParseOptions(b.args, error));

@@ -79,6 +79,26 @@ TEST(AssetFileTest, MixerGroupAndVideoClipFromJson) {
     EXPECT_NE(log.lines()[3].text.find("'titleCard' expects a string"), std::string::npos);
 }
 
+// A clip's sheet is a PNG beside its description; a missing or foreign one refuses the clip by name.
+TEST(AssetFileTest, AVideoClipsSheetMustBeAPngBesideIt) {
+    const std::string description = R"({"length": 1, "sheet": "decoy_sheet.png", "columns": 2, "frames": 3})";
+    LogCapture log;
+    EXPECT_FALSE(LoadVideoClip(WriteText(
+        "decoy_nosheet.json", R"({"length": 1, "sheet": "decoy_absent.png", "columns": 2, "frames": 3})")));
+    WriteText("decoy_sheet.png", "GIF89a, not a PNG");
+    EXPECT_FALSE(LoadVideoClip(WriteText("decoy_gifsheet.json", description)));
+    ASSERT_EQ(log.Errors(), 2);
+    EXPECT_NE(log.lines()[0].text.find("decoy_absent.png' cannot be opened"), std::string::npos)
+        << log.lines()[0].text;
+    EXPECT_NE(log.lines()[1].text.find("decoy_sheet.png' is not a PNG file"), std::string::npos)
+        << log.lines()[1].text;
+    WriteText("decoy_sheet.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    auto clip = LoadVideoClip(WriteText("decoy_sheeted.json", description));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->sheet, "decoy_sheet.png");
+    EXPECT_EQ(clip->frameCount, 3);
+}
+
 } // namespace
 
 namespace {
