@@ -99,10 +99,6 @@ TEST(AssetFileTest, AVideoClipsSheetMustBeAPngBesideIt) {
     EXPECT_EQ(clip->frameCount, 3);
 }
 
-} // namespace
-
-namespace {
-
 // The sheet's grid is indexed by frame: its sizes are checked when the clip loads.
 TEST(AssetFileTest, VideoSheetGridSizesAreCheckedAtLoad) {
     struct Case {
@@ -115,12 +111,13 @@ TEST(AssetFileTest, VideoSheetGridSizesAreCheckedAtLoad) {
         {"-3", "15", "columns"},  {"8", "100001", "frames"},   {"8", "2147483648", "frames"},
         {"2.5", "15", "columns"}, {"8", "\"many\"", "frames"}, {"8", "-1", "frames"},
     };
+    WriteText("decoy_grid.png", std::string("\x89PNG\r\n\x1a\n", 8));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.columns) + " " + c.frames);
         LogCapture log;
-        const std::string path =
-            WriteText("decoy_sheet.json", std::string(R"({"length": 1, "sheet": "s.png", "columns": )") +
-                                              c.columns + ", \"frames\": " + c.frames + "}");
+        const std::string path = WriteText(
+            "decoy_grid.json", std::string(R"({"length": 1, "sheet": "decoy_grid.png", "columns": )") +
+                                   c.columns + ", \"frames\": " + c.frames + "}");
         auto clip = LoadVideoClip(path);
         EXPECT_EQ(clip != nullptr, c.badKey == nullptr);
         if (c.badKey) {
