@@ -35,7 +35,10 @@ bool Inside(const float (&r)[4], engine::Vector2 p) {
 
 } // namespace
 
-DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {}
+DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {
+    // As on a phone: a full-screen ad holds the game still.
+    options_.pauseUnderAds = true;
+}
 
 DesktopPlayer::~DesktopPlayer() {
     if (!closed_ && sessionOk_) Close();
