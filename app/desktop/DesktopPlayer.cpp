@@ -291,8 +291,7 @@ void DesktopPlayer::Press(engine::Vector2 p) {
     Move(p);
     if (AdShowing()) {
         float r[4];
-        if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p))
-            engine::ads::MobileAds::network().CloseShowingAd();
+        if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p)) recorder_->QueueAdClose();
         return;
     }
     if (paused_) {

@@ -566,6 +566,50 @@ TEST_F(Window, MTogglesTheSound) {
     EXPECT_EQ(volumeAt30, MIX_MAX_VOLUME);
 }
 
+// The person closes the level's interstitial from its button as soon as it shows, then walks:
+// the recording holds the close, and the headless replay closes the ad in the same frame.
+TEST_F(Window, AnAdClosedEarlyReplaysHeadlessWithTheSameTrace) {
+    app::RunOptions o = Options("window", 300);
+    o.record = dir_ + "/session.json";
+    o.trace = dir_ + "/window.trace";
+    DesktopPlayer player(o);
+    int closedAt = -1, walk = -1;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 3) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == 4) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        float r[4];
+        if (closedAt < 0 && p.AdCloseButton(r)) {
+            const Vector2 s = p.world().screenSize;
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, at);
+            Push(p, Pointer::Touch, SDL_FINGERUP, at);
+            closedAt = frame;
+        }
+        if (closedAt >= 0 && walk < 0 && !engine::ads::MobileAds::network().showing()) walk = frame + 2;
+        if (frame == walk) Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.8f});
+        if (walk >= 0 && frame > walk && frame < walk + 60)
+            Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.7f});
+        if (walk >= 0 && frame == walk + 60) Push(p, Pointer::Touch, SDL_FINGERUP, {0.5f, 0.7f});
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_GE(walk, 0) << "the ad was not closed";
+    ASSERT_LT(walk + 60, o.frames);
+    const std::string recording = Read(o.record);
+    EXPECT_NE(recording.find("\"ad\":\"close\""), std::string::npos) << recording;
+
+    app::RunOptions h = Options("headless", o.frames);
+    h.headless = true;
+    h.pauseUnderAds = true;
+    h.input = o.record;
+    h.trace = dir_ + "/headless.trace";
+    ASSERT_EQ(app::RunHeadless(h), 0);
+    const std::string a = Read(o.trace);
+    // Closed well before the ad would have closed itself (180 frames after it showed).
+    EXPECT_LT(closedAt, 150);
+    EXPECT_NE(a.find("\"ad_closed\""), std::string::npos);
+    EXPECT_EQ(a, Read(h.trace));
+}
+
 TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
     app::RunOptions o = Options("window", kPlayFrames);
     o.record = dir_ + "/session.json";
