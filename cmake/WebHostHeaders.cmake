@@ -16,3 +16,11 @@ target_include_directories(decoy_web_host SYSTEM INTERFACE ${DECOY_HOST_INCLUDE}
 add_library(decoy_web_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/web/StbImplementation.cpp)
 target_include_directories(decoy_web_stb SYSTEM PUBLIC ${DECOY_HOST_INCLUDE}/stb)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/web/StbImplementation.cpp PROPERTIES COMPILE_OPTIONS -w)
+# tinygltf is one header beside the host's C headers: a folder of its own holds a link to it.
+if(NOT EXISTS ${DECOY_HOST_INCLUDE}/tinygltf/tiny_gltf.h)
+  file(MAKE_DIRECTORY ${DECOY_HOST_INCLUDE}/tinygltf)
+  file(CREATE_LINK /usr/include/tiny_gltf.h ${DECOY_HOST_INCLUDE}/tinygltf/tiny_gltf.h SYMBOLIC)
+endif()
+add_library(decoy_web_tinygltf INTERFACE)
+target_include_directories(decoy_web_tinygltf SYSTEM INTERFACE ${DECOY_HOST_INCLUDE}/tinygltf)
+target_link_libraries(decoy_web_tinygltf INTERFACE decoy_web_host)

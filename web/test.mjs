@@ -107,6 +107,8 @@ try {
     fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h}, not the phone's ${phone.width * 3}x${phone.height * 3}`);
   const errors = lines.filter(isBad);
   if (errors.length) fail(`errors while loading: ${JSON.stringify(errors)}`);
+  // A first run's level opens with its interstitial, which holds the game until it closes.
+  await waitFor("the level's interstitial to close", (l) => l.type === "ad_closed", 30000);
   const levelBefore = await pref("CurrentLevel");
 
   if (shots) await page.screenshot({ path: path.join(shots, "web-start.png") });
@@ -169,9 +171,9 @@ try {
   const walked = [...guards.values()].filter((g) => g.onMesh && g.farthest > 0.5);
   if (walked.length === 0) fail(`no guard walked: ${JSON.stringify([...guards.values()])}`);
 
-  // Coins and the next level, saved as the game saves them (the scene reload flushes the store).
-  // Counted here: the walk may have picked up coins of the level.
-  const coinsBefore = await pref("TotalCoins");
+  // Coins and the next level, saved as the game saves them (the scene reload flushes the store);
+  // the walk may have picked a coin up, so the coins count from here.
+  const coinsBeforeCall = await pref("TotalCoins");
   await page.evaluate(() => {
     Module.ccall("decoy_web_add_coins", null, ["number"], [25]);
     Module.ccall("decoy_web_call", "number", ["string", "string", "string"], ["GameManager", "GameManager", "NextButton"]);
@@ -180,8 +182,8 @@ try {
   await waitFor("saved progress in IndexedDB", (l, i) => i >= savedAt && l.type === "web_synced", 15000);
   const level = await pref("CurrentLevel");
   const coins = await pref("TotalCoins");
-  if (level !== levelBefore + 1 || coins !== coinsBefore + 25)
-    fail(`the game holds level ${level} and ${coins} coins, expected ${levelBefore + 1} and ${coinsBefore + 25}`);
+  if (level !== levelBefore + 1 || coins !== coinsBeforeCall + 25)
+    fail(`the game holds level ${level} and ${coins} coins, expected ${levelBefore + 1} and ${coinsBeforeCall + 25}`);
 
   // ...and still there after a reload.
   const frames = lines.filter((l) => l.type === "web_frame");

@@ -37,6 +37,8 @@ bool Inside(const float (&r)[4], engine::Vector2 p) {
 
 DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {
     clip_.frameRate = options_.clipRate;
+    // As on a phone: a full-screen ad holds the game still.
+    options_.pauseUnderAds = true;
 }
 
 DesktopPlayer::~DesktopPlayer() {
@@ -290,8 +292,7 @@ void DesktopPlayer::Press(engine::Vector2 p) {
     Move(p);
     if (AdShowing()) {
         float r[4];
-        if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p))
-            engine::ads::MobileAds::network().CloseShowingAd();
+        if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p)) recorder_->QueueAdClose();
         return;
     }
     if (paused_) {

@@ -52,6 +52,7 @@ public:
     engine::World& world() { return session_.world(); }
     Session& session() { return session_; }
     bool paused() const { return paused_; }
+    bool muted() const { return muted_; }
     // Window points to screen units (bottom-left origin), as the game's input expects.
     engine::Vector2 ToScreen(float x, float y) const;
     SDL_Window* window() const { return window_; }

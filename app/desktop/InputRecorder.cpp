@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/MobileAds.h"
+#include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiRect.h"
@@ -67,6 +69,15 @@ void InputRecorder::BeforeUi(engine::World& world) {
     extraPresses_.clear();
     for (auto& c : in.clicks)
         if (c) Add(world, "click", c->name());
+}
+
+void InputRecorder::WhileHeld(engine::World& world) {
+    if (!adClose_) return;
+    adClose_ = false;
+    auto& net = engine::ads::MobileAds::network();
+    if (!net.showing()) return;
+    net.CloseShowingAd();
+    Add(world, "ad", "close");
 }
 
 void InputRecorder::AfterTaps(engine::World& world) {

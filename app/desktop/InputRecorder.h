@@ -27,6 +27,10 @@ public:
 
     // A press of a second finger at this screen position, handled in the next frame.
     void QueueExtraPress(engine::Vector2 position) { extraPresses_.push_back(position); }
+    // A press on the full-screen ad's close button: it closes the ad in the next (held) frame,
+    // as an input script's "ad" entry does.
+    void QueueAdClose() { adClose_ = true; }
+    void WhileHeld(engine::World& world);
     // After the frame: puts back the joystick override the input script had set.
     void EndFrame(engine::World& world);
 
@@ -44,6 +48,7 @@ private:
     void Add(engine::World& world, const char* key, nlohmann::json value);
 
     std::vector<engine::Vector2> extraPresses_;
+    bool adClose_ = false;
     std::optional<engine::Vector2> scriptOverride_, recorded_;
     nlohmann::json entries_ = nlohmann::json::array();
 };
@@ -55,6 +60,9 @@ public:
     int priority() const override { return -20; }
     void Input(engine::World& world) override {
         if (recorder) recorder->BeforeUi(world);
+    }
+    void WhileHeld(engine::World& world) override {
+        if (recorder) recorder->WhileHeld(world);
     }
     InputRecorder* recorder = nullptr;
 };

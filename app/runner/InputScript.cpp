@@ -5,6 +5,8 @@
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/scene_io/FieldWriter.h"
+#include "engine/services/MobileAds.h"
+#include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/JsonInput.h"
 
 #include <algorithm>
@@ -97,7 +99,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
     static const std::vector<std::pair<std::string, Kind>> actions = {
         {"joystick", Kind::Joystick}, {"tap", Kind::Tap},   {"click", Kind::Click},
         {"pointer", Kind::Pointer},   {"call", Kind::Call}, {"move", Kind::Move},
-        {"inspect", Kind::Inspect}};
+        {"inspect", Kind::Inspect},   {"ad", Kind::CloseAd}};
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& j = doc[i];
         try {
@@ -169,6 +171,9 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                         throw Bad{name, "a call names object, component and method"};
                     break;
                 }
+                case Kind::CloseAd:
+                    if (v != "close") throw Bad{name, "expected \"close\""};
+                    break;
                 case Kind::Move: {
                     e.object = ReadName(v, name);
                     allowed.insert("position");
@@ -180,7 +185,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 }
             }
             if (found != 1)
-                throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect"};
+                throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect, ad"};
             for (auto it = j.begin(); it != j.end(); ++it)
                 if (!allowed.count(it.key())) throw Bad{it.key(), "not a key of this entry"};
             entries_.push_back(std::move(e));
@@ -234,6 +239,16 @@ void InputScript::ApplyDue(engine::World& world) {
     }
 }
 
+void InputScript::ApplyDueWhileHeld(engine::World& world) {
+    const auto frame = world.frameCount();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.done || e.kind != Kind::CloseAd || e.frame < 0 || e.frame > frame) continue;
+        e.done = true;
+        Apply(world, e, i);
+    }
+}
+
 void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
     auto& input = world.input();
     engine::SceneObject* go = nullptr;
@@ -267,6 +282,14 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         break;
     case Kind::Inspect:
         inspections_.emplace_back(go);
+        break;
+    case Kind::CloseAd:
+        if (!engine::ads::MobileAds::network().showing()) {
+            Log::Error("input entry " + std::to_string(index) + ": no full-screen ad shows to close");
+            ++failures_;
+            return;
+        }
+        engine::ads::MobileAds::network().CloseShowingAd();
         break;
     case Kind::Call: {
         engine::PersistentCall call;

@@ -25,7 +25,7 @@ namespace app {
 // (see docs/headless.md).
 class InputScript {
 public:
-    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move, Inspect };
+    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move, Inspect, CloseAd };
 
     struct Entry {
         int frame = -1;   // due in the input step of this frame (frames count from 1)
@@ -48,6 +48,8 @@ public:
     // before the UI reads the pointer. Entries that fail (no such object) log an error line and
     // count in failures().
     void ApplyDue(engine::World& world);
+    // While a full-screen ad holds the game only the ad's own entries apply; the rest wait.
+    void ApplyDueWhileHeld(engine::World& world);
     int failures() const { return failures_; }
     // Writes the inspect lines due this frame; the runner calls it at the end of the frame's steps
     // (after the frame handlers, routines and animators, before the deferred destroys).
@@ -74,6 +76,9 @@ public:
     int priority() const override { return -1000; }
     void Input(engine::World& world) override {
         if (script) script->ApplyDue(world);
+    }
+    void WhileHeld(engine::World& world) override {
+        if (script) script->ApplyDueWhileHeld(world);
     }
     void Render(engine::World&) override {
         if (script) script->WriteInspections();

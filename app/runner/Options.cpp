@@ -32,6 +32,7 @@ int RunOptions::FrameCount() const {
 const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
            "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
+           "             [--pause-under-ads]\n"
            "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
            "             [--record-clip FILE.png] [--clip-rate N]\n"
            "       decoy check [--build-list FILE]\n";
@@ -43,6 +44,10 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (a == "--pause-under-ads") {
+            o.pauseUnderAds = true;
             continue;
         }
         if (a == "--fullscreen") {

@@ -20,6 +20,8 @@ struct RunOptions {
     float seconds = -1; // -1: not given
     std::string input;  // input script, JSON
     std::string trace;  // "-" for standard output
+    // A full-screen ad holds the game still, as on a phone (always so in the window).
+    bool pauseUnderAds = false;
 
     // The window (ignored with --headless).
     int windowWidth = 540, windowHeight = 960;

@@ -5,6 +5,7 @@
 #include "engine/scene_io/BuildList.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/MobileAds.h"
+#include "engine/services/ServicesSystem.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/Preferences.h"
 
@@ -92,6 +93,7 @@ bool Session::Open(const RunOptions& options) {
             trace_->WriteJson("inspect", std::move(fields));
         };
     world_->system<ScriptedInput>().script = &input_;
+    world_->system<engine::ServicesSystem>().pauseUnderFullScreenAds = options.pauseUnderAds;
     build->Install(*world_);
     return world_->LoadSceneNow(options.scene);
 }

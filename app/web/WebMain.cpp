@@ -19,6 +19,8 @@
 #include "engine/scene_io/BuildList.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/MobileAds.h"
+#include "engine/services/ServicesSystem.h"
+#include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
@@ -128,11 +130,25 @@ void ExtraPress(WebGame& g, engine::Vector2 p) {
         world.input().QueueTap(hit.sceneObject());
 }
 
+// A full-screen ad covers the game, as on a phone: a press goes to its close button (once that
+// shows) and nowhere else. True when the ad took the press.
+bool AdTakesPress(WebGame& g, float x, float y) {
+    auto& net = engine::ads::MobileAds::network();
+    if (!net.showing()) return false;
+    float r[4];
+    const engine::Vector2 p{x * g.world.screenSize.x, (1 - y) * g.world.screenSize.y};
+    if (g.scene && g.scene->AdCloseRect(g.world, r) && p.x >= r[0] && p.x <= r[0] + r[2] && p.y >= r[1] &&
+        p.y <= r[1] + r[3])
+        net.CloseShowingAd();
+    return true;
+}
+
 void PollEvents(WebGame& g) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_FINGERDOWN:
+            if (AdTakesPress(g, e.tfinger.x, e.tfinger.y)) break;
             if (!g.finger) {
                 g.finger = e.tfinger.fingerId;
                 PointerAt(g, e.tfinger.x, e.tfinger.y, true);
@@ -161,6 +177,7 @@ void PollEvents(WebGame& g) {
             if (e.type == SDL_MOUSEMOTION) {
                 PointerAt(g, x, y, std::nullopt);
             } else if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && AdTakesPress(g, x, y)) break;
                 g.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
                 PointerAt(g, x, y, g.mouseDown);
             }
@@ -288,6 +305,8 @@ int Launch() {
     });
     engine::Preferences::Bind(&g.store);
     build->Install(g.world);
+    // As on a phone: a full-screen ad holds the game.
+    g.world.system<engine::ServicesSystem>().pauseUnderFullScreenAds = true;
     const int fromPage = decoy_scene_from_page();
     const int scene = fromPage >= 0 ? fromPage : 0; // as on the desktop: the first scene
     if (!g.world.LoadSceneNow(scene)) return 1;

@@ -1,8 +1,10 @@
-// The frame time of the busiest shipped level in a 540 x 960 window under Xvfb (Mesa's software
+// The frame time of the busiest shipped level (level 8) in a 540 x 960 window under Xvfb (Mesa's software
 // renderer): the game's step and the picture measured apart, against 16.7 ms for a 60 Hz screen.
 #include "app/desktop/DesktopPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "game/flow/GameManager.h"
 #include "support/Xvfb.h"
 
 #include <benchmark/benchmark.h>
@@ -36,13 +38,36 @@ struct Level {
             player.reset();
             return;
         }
-        // Past the start screen, walking: guards patrol, fans, the joystick and the HUD are drawn.
+        if (!Start()) {
+            error = "level 8 is not the level played";
+            player.reset();
+        }
+    }
+    // Level 8, the busiest (the level flow plays CurrentLevel + 1; an odd count shows no
+    // interstitial), past the start screen, walking: guards patrol, fans, the joystick and the
+    // HUD are drawn.
+    bool Start() {
         engine::World& w = player->world();
+        engine::Preferences::SetInt("CurrentLevel", 7);
+        w.LoadScene(1);
         player->StepGame();
+        engine::SceneObject* level = w.Find("Level 8");
+        if (!level || !level->activeInScene()) return false;
         w.input().QueueClick(w.Find("TapToStart"));
         player->StepGame();
         w.input().joystickOverride = engine::Vector2{0.3f, 0.9f};
+        return true;
     }
+    // A capture or the exit ends the level within a few thousand steps: start it again, off
+    // the clock, so that every measured frame is one in play.
+    void KeepPlaying(benchmark::State& state) {
+        if (!GameManager::instance || !GameManager::instance->GameEnded()) return;
+        state.PauseTiming();
+        Start();
+        ++restarts;
+        state.ResumeTiming();
+    }
+    int restarts = 0;
     ~Level() {
         if (player) player->Close();
         player.reset();
@@ -61,8 +86,11 @@ void BM_LevelLogicStep(benchmark::State& state) {
         state.SkipWithError(l.error.c_str());
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        l.KeepPlaying(state);
         l.player->StepGame();
+    }
+    state.counters["restarts"] = l.restarts;
 }
 BENCHMARK(BM_LevelLogicStep)->Unit(benchmark::kMillisecond);
 
@@ -87,6 +115,7 @@ void BM_LevelWholeFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        l.KeepPlaying(state);
         l.player->StepGame();
         l.player->DrawFrame();
         l.player->Present();

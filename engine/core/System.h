@@ -29,6 +29,10 @@ public:
     // After the late handlers.
     virtual void Animate(World&, float) {}
     virtual void Render(World&) {}
+    // True while this module holds the game still (a full-screen ad over it, as on a phone):
+    // the frame then runs only the modules' WhileHeld hooks, and its time does not pass.
+    virtual bool HoldsGame(const World&) const { return false; }
+    virtual void WhileHeld(World&) {}
 };
 
 } // namespace engine

@@ -498,6 +498,17 @@ void World::RunFixedSteps(float dt) {
 void World::Step(float dt) {
     MakeCurrent();
     ++frame_;
+    // 0. held: the frame counts (the services' clock), nothing of the game moves, and the
+    // person's presses of this frame go nowhere
+    if (std::any_of(systems_.begin(), systems_.end(), [&](const auto& s) { return s->HoldsGame(*this); })) {
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->WhileHeld(*this);
+        input_.taps.clear();
+        input_.clicks.clear();
+        input_.primaryDown = false;
+        input_.pointerConsumed = false;
+        return;
+    }
     // 1. a pending scene load
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
     stepTime_ = dt;

@@ -21,12 +21,16 @@ constexpr float kPi = std::numbers::pi_v<float>;
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform float uVertexColor;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
     vNormal = uNormalMat * aNormal;
+    vColor = mix(vec4(1.0), aColor, uVertexColor);
     gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
 }
 )";
@@ -34,6 +38,7 @@ void main() {
 const char* kMeshFs = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -45,8 +50,9 @@ void main() {
     vec3 n = normalize(vNormal);
     float d = max(dot(n, -uLightDir), 0.0);
     if (uToon > 0.5) d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * d);
-    fragColor = vec4(mix(lit, uColor.rgb * 1.2, uEmissive), uColor.a);
+    vec4 base = uColor * vColor;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * d);
+    fragColor = vec4(mix(lit, base.rgb * 1.2, uEmissive), base.a);
 }
 )";
 
@@ -157,6 +163,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.cbo);
     }
     for (auto& [k, t] : textures_)
         glDeleteTextures(1, &t->id);
@@ -206,27 +213,50 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name, float ar
         meshes_[key] = {};
         return &meshes_[key];
     }
+    meshes_[key] = Upload(*data);
+    return &meshes_[key];
+}
+
+void GlRenderer::AddMesh(const std::string& name, const MeshData& data) {
+    if (auto it = meshes_.find(name); it != meshes_.end()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        glDeleteBuffers(1, &it->second.cbo);
+    }
+    meshes_[name] = data.indices.empty() ? GpuMesh{} : Upload(data);
+}
+
+GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(MeshData::Vertex)),
-                 data->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)), data->indices.data(),
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
                  GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    if (!data.colors.empty() && data.colors.size() == data.vertices.size()) {
+        glGenBuffers(1, &m.cbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.colors.size() * sizeof(data.colors[0])),
+                     data.colors.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(0));
+        m.colored = true;
+    }
     glBindVertexArray(0);
-    m.count = static_cast<int>(data->indices.size());
-    meshes_[key] = m;
-    return &meshes_[key];
+    m.count = static_cast<int>(data.indices.size());
+    return m;
 }
 
 void GlRenderer::BeginFrame(int width, int height, Color clear) {
@@ -267,6 +297,7 @@ void GlRenderer::DrawMeshNow(const MeshDraw& d, bool depthWrite) {
         glUniformMatrix3fv(U(meshProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4f(U(meshProgram_, "uColor"), d.outline.r, d.outline.g, d.outline.b, 1);
         glUniform1f(U(meshProgram_, "uEmissive"), 1);
+        glUniform1f(U(meshProgram_, "uVertexColor"), 0);
         glDepthMask(GL_FALSE);
         glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
     }
@@ -275,6 +306,7 @@ void GlRenderer::DrawMeshNow(const MeshDraw& d, bool depthWrite) {
     glUniformMatrix3fv(U(meshProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(U(meshProgram_, "uColor"), d.color.r, d.color.g, d.color.b, d.color.a);
     glUniform1f(U(meshProgram_, "uEmissive"), d.emissive ? 1.0f : 0.0f);
+    glUniform1f(U(meshProgram_, "uVertexColor"), m->colored ? 1.0f : 0.0f);
     glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }

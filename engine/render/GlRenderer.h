@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Font.h"
+#include "engine/render/MeshData.h"
 
 #include <glm/glm.hpp>
 
@@ -42,6 +43,10 @@ public:
     // Compiles the shaders and loads the font; false with a message.
     bool Init(const std::string& fontPath, std::string& error);
     const char* glVersion() const;
+
+    // A mesh drawn by the name it is given here (a model file's), besides the built-in shapes.
+    bool HasMesh(const std::string& name) const { return meshes_.count(name) > 0; }
+    void AddMesh(const std::string& name, const MeshData& data);
 
     // --- a frame: the world first, then the 2D layer
     void BeginFrame(int width, int height, Color clear);
@@ -84,13 +89,15 @@ public:
 
 private:
     struct GpuMesh {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0, cbo = 0;
         int count = 0;
+        bool colored = false;
     };
     struct Vertex2 {
         float x, y, z, u, v, r, g, b, a;
     };
     const GpuMesh* MeshFor(const std::string& name, float arc);
+    GpuMesh Upload(const MeshData& data);
     void DrawMeshNow(const MeshDraw& d, bool depthWrite);
     void Push(const Vertex2& v) { batch_.push_back(v); }
     void UseTexture(const Texture* t, bool alphaOnly);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,8 @@ struct MeshData {
     };
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // A colour per vertex (a model's material), multiplied by the renderer's; empty: white.
+    std::vector<std::array<float, 4>> colors;
 };
 
 // The built-in shapes, centred on the origin: "cube" (1 on a side), "sphere" (1 across),

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -8,6 +9,7 @@
 #include "engine/media/TrailRenderer.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/render/GltfMesh.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -107,6 +109,13 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
 void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
     for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
         if (!r->isLive()) continue;
+        if (IsModelFile(r->mesh) && !gl.HasMesh(r->mesh)) {
+            // Loaded once; a file that fails says so once and draws nothing.
+            std::string error;
+            auto model = LoadModelOf(assetRoot_, *r, error);
+            if (!model) Log::Error(error);
+            gl.AddMesh(r->mesh, model ? *model : MeshData{});
+        }
         MeshDraw d;
         d.mesh = r->mesh;
         d.arc = r->arc;

@@ -16,4 +16,8 @@ void ServicesSystem::Update(World& world, float) {
     analytics::Analytics::Pump(world.frameCount());
 }
 
+bool ServicesSystem::HoldsGame(const World&) const {
+    return pauseUnderFullScreenAds && ads::MobileAds::network().showing().has_value();
+}
+
 } // namespace engine

@@ -1,16 +1,20 @@
 #include "app/desktop/DesktopPlayer.h"
 #include "app/runner/Runner.h"
+#include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioSystem.h"
 #include "engine/media/VideoClip.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameManager.h"
+#include "game/level/Enemy.h"
 #include "support/Xvfb.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -21,6 +25,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,12 +78,12 @@ Vector2 TouchPoint(DesktopPlayer& p, const std::string& name) {
 
 enum class Pointer { Touch, Mouse };
 
-void Push(DesktopPlayer& p, Pointer how, Uint32 touchType, Vector2 at) {
+void Push(DesktopPlayer& p, Pointer how, Uint32 touchType, Vector2 at, SDL_FingerID finger = 7) {
     SDL_Event e{};
     if (how == Pointer::Touch) {
         e.type = touchType;
         e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 7;
+        e.tfinger.fingerId = finger;
         e.tfinger.x = at.x;
         e.tfinger.y = at.y;
         e.tfinger.pressure = 1;
@@ -106,14 +112,20 @@ void Push(DesktopPlayer& p, Pointer how, Uint32 touchType, Vector2 at) {
 // joystick area walks the player over the level's first coin.
 constexpr int kPlayFrames = 420;
 
-void PlayTheStart(DesktopPlayer& p, Pointer how, int frame) {
+// The frame after which the level plays: the start tapped, the level's interstitial gone.
+int TapStartAndSitOutTheAd(DesktopPlayer& p, Pointer how, int frame) {
     static Vector2 start;
-    static int drag = -1; // the frame the drag begins, once the ad has gone
-    if (frame == 0) drag = -1;
+    static int ready = -1;
+    if (frame == 0) ready = -1;
     if (frame == 2) start = TouchPoint(p, "TapToStart");
     if (frame == 3) Push(p, how, SDL_FINGERDOWN, start);
     if (frame == 4) Push(p, how, SDL_FINGERUP, start);
-    if (drag < 0 && frame >= 40 && !engine::ads::MobileAds::network().showing()) drag = frame + 2;
+    if (ready < 0 && frame >= 40 && !engine::ads::MobileAds::network().showing()) ready = frame + 2;
+    return ready;
+}
+
+void PlayTheStart(DesktopPlayer& p, Pointer how, int frame) {
+    const int drag = TapStartAndSitOutTheAd(p, how, frame); // the frame the drag begins
     if (drag < 0) return;
     const int t = frame - drag;
     if (t == 0) Push(p, how, SDL_FINGERDOWN, {0.5f, 0.8f});
@@ -285,8 +297,8 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
     EXPECT_EQ(shots, 1);
 }
 
-// A full-screen ad covers the game: presses reach neither the UI nor the scene, and its close
-// button works only once it shows.
+// A full-screen ad covers the game: presses reach neither the UI nor the scene, the game's clock
+// stands still, and its close button works only once it shows.
 TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
     // The skip button shows once the first lesson's clip has played through: the ad comes after.
     const auto clip = engine::LoadVideoClip(std::string(DECOY_SOURCE_DIR) + "/assets/videos/WalkClip.json");
@@ -307,6 +319,7 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
     o.trace = dir_ + "/run.trace";
     DesktopPlayer player(o);
     bool closeEarly = true, shownAt80 = false, shownAfterClose = true;
+    double timeAt80 = -1, timeAt125 = -2, timeAt150 = -1;
     Vector2 skip;
     player.beforeFrame = [&](DesktopPlayer& p, int at) {
         float r[4];
@@ -320,7 +333,12 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
             Push(p, Pointer::Touch, SDL_FINGERDOWN, skip);
             Push(p, Pointer::Touch, SDL_FINGERUP, skip);
         }
-        if (frame == 80) shownAt80 = engine::ads::MobileAds::network().showing().has_value();
+        if (frame == 80) {
+            shownAt80 = engine::ads::MobileAds::network().showing().has_value();
+            timeAt80 = p.world().time();
+        }
+        if (frame == 125) timeAt125 = p.world().time();
+        if (frame == 150) timeAt150 = p.world().time();
         if (frame == 130 && p.AdCloseButton(r)) {
             const Vector2 c{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
             Push(p, Pointer::Touch, SDL_FINGERDOWN, c);
@@ -333,6 +351,8 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
     EXPECT_FALSE(closeEarly);
     EXPECT_TRUE(shownAt80);
     EXPECT_FALSE(shownAfterClose) << "the close button did not close the ad";
+    EXPECT_EQ(timeAt125, timeAt80) << "the game's clock ran under the ad";
+    EXPECT_GT(timeAt150, timeAt125) << "the game stayed held after the ad closed";
     const std::string trace = Read(o.trace);
     // One scene load: the skip press never reached the button.
     int loads = 0;
@@ -341,6 +361,263 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
         ++loads;
     EXPECT_EQ(loads, 1) << trace;
     EXPECT_NE(trace.find("\"ad_closed\""), std::string::npos);
+}
+
+// While either full-screen ad shows, the level is held: no guard takes a step and no game time
+// passes; once it has closed the guards walk their routes again. A fresh data directory starts on
+// an even level, so the level opens with its interstitial; the rewarded ad comes from the script.
+TEST_F(Window, AFullScreenAdHoldsTheGuardsStillUntilItCloses) {
+    const std::string script = dir_ + "/rewarded.json";
+    std::ofstream(script) << R"([
+        {"frame": 260, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "LoadRewardedAd"}},
+        {"frame": 320, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "ShowRewardedAd"}}
+    ])";
+    app::RunOptions o = Options("data", 620);
+    o.input = script;
+    DesktopPlayer player(o);
+    using engine::ads::AdFormat;
+    struct Held {
+        AdFormat format;
+        int frames = 0;          // frames it showed
+        bool guardMoved = false; // a guard moved while it showed
+        bool clockRan = false;   // the game's time passed while it showed
+        bool movedAfter = false; // a guard moved within the second after it closed
+        int closedAt = -1;
+    };
+    Held cases[] = {{AdFormat::Interstitial}, {AdFormat::Rewarded}};
+    std::vector<Vector2> last;
+    double lastTime = 0;
+    Held* previous = nullptr;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        std::vector<Vector2> at;
+        for (Enemy* e : p.world().FindAll<Enemy>()) {
+            const auto pos = e->sceneObject().transform().position();
+            at.push_back({pos.x, pos.z});
+        }
+        const auto& showing = engine::ads::MobileAds::network().showing();
+        Held* now = nullptr;
+        for (Held& c : cases)
+            if (showing && showing->format == c.format) now = &c;
+        const bool moved = at.size() != last.size() ||
+                           !std::equal(at.begin(), at.end(), last.begin(),
+                                       [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; });
+        // Compare with the frame before only when that one was held too.
+        if (now && now == previous) {
+            ++now->frames;
+            now->guardMoved |= moved;
+            now->clockRan |= p.world().time() != lastTime;
+        }
+        if (previous && !now) previous->closedAt = frame;
+        for (Held& c : cases)
+            if (!now && c.closedAt >= 0 && frame > c.closedAt + 1 && frame <= c.closedAt + 60)
+                c.movedAfter |= moved;
+        previous = now;
+        last = at;
+        lastTime = p.world().time();
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    for (const Held& c : cases) {
+        SCOPED_TRACE(engine::ads::FormatName(c.format));
+        EXPECT_GT(c.frames, 100) << "the ad did not show long";
+        EXPECT_FALSE(c.guardMoved);
+        EXPECT_FALSE(c.clockRan);
+        EXPECT_GE(c.closedAt, 0) << "the ad never closed";
+        EXPECT_TRUE(c.movedAfter) << "no guard walked after the ad";
+    }
+}
+
+engine::Vector3 PlayerAt(DesktopPlayer& p) {
+    engine::SceneObject* hero = p.world().Find("Player");
+    return hero ? hero->transform().position() : engine::Vector3{};
+}
+
+// The recording's entries of one kind, with their frames.
+std::vector<std::pair<int, nlohmann::json>> Entries(const std::string& recording, const char* key) {
+    std::vector<std::pair<int, nlohmann::json>> out;
+    for (auto& e : nlohmann::json::parse(recording))
+        if (e.contains(key)) out.emplace_back(e.at("frame").get<int>(), e.at(key));
+    return out;
+}
+
+// Each key steers as the joystick does: held, the recording has its direction, the player walks
+// that way (up the screen is +z, right is +x); released, the joystick lets go.
+TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
+    struct Case {
+        SDL_Keycode key;
+        Vector2 direction;
+    };
+    const Case cases[] = {{SDLK_w, {0, 1}},  {SDLK_UP, {0, 1}},    {SDLK_s, {0, -1}}, {SDLK_DOWN, {0, -1}},
+                          {SDLK_a, {-1, 0}}, {SDLK_LEFT, {-1, 0}}, {SDLK_d, {1, 0}},  {SDLK_RIGHT, {1, 0}}};
+    constexpr int kHold = 24, kEach = 34;
+    const int n = static_cast<int>(std::size(cases));
+    app::RunOptions o = Options("data", 260 + n * kEach);
+    o.record = dir_ + "/keys.json";
+    DesktopPlayer player(o);
+    std::vector<engine::Vector3> from(std::size(cases)), to(std::size(cases));
+    int ready = -1;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        ready = TapStartAndSitOutTheAd(p, Pointer::Touch, frame);
+        if (ready < 0 || frame < ready) return;
+        const int i = (frame - ready) / kEach, t = (frame - ready) % kEach;
+        if (i >= n) return;
+        if (t == 0) {
+            from[static_cast<std::size_t>(i)] = PlayerAt(p);
+            Key(cases[i].key, true);
+        }
+        if (t == kHold) {
+            to[static_cast<std::size_t>(i)] = PlayerAt(p);
+            Key(cases[i].key, false);
+        }
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_GE(ready, 0) << "the level never started";
+    ASSERT_LT(ready + n * kEach, o.frames) << "the run ended before the last key";
+    const auto joystick = Entries(Read(o.record), "joystick");
+    std::vector<Vector2> held;
+    int releases = 0;
+    for (auto& [frame, d] : joystick) {
+        if (d.is_null())
+            ++releases;
+        else
+            held.push_back({d[0].get<float>(), d[1].get<float>()});
+    }
+    ASSERT_EQ(held.size(), std::size(cases)) << Read(o.record);
+    EXPECT_EQ(releases, n);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(SDL_GetKeyName(cases[i].key));
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_NEAR(held[k].x, cases[i].direction.x, 1e-3f);
+        EXPECT_NEAR(held[k].y, cases[i].direction.y, 1e-3f);
+        const float dx = to[k].x - from[k].x, dz = to[k].z - from[k].z;
+        EXPECT_GT(dx * cases[i].direction.x + dz * cases[i].direction.y, 0.5f)
+            << "moved " << dx << ", " << dz;
+    }
+}
+
+// Two fingers at once: the first keeps steering while a second one taps the character; the tap
+// reaches its collider, and the first finger's drag goes on unbroken.
+TEST_F(Window, ASecondFingerTapsWhileTheFirstSteers) {
+    app::RunOptions o = Options("data", 420);
+    o.record = dir_ + "/fingers.json";
+    DesktopPlayer player(o);
+    engine::Vector3 before, atTap, after;
+    Vector2 hero;
+    int ready = -1, tapAt = -1;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        ready = TapStartAndSitOutTheAd(p, Pointer::Touch, frame);
+        if (ready < 0 || frame < ready) return;
+        const int t = frame - ready;
+        // Finger 7 drags up from the lower screen and holds; finger 8 taps the player meanwhile.
+        if (t == 0) {
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.8f}, 7);
+            before = PlayerAt(p);
+        }
+        if (t >= 2 && t < 120)
+            Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.8f - 0.002f * std::min(t, 50)}, 7);
+        if (t == 60) {
+            atTap = PlayerAt(p);
+            tapAt = frame;
+            engine::Camera* cam = engine::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            const engine::Vector3 v = cam->WorldToViewport(atTap + engine::Vector3{0, 0.5f, 0});
+            hero = {v.x, 1 - v.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, hero, 8);
+        }
+        if (t == 62) Push(p, Pointer::Touch, SDL_FINGERUP, hero, 8);
+        if (t == 90) after = PlayerAt(p);
+        if (t == 120) Push(p, Pointer::Touch, SDL_FINGERUP, {0.5f, 0.7f}, 7);
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_GE(tapAt, 0) << "the level never started";
+    const std::string recording = Read(o.record);
+    const auto joystick = Entries(recording, "joystick");
+    ASSERT_FALSE(joystick.empty()) << recording;
+    bool tapped = false;
+    for (auto& [frame, name] : Entries(recording, "tap"))
+        tapped |= name == "Player" && frame > tapAt && frame <= tapAt + 2;
+    EXPECT_TRUE(tapped) << recording;
+    // No release between the drag's start and its end: the second finger did not end it.
+    for (auto& [frame, d] : joystick)
+        if (d.is_null()) {
+            EXPECT_GT(frame, tapAt + 30) << recording;
+        }
+    EXPECT_GT(atTap.z - before.z, 0.5f);
+    EXPECT_GT(after.z - atTap.z, 0.3f) << "the player stopped when the second finger tapped";
+}
+
+// M mutes and unmutes; on a sound device (SDL's dummy one here) the mixer's master volume follows.
+TEST_F(Window, MTogglesTheSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    DesktopPlayer player(Options("data", 40));
+    bool mutedAt20 = false, unmutedAt30 = true;
+    int volumeAt20 = -1, volumeAt30 = -1;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 10 || frame == 25) {
+            Key(SDLK_m, true);
+            Key(SDLK_m, false);
+        }
+        if (frame == 20) {
+            mutedAt20 = p.muted();
+            volumeAt20 = Mix_MasterVolume(-1);
+        }
+        if (frame == 30) {
+            unmutedAt30 = !p.muted();
+            volumeAt30 = Mix_MasterVolume(-1);
+        }
+    };
+    const int status = player.Run();
+    const std::string backend = player.world().system<engine::AudioSystem>().backend().name();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(status, 0) << player.reason();
+    EXPECT_TRUE(mutedAt20);
+    EXPECT_TRUE(unmutedAt30);
+    ASSERT_EQ(backend, "sdl2_mixer") << "no dummy sound device";
+    EXPECT_EQ(volumeAt20, 0);
+    EXPECT_EQ(volumeAt30, MIX_MAX_VOLUME);
+}
+
+// The person closes the level's interstitial from its button as soon as it shows, then walks:
+// the recording holds the close, and the headless replay closes the ad in the same frame.
+TEST_F(Window, AnAdClosedEarlyReplaysHeadlessWithTheSameTrace) {
+    app::RunOptions o = Options("window", 300);
+    o.record = dir_ + "/session.json";
+    o.trace = dir_ + "/window.trace";
+    DesktopPlayer player(o);
+    int closedAt = -1, walk = -1;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (frame == 3) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
+        if (frame == 4) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
+        float r[4];
+        if (closedAt < 0 && p.AdCloseButton(r)) {
+            const Vector2 s = p.world().screenSize;
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Touch, SDL_FINGERDOWN, at);
+            Push(p, Pointer::Touch, SDL_FINGERUP, at);
+            closedAt = frame;
+        }
+        if (closedAt >= 0 && walk < 0 && !engine::ads::MobileAds::network().showing()) walk = frame + 2;
+        if (frame == walk) Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.8f});
+        if (walk >= 0 && frame > walk && frame < walk + 60)
+            Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.7f});
+        if (walk >= 0 && frame == walk + 60) Push(p, Pointer::Touch, SDL_FINGERUP, {0.5f, 0.7f});
+    };
+    ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_GE(walk, 0) << "the ad was not closed";
+    ASSERT_LT(walk + 60, o.frames);
+    const std::string recording = Read(o.record);
+    EXPECT_NE(recording.find("\"ad\":\"close\""), std::string::npos) << recording;
+
+    app::RunOptions h = Options("headless", o.frames);
+    h.headless = true;
+    h.pauseUnderAds = true;
+    h.input = o.record;
+    h.trace = dir_ + "/headless.trace";
+    ASSERT_EQ(app::RunHeadless(h), 0);
+    const std::string a = Read(o.trace);
+    // Closed well before the ad would have closed itself (180 frames after it showed).
+    EXPECT_LT(closedAt, 150);
+    EXPECT_NE(a.find("\"ad_closed\""), std::string::npos);
+    EXPECT_EQ(a, Read(h.trace));
 }
 
 TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
@@ -357,6 +634,7 @@ TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
 
     app::RunOptions h = Options("headless", kPlayFrames);
     h.headless = true;
+    h.pauseUnderAds = true; // as the window always does: the level opens with an interstitial
     h.input = o.record;
     h.trace = dir_ + "/headless.trace";
     ASSERT_EQ(app::RunHeadless(h), 0);

@@ -5,6 +5,7 @@
 #include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,9 @@ TEST_F(HeadlessRunTest, BadFilesAndInputFailTheRun) {
         {"stray key", R"([{"frame": 1, "tap": "Coin", "at": 3}])",
          "entry 0, key 'at': not a key of this entry"},
         {"no such object", R"([{"frame": 3, "tap": "Ghost"}])", "input entry 0: no object named 'Ghost'"},
+        {"bad ad entry", R"([{"frame": 3, "ad": "open"}])", "entry 0, key 'ad': expected \"close\""},
+        {"no ad to close", R"([{"frame": 3, "ad": "close"}])",
+         "input entry 0: no full-screen ad shows to close"},
         {"no such method",
          R"([{"frame": 3, "call": {"object": "Hero", "component": "Recorder", "method": "Fly"}}])",
          "bound callback: Recorder has no method 'Fly'"},
@@ -204,6 +208,41 @@ TEST_F(HeadlessRunTest, BadFilesAndInputFailTheRun) {
     EXPECT_TRUE(log.Contains(kScenes + "/missing.json: cannot read the build list"));
 }
 
+// The shipped level opens with its interstitial on a fresh data directory. By default the game
+// runs on under it (as the recorded solutions expect); with --pause-under-ads it is held: the
+// frames count on to the ad's close, the game's time does not.
+TEST_F(HeadlessRunTest, PauseUnderAdsHoldsTheGameTimeWhileTheInterstitialShows) {
+    struct Case {
+        bool pause;
+        double timePassed; // game seconds from the ad shown to it closed
+    };
+    for (const Case& c : {Case{false, 3.0}, Case{true, 0.0}}) {
+        SCOPED_TRACE(c.pause ? "--pause-under-ads" : "default");
+        app::RunOptions o = Options(c.pause ? "held" : "running");
+        o.buildList.clear();
+        o.input.clear();
+        o.frames = 260;
+        o.pauseUnderAds = c.pause;
+        ASSERT_EQ(app::RunHeadless(o), 0);
+        std::ifstream in(o.trace);
+        double shown = -1, closed = -1;
+        long shownFrame = -1, closedFrame = -1;
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.value("format", "") != "interstitial") continue;
+            double& time = j.at("type") == "ad_shown" ? shown : closed;
+            long& frame = j.at("type") == "ad_shown" ? shownFrame : closedFrame;
+            if (j.at("type") != "ad_shown" && j.at("type") != "ad_closed") continue;
+            time = j.at("time");
+            frame = j.at("frame");
+        }
+        ASSERT_GE(shown, 0) << "no interstitial shown";
+        ASSERT_GE(closed, 0) << "the interstitial did not close";
+        EXPECT_EQ(closedFrame - shownFrame, 180) << "the ad's own time is in frames either way";
+        EXPECT_NEAR(closed - shown, c.timePassed, 1e-3);
+    }
+}
+
 TEST(RunOptionsTest, ParsesTheCommandLine) {
     std::string error;
     auto o = app::ParseOptions({"--headless", "--scene", "1", "--seed", "42", "--dt", "0.02", "--seconds",
@@ -219,6 +258,8 @@ TEST(RunOptionsTest, ParsesTheCommandLine) {
     o = app::ParseOptions({"--clip-rate", "10"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->clipRate, 10);
+    EXPECT_FALSE(o->pauseUnderAds);
+    EXPECT_TRUE(app::ParseOptions({"--headless", "--pause-under-ads"}, error)->pauseUnderAds);
     struct Bad {
         std::vector<std::string> args;
         std::string message;

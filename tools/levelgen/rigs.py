@@ -426,10 +426,9 @@ def prop(k, name, at, size=(1, 1, 1), carriable=False, weapon=None, yaw=0):
 def prop_looks(name, size):
     w, h, d = size
     if "barrel" in name.lower():
+        # An authored model (tools/models): its parts bring their own colours.
         return obj("Mesh", children=[
-            shape("Body", "cylinder", "#3f7f6e", [0, h / 2, 0], [w, h / 2, d], shadow=w * 0.6),
-            shape("Hoop", "cylinder", "#2f5f52", [0, h * 0.7, 0], [w * 1.04, 0.04, d * 1.04]),
-            shape("Lid", "cylinder", "#4d9483", [0, h, 0], [w * 0.9, 0.02, d * 0.9])])
+            shape("Body", "models/barrel.gltf", "#ffffff", [0, 0, 0], [w, h, d], shadow=w * 0.6)])
     if "plant" in name.lower():
         return obj("Mesh", children=[
             shape("Pot", "cylinder", "#a0704a", [0, h * 0.2, 0], [w * 0.6, h * 0.2, d * 0.6],
