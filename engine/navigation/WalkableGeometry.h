@@ -25,9 +25,11 @@ struct WalkableGeometry {
     std::vector<unsigned char> areas;
     std::vector<std::array<Vector3, 3>> floors; // walkable triangles, for exact heights
 
-    // Every enabled static solid collider, except those on agents.
+    // Every enabled static solid collider, except those on agents. Inactive objects count too:
+    // levels switch on and off in play, and the mesh (built or baked once per scene) must hold
+    // every level's floors, walls and props whichever one is in play when it is made.
     void Collect(World& world) {
-        world.ForEachObject(false, [&](SceneObject& go) {
+        world.ForEachObject(true, [&](SceneObject& go) {
             if (go.GetComponentInParent<NavigationAgent>(true)) return true;
             for (Collider* c : go.GetComponents<Collider>())
                 if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) AddBox(*c);

@@ -151,6 +151,33 @@ TEST_F(BakeTest, ARebuildThatFailsNoLongerClaimsTheBakedMesh) {
     EXPECT_FALSE(mesh.usedBaked());
 }
 
+// Levels and lessons switch on and off in play; the mesh baked at load serves whichever one is
+// in play when the first guard needs it.
+TEST_F(BakeTest, TheBakedMeshServesEveryLevelOfTheScene) {
+    ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
+    engine::DataFiles::SetDirectory(dir);
+    std::string error;
+    auto build = engine::BuildList::Load(buildList, error);
+    ASSERT_TRUE(build) << error;
+    for (int index : {0, 1}) {
+        engine::World world;
+        build->Install(world);
+        ASSERT_TRUE(world.LoadSceneNow(index));
+        engine::NavMesh& mesh = world.system<engine::NavMesh>();
+        int levels = 0;
+        for (const auto& root : world.activeScene().roots()) {
+            if (root->activeFlag()) continue;
+            SCOPED_TRACE(root->name());
+            ++levels;
+            root->SetActive(true);
+            ASSERT_TRUE(mesh.Build());
+            EXPECT_TRUE(mesh.usedBaked());
+            root->SetActive(false);
+        }
+        EXPECT_GE(levels, 6) << "scene " << index;
+    }
+}
+
 TEST_F(BakeTest, BadArgumentsAndMissingFilesFail) {
     EXPECT_EQ(app::RunBake({"--frames"}), 2);
     EXPECT_EQ(app::RunBake({"--build-list", dir + "/none.json"}), 1);
