@@ -46,6 +46,9 @@ public:
         // The test environment asks for the offscreen driver; a window needs the X server.
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Mesa's software renderer draws on the calling thread: its worker threads, still alive
+        // at exit, can crash LeakSanitizer's thread stopper in the sanitizer build.
+        setenv("LP_NUM_THREADS", "0", 0);
     }
     ~Xvfb() { Stop(); }
     Xvfb(const Xvfb&) = delete;
