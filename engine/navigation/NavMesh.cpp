@@ -5,6 +5,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/BakedNavMesh.h"
+#include "engine/navigation/NavMeshState.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/WalkableGeometry.h"
 
@@ -20,7 +21,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -30,7 +30,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kCellHeight = NavBuildSettings::kCellHeight;
 constexpr float kAgentHeight = NavBuildSettings::kAgentHeight;
 constexpr float kAgentRadius = NavBuildSettings::kAgentRadius;
 constexpr float kAgentClimb = NavBuildSettings::kAgentClimb;
@@ -49,12 +48,6 @@ constexpr int kTiledAbove = 512;
 constexpr int kTileCells = 256;
 // How far from an agent or a destination the mesh is looked for.
 constexpr float kSearchExtents[3] = {2, 4, 2};
-
-std::string Where(const Vector3& p) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-    return buf;
-}
 
 template <class T, void (*Free)(T*)> struct Owned {
     T* p = nullptr;
@@ -203,48 +196,14 @@ const char* BuildMeshData(const WalkableGeometry& geo, const rcConfig& whole, Me
 
 } // namespace
 
-struct NavMesh::Impl {
-    explicit Impl(World& w) : world(w) {}
-    World& world;
+struct NavMesh::Impl : NavMeshState {
+    explicit Impl(World& w) : NavMeshState(w) {}
     Owned<dtNavMesh, dtFreeNavMesh> mesh;
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
     Owned<dtCrowd, dtFreeCrowd> crowd;
     dtQueryFilter filter;
-    std::vector<NavigationAgent*> agents;
-    int crowdSize = 0;
-    std::vector<std::array<Vector3, 3>> floors;
-    bool attempted = false; // a build was tried for this scene
-    bool usedBaked = false;
     MeshData meshData; // the last mesh, as a baked file holds it
     std::uint64_t meshHash = 0;
-    std::string reason;  // why there is no mesh
-    std::string problem; // the same as told once, when an agent needs it
-    bool told = false;
-
-    bool Fail(std::string why) {
-        reason = std::move(why);
-        problem = "navigation: " + reason + "; agents will stand still";
-        return false;
-    }
-
-    // The mesh lies on voxel tops, up to a cell above the real floor: put agents on the floor.
-    float FloorHeight(float x, float z, float meshY) const {
-        float best = meshY;
-        float bestGap = 2.5f * kCellHeight;
-        for (const auto& t : floors) {
-            const float d = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (t[1].z - t[0].z);
-            if (std::fabs(d) < 1e-9f) continue;
-            const float u = ((x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (z - t[0].z)) / d;
-            const float v = ((t[1].x - t[0].x) * (z - t[0].z) - (x - t[0].x) * (t[1].z - t[0].z)) / d;
-            if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
-            const float y = t[0].y + u * (t[1].y - t[0].y) + v * (t[2].y - t[0].y);
-            if (std::fabs(y - meshY) < bestGap) {
-                bestGap = std::fabs(y - meshY);
-                best = y;
-            }
-        }
-        return best;
-    }
 
     void Clear() {
         for (NavigationAgent* a : agents)
@@ -283,10 +242,7 @@ struct NavMesh::Impl {
     }
 
     void Join(NavigationAgent& a) {
-        if (!crowd && !problem.empty() && !told) {
-            Log::Error(problem);
-            told = true;
-        }
+        if (!crowd) TellProblemOnce();
         if (!crowd || a.slot_ >= 0) return;
         const Vector3 p = a.sceneObject().transform().position();
         dtPolyRef ref;
@@ -304,18 +260,11 @@ struct NavMesh::Impl {
             }
         }
         if (full) {
-            if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
-                           " cannot join the crowd (" + std::to_string(crowdSize) +
-                           " agents, and no memory for more); it stays where it is");
-            a.reportedOffMesh_ = true;
+            RefuseAgent(a, p, CrowdFull());
             return;
         }
         if (slot < 0) {
-            if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
-                           " is not on the navigation mesh; it stays where it is");
-            a.reportedOffMesh_ = true;
+            RefuseAgent(a, p, kOffMesh);
             return;
         }
         a.slot_ = slot;
@@ -412,11 +361,7 @@ struct NavMesh::Impl {
 
 bool NavMesh::Impl::BuildMesh() {
     Clear();
-    attempted = true;
-    reason.clear();
-    problem.clear();
-    told = false;
-    usedBaked = false;
+    Begin();
     WalkableGeometry geo;
     geo.Collect(world);
     if (geo.floors.empty())

@@ -6,13 +6,13 @@
 #include "engine/navigation/BakedNavMesh.h"
 #include "engine/navigation/NavBridge.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshState.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/WalkableGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,7 +22,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kCellHeight = NavBuildSettings::kCellHeight;
 // The crowd starts with room for every agent of the scene (at least this many) and doubles
 // whenever one more joins.
 constexpr int kMinCrowdSize = 256;
@@ -32,12 +31,6 @@ constexpr float kSearchExtents[3] = {2, 4, 2};
 constexpr int kTargetNone = 0, kTargetFailed = 1, kTargetValid = 2;
 constexpr float kCrowdFlags =
     1 | 2 | 4 | 8 | 16; // anticipate turns, avoidance, separation, optimize vis/topo
-
-std::string Where(const Vector3& p) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-    return buf;
-}
 
 const char* StepName(int step) {
     switch (step) {
@@ -70,42 +63,9 @@ const char* StepName(int step) {
 
 } // namespace
 
-struct NavMesh::Impl {
-    explicit Impl(World& w) : world(w) {}
-    World& world;
+struct NavMesh::Impl : NavMeshState {
+    explicit Impl(World& w) : NavMeshState(w) {}
     bool ready = false;
-    bool usedBaked = false;
-    int crowdSize = 0;
-    std::vector<NavigationAgent*> agents;
-    std::vector<std::array<Vector3, 3>> floors;
-    bool attempted = false;
-    std::string reason;  // why there is no mesh
-    std::string problem; // the same as told once, when an agent needs it
-    bool told = false;
-
-    bool Fail(std::string why) {
-        reason = std::move(why);
-        problem = "navigation: " + reason + "; agents will stand still";
-        return false;
-    }
-
-    float FloorHeight(float x, float z, float meshY) const {
-        float best = meshY;
-        float bestGap = 2.5f * kCellHeight;
-        for (const auto& t : floors) {
-            const float d = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (t[1].z - t[0].z);
-            if (std::fabs(d) < 1e-9f) continue;
-            const float u = ((x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (z - t[0].z)) / d;
-            const float v = ((t[1].x - t[0].x) * (z - t[0].z) - (x - t[0].x) * (t[1].z - t[0].z)) / d;
-            if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
-            const float y = t[0].y + u * (t[1].y - t[0].y) + v * (t[2].y - t[0].y);
-            if (std::fabs(y - meshY) < bestGap) {
-                bestGap = std::fabs(y - meshY);
-                best = y;
-            }
-        }
-        return best;
-    }
 
     void Clear() {
         for (NavigationAgent* a : agents)
@@ -144,10 +104,7 @@ struct NavMesh::Impl {
     }
 
     void Join(NavigationAgent& a) {
-        if (!ready && !problem.empty() && !told) {
-            Log::Error(problem);
-            told = true;
-        }
+        if (!ready) TellProblemOnce();
         if (!ready || a.slot_ >= 0) return;
         const Vector3 p = a.sceneObject().transform().position();
         float at[3];
@@ -158,18 +115,11 @@ struct NavMesh::Impl {
             if (slot == -1 && Grow()) slot = decoy_crowd_add(at, &params.radius);
         }
         if (slot == -1) {
-            if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
-                           " cannot join the crowd (" + std::to_string(crowdSize) +
-                           " agents, and no memory for more); it stays where it is");
-            a.reportedOffMesh_ = true;
+            RefuseAgent(a, p, CrowdFull());
             return;
         }
         if (slot < 0) {
-            if (!a.reportedOffMesh_)
-                Log::Error("navigation: agent '" + a.sceneObject().name() + "' at " + Where(p) +
-                           " is not on the navigation mesh; it stays where it is");
-            a.reportedOffMesh_ = true;
+            RefuseAgent(a, p, kOffMesh);
             return;
         }
         a.slot_ = slot;
@@ -275,11 +225,7 @@ struct NavMesh::Impl {
 
     bool BuildMesh() {
         Clear();
-        attempted = true;
-        reason.clear();
-        problem.clear();
-        told = false;
-        usedBaked = false;
+        Begin();
         WalkableGeometry geo;
         geo.Collect(world);
         if (geo.floors.empty())

@@ -41,6 +41,7 @@ protected:
 
 private:
     friend class NavMesh;
+    friend struct NavMeshState;
     int slot_ = -1; // index in the crowd
     bool stopped_ = false;
     bool hasDestination_ = false;
