@@ -204,13 +204,29 @@ try {
 
   const bad = lines.filter(isBad);
   if (bad.length) fail(`errors after the reload: ${JSON.stringify(bad)}`);
+
+  // A store damaged in IndexedDB is said once and kept aside, as on the desktop, and the game runs.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    Module.FS.unlink("/data/prefs.json");
+    Module.FS.writeFile("/data/prefs.json", '{"ints": {"CurrentLevel": ');
+    Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }));
+  lines = [];
+  await page.reload({ waitUntil: "load" });
+  await waitFor("scene load with a damaged store", (l) => l.type === "scene_loaded");
+  const told = lines.filter((l) => l.type === "log" && l.level === "error");
+  if (!told.some((l) => /^preferences: .*; kept as '.*damaged/.test(l.text)) ||
+      !told.every((l) => l.text.startsWith("preferences: ")) || lines.some((l) => l.type === "page_error"))
+    fail(`a damaged store was not told and kept aside: ${JSON.stringify(told)}`);
+  const kept = await page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes("damaged")));
+  if (kept.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(kept)}`);
   if (process.env.DECOY_WEB_LOG) fs.writeFileSync(process.env.DECOY_WEB_LOG, lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
 
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
   console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +
               `${(onStart.share * 100).toFixed(1)}% text pixels, player moved ` +
               `${moved.toFixed(2)} m, ${walked.length} guard(s) walked on the baked mesh, level ${level} and ${coins} coins kept, ` +
-              `canvas followed the rotation; ` +
+              `canvas followed the rotation, a damaged store kept aside; ` +
               `frame ${avg("frame_ms").toFixed(2)} ms (${(1000 / avg("frame_ms")).toFixed(1)} fps), ` +
               `game step ${avg("step_ms").toFixed(3)} ms`);
 } catch (e) {

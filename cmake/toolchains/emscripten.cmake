@@ -12,5 +12,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(nlohmann_json_DIR "${CMAKE_CURRENT_LIST_DIR}/../web" CACHE PATH "" FORCE)
 # Stand-ins for C++20 headers this libc++ lacks.
 # Clang 14 finds the coroutine traits through them and warns that the experimental ones go away.
+# The game catches what its JSON library throws (a damaged store, a file of the wrong shape):
+# Emscripten leaves catching off unless asked.
 set(CMAKE_CXX_FLAGS_INIT
-    "-isystem ${CMAKE_CURRENT_LIST_DIR}/../web/include -Wno-deprecated-experimental-coroutine")
+    "-isystem ${CMAKE_CURRENT_LIST_DIR}/../web/include -Wno-deprecated-experimental-coroutine -fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
