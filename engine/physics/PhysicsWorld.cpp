@@ -416,6 +416,7 @@ struct PhysicsWorld::Impl {
         e->layer = std::clamp(go.layer(), 0, 31);
         e->builtScale = t.lossyScale();
         e->trigger = !rb && e->parts[0]->isTrigger;
+        e->built.reserve(e->parts.size());
         for (Collider* c : e->parts) {
             e->built.push_back({c->shape(), c->center, c->isTrigger});
         }
@@ -484,10 +485,6 @@ struct PhysicsWorld::Impl {
 
     void Build(SceneObject& go) {
         if (!go.activeInScene() || byObject.count(&go)) return;
-        Rigidbody* rb = RegisteredBody(go);
-        Rigidbody* attached = rb;
-        for (SceneObject* p = go.parent(); p && !attached; p = p->parent())
-            attached = RegisteredBody(*p);
         std::vector<Collider*>& solid = solidScratch;
         std::vector<Collider*>& trig = triggerScratch;
         solid.clear();
@@ -495,7 +492,14 @@ struct PhysicsWorld::Impl {
         for (auto& c : go.components())
             if (auto* col = dynamic_cast<Collider*>(c.get()); col && colliders.count(col))
                 (col->isTrigger ? trig : solid).push_back(col);
-        if (auto it = parked.find(&go); it != parked.end()) {
+        auto it = parked.find(&go);
+        // Nothing to make or reuse: skip looking for bodies up the parents.
+        if (solid.empty() && trig.empty() && it == parked.end()) return;
+        Rigidbody* rb = RegisteredBody(go);
+        Rigidbody* attached = rb;
+        for (SceneObject* p = go.parent(); p && !attached; p = p->parent())
+            attached = RegisteredBody(*p);
+        if (it != parked.end()) {
             if (Reusable(it->second, go, rb, attached)) {
                 for (auto& e : it->second)
                     Readd(*e);
@@ -506,6 +510,7 @@ struct PhysicsWorld::Impl {
             parked.erase(it);
         }
         std::vector<std::unique_ptr<Entry>> list;
+        list.reserve(solid.size() + trig.size());
         if (rb) {
             if (!solid.empty()) list.push_back(MakeEntry(go, solid, rb, attached));
             solid.clear();
