@@ -227,10 +227,7 @@ struct NavMesh::Impl : NavMeshState {
         p.separationWeight = 2;
         p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
-        a.appliedSpeed_ = a.speed;
-        a.appliedAcceleration_ = a.acceleration;
-        a.appliedRadius_ = a.radius;
-        a.appliedHeight_ = a.height;
+        NoteApplied(a);
         return p;
     }
 
@@ -278,11 +275,7 @@ struct NavMesh::Impl : NavMeshState {
         const int size = crowdSize * 2;
         Owned<dtCrowd, dtFreeCrowd> next(dtAllocCrowd());
         if (!next || !next->init(size, kMaxAgentRadius, mesh.p)) return false;
-        std::vector<NavigationAgent*> joined;
-        for (NavigationAgent* a : agents)
-            if (a->slot_ >= 0) joined.push_back(a);
-        std::sort(joined.begin(), joined.end(),
-                  [](const NavigationAgent* x, const NavigationAgent* y) { return x->slot_ < y->slot_; });
+        const std::vector<NavigationAgent*> joined = JoinedInSlotOrder();
         for (NavigationAgent* a : joined) {
             const dtCrowdAgent* old = crowd->getAgent(a->slot_);
             dtCrowdAgentParams params = Params(*a);

@@ -6,6 +6,7 @@
 #include "engine/navigation/BakedNavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +65,24 @@ struct NavMeshState {
         return "cannot join the crowd (" + std::to_string(crowdSize) + " agents, and no memory for more)";
     }
     static constexpr const char* kOffMesh = "is not on the navigation mesh";
+
+    // What the crowd was given for the agent, so later changes to its fields are noticed.
+    static void NoteApplied(NavigationAgent& a) {
+        a.appliedSpeed_ = a.speed;
+        a.appliedAcceleration_ = a.acceleration;
+        a.appliedRadius_ = a.radius;
+        a.appliedHeight_ = a.height;
+    }
+
+    // The agents in the crowd, by slot: a grown crowd takes them in the same order.
+    std::vector<NavigationAgent*> JoinedInSlotOrder() const {
+        std::vector<NavigationAgent*> joined;
+        for (NavigationAgent* a : agents)
+            if (a->slot_ >= 0) joined.push_back(a);
+        std::sort(joined.begin(), joined.end(),
+                  [](const NavigationAgent* x, const NavigationAgent* y) { return x->slot_ < y->slot_; });
+        return joined;
+    }
 
     // The mesh lies on voxel tops, up to a cell above the real floor: put agents on the floor.
     float FloorHeight(float x, float z, float meshY) const {

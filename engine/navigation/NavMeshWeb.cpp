@@ -85,10 +85,7 @@ struct NavMesh::Impl : NavMeshState {
         p.pathOptimizationRange = p.radius * 30;
         p.updateFlags = kCrowdFlags;
         p.separationWeight = 2;
-        a.appliedSpeed_ = a.speed;
-        a.appliedAcceleration_ = a.acceleration;
-        a.appliedRadius_ = a.radius;
-        a.appliedHeight_ = a.height;
+        NoteApplied(a);
         return p;
     }
 
@@ -132,11 +129,7 @@ struct NavMesh::Impl : NavMeshState {
     bool Grow() {
         const int size = crowdSize * 2;
         if (!decoy_crowd_grow_begin(size)) return false;
-        std::vector<NavigationAgent*> joined;
-        for (NavigationAgent* a : agents)
-            if (a->slot_ >= 0) joined.push_back(a);
-        std::sort(joined.begin(), joined.end(),
-                  [](const NavigationAgent* x, const NavigationAgent* y) { return x->slot_ < y->slot_; });
+        const std::vector<NavigationAgent*> joined = JoinedInSlotOrder();
         for (NavigationAgent* a : joined) {
             const NavBridgeAgent params = Params(*a);
             a->slot_ = decoy_crowd_grow_move(a->slot_, &params.radius);
