@@ -495,6 +495,9 @@ private:
         for (engine::Collider* d : doors)
             d->SetEnabled(false);
         auto& mesh = world_.system<engine::NavMesh>();
+        // Every level's colliders are in the mesh whichever level is active: one build serves
+        // every pass.
+        bool built = false, buildTried = false;
         const std::size_t passes = std::max<std::size_t>(levels.size(), 1);
         for (std::size_t i = 0; i < passes; ++i) {
             SceneObject* level = levels.empty() ? nullptr : levels[i];
@@ -508,10 +511,12 @@ private:
                 if (inLevel || !inAnyLevel) mine.push_back(&t);
             }
             if (mine.empty()) continue;
-            if (!mesh.Build()) {
-                Report(level ? PathOf(*level) : "", "the navmesh does not build: " + mesh.buildProblem());
-                continue;
+            if (!buildTried) {
+                buildTried = true;
+                built = mesh.Build();
+                if (!built) Report("", "the navmesh does not build: " + mesh.buildProblem());
             }
+            if (!built) continue;
             const SceneObject* player = StartOf(players, level);
             if (!player) {
                 Report(level ? PathOf(*level) : "",
