@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,20 +58,27 @@ protected:
         return all.str();
     }
 
+    // A world with the copied build list's scene loaded, as the game loads it.
+    std::unique_ptr<engine::World> Loaded(int index) {
+        engine::DataFiles::SetDirectory(dir);
+        std::string error;
+        auto build = engine::BuildList::Load(buildList, error);
+        auto world = std::make_unique<engine::World>();
+        EXPECT_TRUE(build) << error;
+        if (!build) return world;
+        build->Install(*world);
+        EXPECT_TRUE(world->LoadSceneNow(index));
+        return world;
+    }
+
     // Loads the scene once; the log lines it wrote, and whether the baked mesh was used.
     std::vector<std::string> Load(bool& usedBaked) {
         std::vector<std::string> lines;
         const int sink =
             engine::Log::AddSink([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-        engine::DataFiles::SetDirectory(dir);
-        std::string error;
-        auto build = engine::BuildList::Load(buildList, error);
-        EXPECT_TRUE(build) << error;
-        engine::World world;
-        build->Install(world);
-        EXPECT_TRUE(world.LoadSceneNow(1));
+        auto world = Loaded(1);
         // As the first level's agents do when it starts.
-        engine::NavMesh& mesh = world.system<engine::NavMesh>();
+        engine::NavMesh& mesh = world->system<engine::NavMesh>();
         if (!mesh.built()) mesh.Build();
         EXPECT_TRUE(mesh.built());
         usedBaked = mesh.usedBaked();
@@ -135,17 +143,11 @@ TEST_F(BakeTest, AStaleOrDamagedMeshIsRebuiltWithOneLine) {
 
 TEST_F(BakeTest, ARebuildThatFailsNoLongerClaimsTheBakedMesh) {
     ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
-    engine::DataFiles::SetDirectory(dir);
-    std::string error;
-    auto build = engine::BuildList::Load(buildList, error);
-    ASSERT_TRUE(build) << error;
-    engine::World world;
-    build->Install(world);
-    ASSERT_TRUE(world.LoadSceneNow(1));
-    engine::NavMesh& mesh = world.system<engine::NavMesh>();
+    auto world = Loaded(1);
+    engine::NavMesh& mesh = world->system<engine::NavMesh>();
     ASSERT_TRUE(mesh.Build());
     ASSERT_TRUE(mesh.usedBaked());
-    for (engine::Collider* c : world.FindAll<engine::Collider>(true))
+    for (engine::Collider* c : world->FindAll<engine::Collider>(true))
         c->walkable = false;
     EXPECT_FALSE(mesh.Build());
     EXPECT_FALSE(mesh.usedBaked());
@@ -155,17 +157,11 @@ TEST_F(BakeTest, ARebuildThatFailsNoLongerClaimsTheBakedMesh) {
 // in play when the first guard needs it.
 TEST_F(BakeTest, TheBakedMeshServesEveryLevelOfTheScene) {
     ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
-    engine::DataFiles::SetDirectory(dir);
-    std::string error;
-    auto build = engine::BuildList::Load(buildList, error);
-    ASSERT_TRUE(build) << error;
     for (int index : {0, 1}) {
-        engine::World world;
-        build->Install(world);
-        ASSERT_TRUE(world.LoadSceneNow(index));
-        engine::NavMesh& mesh = world.system<engine::NavMesh>();
+        auto world = Loaded(index);
+        engine::NavMesh& mesh = world->system<engine::NavMesh>();
         int levels = 0;
-        for (const auto& root : world.activeScene().roots()) {
+        for (const auto& root : world->activeScene().roots()) {
             if (root->activeFlag()) continue;
             SCOPED_TRACE(root->name());
             ++levels;
