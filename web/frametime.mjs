@@ -3,27 +3,15 @@
 // hundred frames, both as the browser delivers them (requestAnimationFrame) and as the game's own
 // work per frame (steps and drawing; its web_frame trace).
 // Usage: node web/frametime.mjs [build dir] [level index, 0 = the first] [frames]
-import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
-import { serve } from "./serve.mjs";
+import { openPhone, phone } from "./phone.mjs";
 
 const dir = path.resolve(process.argv[2] || "build/web/app");
 const level = Number(process.argv[3] ?? 7);
 const count = Number(process.argv[4] || 600);
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const server = await serve(dir, 0, "127.0.0.1");
-const url = `http://127.0.0.1:${server.address().port}/?scene=1`;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-chromium-"));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  userDataDir: profile,
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-});
+const { url, browser, close } = await openPhone(dir);
 const lines = [];
 try {
   const page = await browser.newPage();
@@ -78,7 +66,5 @@ try {
               `${reports.length ? mean(reports.map((l) => l.step_ms)).toFixed(3) : "?"} ms ` +
               `(${reports.length} reports)`);
 } finally {
-  await browser.close();
-  server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }

@@ -1,18 +1,15 @@
 // The browser build in headless Chromium with a phone's screen and touch: the page loads, the
 // start screen is up, a tap on the start button starts the level, a drag on the joystick moves
 // the player, the guards walk on the level's baked navigation mesh, and the level number and coins
-// survive a reload.
+// survive a reload; a damaged store is told and kept aside.
 // Usage: node web/test.mjs [build dir]   (Debian's chromium; CHROMIUM=path to override)
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
-import { serve } from "./serve.mjs";
+import { openPhone, phone } from "./phone.mjs";
 
 const dir = path.resolve(process.argv[2] || "build/web/app");
 // DECOY_WEB_SHOTS=dir keeps screenshots of the start screen and the level.
 const shots = process.env.DECOY_WEB_SHOTS;
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const started = Date.now();
 let lines = [];
 
@@ -76,15 +73,7 @@ const difference = (a, b) => {
   return d / a.length;
 };
 
-const server = await serve(dir, 0, "127.0.0.1");
-const url = `http://127.0.0.1:${server.address().port}/?scene=1`;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-chromium-"));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  userDataDir: profile,
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-});
+const { url, browser, close } = await openPhone(dir);
 try {
   const page = await browser.newPage();
   await page.setViewport(phone);
@@ -232,7 +221,5 @@ try {
 } catch (e) {
   if (!process.exitCode) { console.error(`web test: FAILED: ${e.stack || e}`); process.exitCode = 1; }
 } finally {
-  await browser.close();
-  server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }
