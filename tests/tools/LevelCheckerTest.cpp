@@ -58,6 +58,8 @@ const std::vector<Case> kCases = {
      {{"Player", "ShapeShifter drives the animator on 'Player/Model' (controller \"CharacterGunIsFloat\"): "
                  "parameter \"Gun\" is a float, expected a bool"}}},
     {"sound-without-clip", {{"Sounds", "SoundManager: sound type FootStepSound has no clip"}}},
+    // Model files are opened only when drawn: the checker opens them.
+    {"missing-model", {{"Barrel", "MeshRenderer.mesh 'models/missing.gltf' does not load: no such file"}}},
     {"no-walkable",
      {{"", "the navmesh does not build: the scene has nothing to walk on (no enabled static collider marked "
            "walkable)"}}},

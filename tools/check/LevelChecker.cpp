@@ -4,12 +4,14 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/BakedMesh.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/GltfMesh.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/scene_io/SceneTemplates.h"
 #include "game/audio/SoundManager.h"
@@ -150,8 +152,8 @@ std::vector<SceneObject*> Referenced(Component& c, const std::string& field) {
 
 class SceneCheck {
 public:
-    SceneCheck(engine::World& world, std::string scene, std::vector<Finding>& out)
-        : world_(world), scene_(std::move(scene)), out_(out) {}
+    SceneCheck(engine::World& world, std::string scene, std::string assetRoot, std::vector<Finding>& out)
+        : world_(world), scene_(std::move(scene)), assetRoot_(std::move(assetRoot)), out_(out) {}
 
     void Run() {
         std::vector<SceneObject*> objects;
@@ -202,7 +204,20 @@ private:
                 CheckAnimators(go, *type, use, fields, path);
             if (auto* sounds = dynamic_cast<Vexmo::SoundManager::SoundManager*>(&c))
                 CheckSounds(*sounds, path);
+            if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&c)) CheckModel(*renderer, path);
         }
+    }
+
+    // A model file is only opened when a window draws it: load it here, once a file.
+    void CheckModel(const engine::MeshRenderer& renderer, const std::string& path) {
+        if (!engine::render::IsModelFile(renderer.mesh)) return;
+        auto [known, fresh] = models_.try_emplace(renderer.mesh);
+        if (fresh) {
+            std::string why;
+            if (!engine::render::LoadGltfMesh(assetRoot_ + "/" + renderer.mesh, why)) known->second = why;
+        }
+        if (!known->second.empty())
+            Report(path, "MeshRenderer.mesh '" + renderer.mesh + "' does not load: " + known->second);
     }
 
     // The level object go is part of; none when it is outside every level object.
@@ -552,6 +567,8 @@ private:
 
     engine::World& world_;
     std::string scene_;
+    std::string assetRoot_;                         // where the scene's files are named from
+    std::map<std::string, std::string> models_;     // model file -> why it does not load, or ""
     std::set<std::string, std::less<>> sceneTypes_; // the component types the scene holds
     std::vector<SceneObject*> objects_;             // every object of the scene, hidden ones too
     std::vector<SceneObject*> levels_;              // the level objects the flow switches on one at a time
@@ -600,7 +617,7 @@ std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListP
             else if (baked == engine::BakeOutcome::Failed)
                 findings.push_back({scene, "", "the baked navmesh cannot be written: " + why});
         }
-        SceneCheck(world, scene, findings).Run();
+        SceneCheck(world, scene, build->root, findings).Run();
     }
     engine::LogCapture quiet;
     TearDown(world);

@@ -106,6 +106,8 @@ o = base(); find(o, "Canvas")["children"].pop(0); scene("no-joystick", o)
 o = base(); find(o, "Canvas")["children"].pop(1); scene("no-location-guide", o)
 o = base(); d = find(o, "Wall")["children"][2]; d["components"] = d["components"][:1]; scene("wall-instead-of-door", o)
 o = base(); find(o, "Floor")["components"][0].pop("walkable"); scene("no-walkable", o)
+o = base(); o.append({"name": "Barrel", "components": [{"type": "MeshRenderer", "mesh": "models/missing.gltf"}]})
+scene("missing-model", o)
 o = base(); find(o, "Coin")["transform"]["position"] = [-6, 0.5, -4]; o.append(vault("Vault", -6, -4)); scene("unreachable-coin", o)
 o = base(); find(o, "Key")["transform"]["position"] = [6, 0.5, -4]; o.append(vault("Vault", 6, -4)); scene("unreachable-key", o)
 o = base(); o.append(vault("Vault", 6, -4)); o.append({"name": "Route", "children": [
