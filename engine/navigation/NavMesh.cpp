@@ -5,6 +5,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
 #include "engine/navigation/BakedNavMesh.h"
+#include "engine/navigation/CrowdWorkers.h"
 #include "engine/navigation/NavMeshState.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/WalkableGeometry.h"
@@ -201,6 +202,8 @@ struct NavMesh::Impl : NavMeshState {
     Owned<dtNavMesh, dtFreeNavMesh> mesh;
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
     Owned<dtCrowd, dtFreeCrowd> crowd;
+    int crowdThreads = CrowdWorkers::DefaultThreads();
+    std::unique_ptr<CrowdWorkers> workers;
     dtQueryFilter filter;
     MeshData meshData; // the last mesh, as a baked file holds it
     std::uint64_t meshHash = 0;
@@ -269,12 +272,19 @@ struct NavMesh::Impl : NavMeshState {
         if (a.hasDestination_ && !a.stopped_) Move(a);
     }
 
+    // Without its workers' query objects a crowd still moves, on the calling thread alone.
+    void ShareOut(dtCrowd& c) {
+        if (crowdThreads > 1 && !workers) workers = std::make_unique<CrowdWorkers>(crowdThreads);
+        c.setWorkers(crowdThreads > 1 ? workers.get() : nullptr);
+    }
+
     // A crowd twice the size, with every joined agent where it stands, moving as it moved and
     // walking on to its target.
     bool Grow() {
         const int size = crowdSize * 2;
         Owned<dtCrowd, dtFreeCrowd> next(dtAllocCrowd());
         if (!next || !next->init(size, kMaxAgentRadius, mesh.p)) return false;
+        ShareOut(*next);
         const std::vector<NavigationAgent*> joined = JoinedInSlotOrder();
         for (NavigationAgent* a : joined) {
             const dtCrowdAgent* old = crowd->getAgent(a->slot_);
@@ -417,6 +427,7 @@ bool NavMesh::Impl::BuildMesh() {
         Clear();
         return Fail("building the navigation mesh failed at the query and crowd");
     }
+    ShareOut(*crowd.p);
     filter.setIncludeFlags(kWalkFlag);
     floors = std::move(geo.floors);
     for (NavigationAgent* a : agents)
@@ -477,6 +488,14 @@ bool NavMesh::built() const {
 }
 bool NavMesh::usedBaked() const {
     return impl_->usedBaked;
+}
+
+void NavMesh::SetCrowdThreads(int threads) {
+    Impl& m = *impl_;
+    if (m.crowd) m.crowd->setWorkers(nullptr);
+    m.workers.reset();
+    m.crowdThreads = std::max(threads, 1);
+    if (m.crowd) m.ShareOut(*m.crowd.p);
 }
 
 std::string NavMesh::BakedPath(const std::string& scenePath) {

@@ -50,6 +50,11 @@ public:
     // Whether the last build used the baked mesh.
     bool usedBaked() const;
 
+    // How many threads share out the crowd's per-agent work (1: the calling thread alone). The
+    // default is the machine's, at most 8; agents move exactly the same on any number. The
+    // browser's crowd always runs on one.
+    void SetCrowdThreads(int threads);
+
     // For NavigationAgent.
     void Add(NavigationAgent& agent);
     void Remove(NavigationAgent& agent);

@@ -326,6 +326,9 @@ bool NavMesh::usedBaked() const {
     return impl_->usedBaked;
 }
 
+// The page has no threads to give the crowd.
+void NavMesh::SetCrowdThreads(int) {}
+
 bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDistance) const {
     if (!impl_->ready) return false;
     float at[3];

@@ -1,3 +1,5 @@
+// Altered for Decoy: dtCrowdWorkers, and dtCrowd::update() split into per-agent passes that
+// can run on worker threads (see ../README.md). Not the original Recast/Detour source.
 //
 // Copyright (c) 2009-2010 Mikko Mononen memon@inside.org
 //
@@ -198,6 +200,21 @@ struct dtCrowdAgentDebugInfo
 	dtObstacleAvoidanceDebugData* vod;
 };
 
+/// Runs the per-agent passes of dtCrowd::update() on several threads. Within a pass an agent
+/// writes only its own state and reads the others' state as it was before the pass, so the
+/// result is the same bit for bit on any number of threads.
+/// [Added for Decoy; not in upstream Detour.]
+class dtCrowdWorkers
+{
+public:
+	virtual ~dtCrowdWorkers() {}
+	/// The number of workers; run() gives each call a worker index below it.
+	virtual int workerCount() const = 0;
+	/// Calls pass(context, begin, end, worker) over ranges that cover [0, count) once each,
+	/// from any number of threads at once, and returns when every call has returned.
+	virtual void run(int count, void (*pass)(void* context, int begin, int end, int worker), void* context) = 0;
+};
+
 /// Provides local steering behaviors for a group of agents. 
 /// @ingroup crowd
 class dtCrowd
@@ -227,6 +244,29 @@ class dtCrowd
 
 	dtNavMeshQuery* m_navquery;
 
+	// Per-worker query objects of the threaded passes. [Added for Decoy.]
+	dtCrowdWorkers* m_workers;
+	int m_nworkers;
+	dtNavMeshQuery** m_workerNavqueries;
+	dtObstacleAvoidanceQuery** m_workerObstacleQueries;
+	int* m_workerSampleCounts;
+
+	// The pass being run by runPassRange(). [Added for Decoy.]
+	int m_pass;
+	dtCrowdAgent** m_passAgents;
+	int m_passAgentCount;
+	dtCrowdAgentDebugInfo* m_passDebug;
+
+	void runPass(int pass, dtCrowdAgent** agents, const int nagents, dtCrowdAgentDebugInfo* debug);
+	static void runPassRange(void* crowd, int begin, int end, int worker);
+	void updateBoundaries(dtCrowdAgent** agents, const int nagents, int begin, int end, dtNavMeshQuery* navquery);
+	void updateSteering(dtCrowdAgent** agents, int begin, int end, dtNavMeshQuery* navquery,
+						dtCrowdAgentDebugInfo* debug);
+	void updateVelocities(dtCrowdAgent** agents, int begin, int end, dtObstacleAvoidanceQuery* obstacleQuery,
+						  int* sampleCount, dtCrowdAgentDebugInfo* debug);
+	void updatePositions(dtCrowdAgent** agents, int begin, int end, dtNavMeshQuery* navquery);
+	void freeWorkerQueries();
+
 	void updateTopologyOptimization(dtCrowdAgent** agents, const int nagents, const float dt);
 	void updateMoveRequest(const float dt);
 	void checkPathValidity(dtCrowdAgent** agents, const int nagents, const float dt);
@@ -247,6 +287,13 @@ public:
 	///  @param[in]		nav				The navigation mesh to use for planning.
 	/// @return True if the initialization succeeded.
 	bool init(const int maxAgents, const float maxAgentRadius, dtNavMesh* nav);
+
+	/// Runs the per-agent passes of update() through the given workers, or on the calling
+	/// thread when null. Call after init(); init() goes back to the calling thread.
+	/// [Added for Decoy; not in upstream Detour.]
+	/// @return False if the workers' query objects could not be made; the crowd then runs
+	/// on the calling thread.
+	bool setWorkers(dtCrowdWorkers* workers);
 	
 	/// Sets the shared avoidance configuration for the specified index.
 	///  @param[in]		idx		The index. [Limits: 0 <= value < #DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS]
