@@ -1,0 +1,70 @@
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationAgent.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Two crowds crossing through a gap in a wall, pressed together so that every part of a crowd
+// step has work: boundaries, neighbours, avoidance, collisions. Half of them join late, so the
+// crowd also grows past its first size while it walks.
+std::vector<Vector3> CrossingCrowds(int threads, int frames) {
+    World world;
+    SceneObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* ground = floor->AddComponent<BoxCollider>();
+    ground->size = {40, 1, 40};
+    ground->walkable = true;
+    for (float z : {-11.0f, 11.0f}) {
+        SceneObject* wall = world.CreateObject("wall");
+        wall->transform().SetPosition({0, 1, z});
+        wall->AddComponent<BoxCollider>()->size = {1, 2, 18};
+    }
+    EXPECT_TRUE(world.system<NavMesh>().Build());
+    world.system<NavMesh>().SetCrowdThreads(threads);
+    std::vector<NavigationAgent*> agents;
+    auto join = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            SceneObject* go = world.CreateObject("guard");
+            go->transform().SetPosition({side * (4.0f + 0.8f * static_cast<float>((i / 2) % 15)), 0,
+                                         -6.0f + 0.8f * static_cast<float>((i / 2) / 15)});
+            auto* agent = go->AddComponent<NavigationAgent>();
+            agent->speed = 3;
+            EXPECT_TRUE(agent->GoTo({-side * 15, 0, 0}));
+            agents.push_back(agent);
+        }
+    };
+    join(0, 160);
+    world.StepFrames(frames / 3);
+    join(160, 160);
+    world.StepFrames(frames - frames / 3);
+    std::vector<Vector3> at;
+    for (NavigationAgent* a : agents)
+        at.push_back(a->transform().position());
+    return at;
+}
+
+TEST(CrowdThreads, AgentsMoveBitForBitTheSameOnAnyNumberOfThreads) {
+    const std::vector<Vector3> alone = CrossingCrowds(1, 240);
+    ASSERT_EQ(alone.size(), 320u);
+    // They did walk: the first agent started at x = -4, away from the gap.
+    EXPECT_GT(alone[0].x, -3.0f);
+    for (int threads : {2, 5}) {
+        const std::vector<Vector3> shared = CrossingCrowds(threads, 240);
+        ASSERT_EQ(shared.size(), alone.size());
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            ASSERT_EQ(std::memcmp(&shared[i], &alone[i], sizeof(Vector3)), 0)
+                << threads << " threads, agent " << i << ": (" << shared[i].x << ", " << shared[i].z
+                << ") against (" << alone[i].x << ", " << alone[i].z << ")";
+    }
+}
+
+} // namespace
