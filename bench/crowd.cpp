@@ -43,7 +43,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["guards_walking"] = walking;
 }
 // The big level, then a bare floor (the floor grows with the crowd so the density stays the
-// same), then a few guards among many props that never move.
+// same), then a few guards among many props that never move. The crowd's work is shared out
+// among threads, so the time is the wall clock's and the CPU column is the whole process's.
 BENCHMARK(BM_LevelFrame)
     ->Args({1000, 5000, 200, 160})
     ->Args({100, 0, 0, 44})
@@ -51,6 +52,8 @@ BENCHMARK(BM_LevelFrame)
     ->Args({1000, 0, 0, 130})
     ->Args({10, 5000, 0, 160})
     ->ArgNames({"guards", "props", "bullets", "floor"})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // The first frame after a thousand guards were made: their starts and first steps.
@@ -71,7 +74,12 @@ void BM_FirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstFrame)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)
+    ->Arg(1000)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Loading the shipped level scene and its baked navigation mesh.
 void BM_LoadLevelScene(benchmark::State& state) {
