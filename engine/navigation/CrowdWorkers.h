@@ -18,8 +18,9 @@ namespace engine {
 class CrowdWorkers final : public dtCrowdWorkers {
 public:
     using Pass = void (*)(void* context, int begin, int end, int worker);
-    // Passes over fewer agents than this run on the calling thread alone.
-    static constexpr int kMinAgentsToSplit = 64;
+    // Passes over fewer agents than this run on the calling thread alone: for them the waking
+    // would cost more CPU than the sharing saves time.
+    static constexpr int kMinAgentsToSplit = 128;
 
     explicit CrowdWorkers(int threads);
     ~CrowdWorkers() override;
