@@ -50,8 +50,9 @@ public:
             const float origin = -size.floor * 0.5f + 2 + spacing * 0.5f;
             for (int i = 0; i < size.props; ++i) {
                 SceneObject* prop = world.CreateObject("Prop");
+                const int row = i / side;
                 prop->transform().SetPosition({origin + spacing * static_cast<float>(i % side), 0.25f,
-                                               origin + spacing * static_cast<float>(i / side)});
+                                               origin + spacing * static_cast<float>(row)});
                 prop->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
             }
 
@@ -104,8 +105,9 @@ public:
 
             for (int i = 0; i < size.bullets; ++i) {
                 SceneObject* shot = world.CreateObject("Bullet");
+                const int layer = i / 20;
                 shot->transform().SetPosition(
-                    {static_cast<float>(i % 20) - 10, 20 + static_cast<float>(i / 20), -size.floor * 0.25f});
+                    {static_cast<float>(i % 20) - 10, 20 + static_cast<float>(layer), -size.floor * 0.25f});
                 auto* rb = shot->AddComponent<Rigidbody>();
                 rb->useGravity = false;
                 shot->AddComponent<SphereCollider>()->radius = 0.05f;

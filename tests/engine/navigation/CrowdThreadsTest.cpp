@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 using namespace engine;
@@ -15,6 +16,11 @@ namespace {
 // Two crowds crossing through a gap in a wall, pressed together so that every part of a crowd
 // step has work: boundaries, neighbours, avoidance, collisions. Half of them join late, so the
 // crowd also grows past its first size while it walks.
+bool SameBits(const Vector3& a, const Vector3& b) {
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
+
 std::vector<Vector3> CrossingCrowds(int threads, int frames) {
     World world;
     SceneObject* floor = world.CreateObject("floor");
@@ -30,12 +36,15 @@ std::vector<Vector3> CrossingCrowds(int threads, int frames) {
     EXPECT_TRUE(world.system<NavMesh>().Build());
     world.system<NavMesh>().SetCrowdThreads(threads);
     std::vector<NavigationAgent*> agents;
+    agents.reserve(320);
     auto join = [&](int first, int count) {
         for (int i = first; i < first + count; ++i) {
             const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            const int place = i / 2; // the two crowds fill the same places, mirrored
+            const int row = place / 15;
             SceneObject* go = world.CreateObject("guard");
-            go->transform().SetPosition({side * (4.0f + 0.8f * static_cast<float>((i / 2) % 15)), 0,
-                                         -6.0f + 0.8f * static_cast<float>((i / 2) / 15)});
+            go->transform().SetPosition({side * (4.0f + 0.8f * static_cast<float>(place % 15)), 0,
+                                         -6.0f + 0.8f * static_cast<float>(row)});
             auto* agent = go->AddComponent<NavigationAgent>();
             agent->speed = 3;
             EXPECT_TRUE(agent->GoTo({-side * 15, 0, 0}));
@@ -47,6 +56,7 @@ std::vector<Vector3> CrossingCrowds(int threads, int frames) {
     join(160, 160);
     world.StepFrames(frames - frames / 3);
     std::vector<Vector3> at;
+    at.reserve(agents.size());
     for (NavigationAgent* a : agents)
         at.push_back(a->transform().position());
     return at;
@@ -61,7 +71,7 @@ TEST(CrowdThreads, AgentsMoveBitForBitTheSameOnAnyNumberOfThreads) {
         const std::vector<Vector3> shared = CrossingCrowds(threads, 240);
         ASSERT_EQ(shared.size(), alone.size());
         for (std::size_t i = 0; i < alone.size(); ++i)
-            ASSERT_EQ(std::memcmp(&shared[i], &alone[i], sizeof(Vector3)), 0)
+            ASSERT_TRUE(SameBits(shared[i], alone[i]))
                 << threads << " threads, agent " << i << ": (" << shared[i].x << ", " << shared[i].z
                 << ") against (" << alone[i].x << ", " << alone[i].z << ")";
     }
