@@ -1,3 +1,4 @@
+// Altered for Decoy: hashPos2() without signed overflow (see ../README.md).
 //
 // Copyright (c) 2009-2010 Mikko Mononen memon@inside.org
 //
@@ -40,9 +41,11 @@ void dtFreeProximityGrid(dtProximityGrid* ptr)
 }
 
 
+// [Altered for Decoy] The products wrap in unsigned arithmetic: the same bits as upstream's
+// signed overflow gave, without the undefined behaviour.
 inline int hashPos2(int x, int y, int n)
 {
-	return ((x*73856093) ^ (y*19349663)) & (n-1);
+	return (int)((((unsigned)x*73856093u) ^ ((unsigned)y*19349663u)) & (unsigned)(n-1));
 }
 
 
