@@ -50,10 +50,14 @@ void CrowdWorkers::run(int count, Pass pass, void* context) {
     chunk_ = std::max(8, count / (threads_ * 4));
     next_.store(0, std::memory_order_relaxed);
     running_.store(threads_ - 1, std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
-    // A worker that found no new pass under the lock is waiting by the time this lock is ours.
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
+    // A worker counts itself a sleeper before it last looks at the generation, and both sides
+    // use sequentially consistent order, so either it sees this pass or this sees it asleep.
+    generation_.fetch_add(1);
+    if (sleepers_.load() > 0) {
+        // Under the lock, so that a sleeper between its check and its wait is not missed.
+        { std::lock_guard lock(mutex_); }
+        wake_.notify_all();
+    }
     Work(0);
     for (int i = 0; i < kSpins && running_.load(std::memory_order_acquire) != 0; ++i)
         Pause();
@@ -73,10 +77,12 @@ void CrowdWorkers::Loop(int worker) {
         }
         if (now == seen) {
             std::unique_lock lock(mutex_);
+            sleepers_.fetch_add(1);
             wake_.wait(lock, [&] {
-                now = generation_.load(std::memory_order_acquire);
+                now = generation_.load();
                 return stop_.load() || now != seen;
             });
+            sleepers_.fetch_sub(1);
         }
         if (stop_.load()) return;
         seen = now;

@@ -46,6 +46,7 @@ private:
     std::atomic<std::uint64_t> generation_{0}; // one per pass; a worker runs each one once
     std::atomic<int> running_{0};              // workers not yet through the current pass
     std::atomic<bool> stop_{false};
+    std::atomic<int> sleepers_{0}; // workers asleep on wake_: only they need waking
     // The current pass, written before its generation starts.
     Pass pass_ = nullptr;
     void* context_ = nullptr;

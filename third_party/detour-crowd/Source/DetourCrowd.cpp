@@ -1142,10 +1142,12 @@ void dtCrowd::runPassRange(void* context, int begin, int end, int worker)
 	dtCrowdAgent** agents = crowd->m_passAgents;
 	switch (crowd->m_pass)
 	{
-	case 0: crowd->updateBoundaries(agents, crowd->m_passAgentCount, begin, end, navquery); break;
-	case 1: crowd->updateSteering(agents, begin, end, navquery, crowd->m_passDebug); break;
-	case 2: crowd->updateVelocities(agents, begin, end, obstacleQuery, sampleCount, crowd->m_passDebug); break;
-	case 3: crowd->updatePositions(agents, begin, end, navquery); break;
+	case 0:
+		crowd->updateBoundaries(agents, crowd->m_passAgentCount, begin, end, navquery);
+		crowd->updateSteering(agents, begin, end, navquery, crowd->m_passDebug);
+		break;
+	case 1: crowd->updateVelocities(agents, begin, end, obstacleQuery, sampleCount, crowd->m_passDebug); break;
+	case 2: crowd->updatePositions(agents, begin, end, navquery); break;
 	}
 }
 
@@ -1446,14 +1448,13 @@ void dtCrowd::update(const float dt, dtCrowdAgentDebugInfo* debug)
 		m_grid->addItem((unsigned short)i, p[0]-r, p[2]-r, p[0]+r, p[2]+r);
 	}
 	
-	// Get nearby navmesh segments and agents to collide with.
+	// Get nearby navmesh segments and agents to collide with, find next corner to steer to,
+	// trigger off-mesh connections and calculate steering. (One pass: an agent's steering reads
+	// only its own neighbours and corners and the others' positions, which the pass leaves.)
 	runPass(0, agents, nagents, debug);
 
-	// Find next corner to steer to, trigger off-mesh connections and calculate steering.
-	runPass(1, agents, nagents, debug);
-
 	// Velocity planning.
-	runPass(2, agents, nagents, debug);
+	runPass(1, agents, nagents, debug);
 
 	// Integrate.
 	for (int i = 0; i < nagents; ++i)
@@ -1532,7 +1533,7 @@ void dtCrowd::update(const float dt, dtCrowdAgentDebugInfo* debug)
 	}
 	
 	// Move along navmesh.
-	runPass(3, agents, nagents, debug);
+	runPass(2, agents, nagents, debug);
 	
 	// Update agents using off-mesh connection.
 	for (int i = 0; i < nagents; ++i)
