@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -30,7 +34,13 @@ CrowdWorkers::~CrowdWorkers() {
 }
 
 int CrowdWorkers::DefaultThreads() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    int cpus = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    // The CPUs this process may run on, which a container or taskset may make fewer.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cpus = CPU_COUNT(&set);
+#endif
+    return std::clamp(cpus, 1, 8);
 }
 
 void CrowdWorkers::run(int count, Pass pass, void* context) {

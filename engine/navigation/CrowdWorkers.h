@@ -30,8 +30,8 @@ public:
     int workerCount() const override { return threads_; }
     void run(int count, Pass pass, void* context) override;
 
-    // The machine's hardware threads, at most 8: beyond that the waking costs more than the
-    // crowd's passes save.
+    // The hardware threads this process may use, at most 8: beyond that the waking costs more
+    // than the crowd's passes save.
     static int DefaultThreads();
 
 private:

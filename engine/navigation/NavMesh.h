@@ -51,8 +51,8 @@ public:
     bool usedBaked() const;
 
     // How many threads share out the crowd's per-agent work (1: the calling thread alone). The
-    // default is the machine's, at most 8; agents move exactly the same on any number. The
-    // browser's crowd always runs on one.
+    // default is as many as the process has CPUs, at most 8; agents move exactly the same on any
+    // number. The browser's crowd always runs on one.
     void SetCrowdThreads(int threads);
 
     // For NavigationAgent.
