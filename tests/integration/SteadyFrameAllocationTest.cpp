@@ -4,6 +4,9 @@
 #include "app/runner/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/BuildList.h"
+#include "engine/services/AdSettings.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/MobileAds.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
@@ -61,14 +64,25 @@ Counts CountFrames(engine::World& world, int frames) {
 }
 
 // A shipped scene: the tutorial with the player pushing the joystick the whole time (it walks
-// into nothing), the level with the player standing while the guards patrol.
-class ShippedScene : public ::testing::TestWithParam<int> {
+// into nothing), the level with the player standing while the guards patrol. Ads and analytics
+// are set up as the game sets them up, whatever an earlier test in the process left behind.
+struct ShippedCase {
+    const char* name;
+    int scene;
+    int warmUpFrames; // until the scene has settled
+};
+
+class ShippedScene : public ::testing::TestWithParam<ShippedCase> {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        dir_ = std::filesystem::temp_directory_path() / ("decoy-alloc-" + std::to_string(GetParam()));
+        dir_ = std::filesystem::temp_directory_path() / (std::string("decoy-alloc-") + GetParam().name);
         std::filesystem::create_directories(dir_);
         engine::DataFiles::SetDirectory(dir_.string());
+        engine::analytics::Analytics::Configure(dir_.string());
+        auto ads = engine::ads::LoadAdSettings(DECOY_SOURCE_DIR "/assets/ads.json");
+        ASSERT_TRUE(ads);
+        engine::ads::MobileAds::Configure(*ads);
         store_ = std::make_unique<engine::PreferenceStore>((dir_ / "prefs.json").string());
         store_->Load();
         store_->AttachTo(world_);
@@ -91,17 +105,21 @@ TEST_P(ShippedScene, SteadyFramesAllocateNothing) {
     ASSERT_TRUE(build) << error;
     build->Install(world_);
     world_.SetFrameTime(1.0f / 60.0f);
-    ASSERT_TRUE(world_.LoadSceneNow(GetParam()));
-    if (GetParam() == 0) world_.input().joystickOverride = engine::Vector2{0.3f, 0.9f};
-    world_.StepFrames(kWarmUpFrames);
+    ASSERT_TRUE(world_.LoadSceneNow(GetParam().scene));
+    if (GetParam().scene == 0) world_.input().joystickOverride = engine::Vector2{0.3f, 0.9f};
+    world_.StepFrames(GetParam().warmUpFrames);
     const Counts counts = CountFrames(world_, kCountedFrames);
     EXPECT_EQ(counts.ours, 0) << "operator new calls in " << kCountedFrames << " frames";
     EXPECT_EQ(counts.libraries, 0) << "Bullet and Detour allocations in " << kCountedFrames << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(TutorialAndLevel, ShippedScene, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 0 ? std::string("Tutorial") : std::string("Level");
+// The level opens with an interstitial: it loads, shows for 180 frames and closes (a frame that
+// makes its events) before the level settles.
+INSTANTIATE_TEST_SUITE_P(TutorialAndLevel, ShippedScene,
+                         ::testing::Values(ShippedCase{"Tutorial", 0, kWarmUpFrames},
+                                           ShippedCase{"Level", 1, 360}),
+                         [](const ::testing::TestParamInfo<ShippedCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 TEST(CrowdLevel, SteadyFramesAllocateNothing) {
