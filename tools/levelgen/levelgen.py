@@ -18,7 +18,9 @@ import sys
 
 sys.dont_write_bytecode = True  # the test runs this from the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import rigs  # noqa: E402
+from generated import write_or_check  # noqa: E402
 from rigs import obj, v3  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -578,28 +580,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for rel, content in outputs().items():
-        path = os.path.join(ROOT, rel)
-        if check:
-            try:
-                with open(path) as f:
-                    same = f.read() == content
-            except FileNotFoundError:
-                same = False
-            if not same:
-                stale.append(rel)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(content)
-    if stale:
-        for rel in stale:
-            print(f"{rel}: differs from what tools/levelgen/levelgen.py generates; run it and "
-                  "commit the result", file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(ROOT, outputs(), "--check" in argv, "tools/levelgen/levelgen.py")
 
 
 if __name__ == "__main__":

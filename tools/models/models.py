@@ -16,8 +16,11 @@ import os
 import struct
 import sys
 
+sys.dont_write_bytecode = True  # the test runs this from the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generated import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-OUT = os.path.join(ROOT, "assets", "models")
 SEGMENTS = 24
 
 
@@ -131,27 +134,9 @@ def gltf(parts):
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    os.makedirs(OUT, exist_ok=True)
-    for name, build in MODELS.items():
-        text = json.dumps(gltf(build()), indent=1) + "\n"
-        path = os.path.join(OUT, name)
-        if check:
-            try:
-                with open(path) as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                stale.append(name)
-        else:
-            with open(path, "w") as f:
-                f.write(text)
-    if stale:
-        print("models differ from tools/models/models.py: " + ", ".join(stale) + " (run it)", file=sys.stderr)
-        return 1
-    return 0
+    files = {os.path.join("assets", "models", name): json.dumps(gltf(build()), indent=1) + "\n"
+             for name, build in MODELS.items()}
+    return write_or_check(ROOT, files, "--check" in argv, "tools/models/models.py")
 
 
 if __name__ == "__main__":

@@ -17,9 +17,12 @@ import struct
 import sys
 import wave
 
+sys.dont_write_bytecode = True  # the test runs this from the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generated import write_or_check  # noqa: E402
+
 RATE = 22050
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-OUT = os.path.join(ROOT, "assets", "sounds")
 
 
 def samples(seconds):
@@ -138,26 +141,8 @@ def encode(data):
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for name, data in clips().items():
-        path = os.path.join(OUT, name + ".wav")
-        content = encode(data)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != content:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-        else:
-            os.makedirs(OUT, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(content)
-    for p in stale:
-        print(f"{os.path.relpath(p, ROOT)}: differs from tools/sounds/synth.py; run it and commit",
-              file=sys.stderr)
-    return 1 if stale else 0
+    files = {os.path.join("assets", "sounds", name + ".wav"): encode(data) for name, data in clips().items()}
+    return write_or_check(ROOT, files, "--check" in argv, "tools/sounds/synth.py")
 
 
 if __name__ == "__main__":
