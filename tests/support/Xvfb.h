@@ -46,9 +46,11 @@ public:
         // The test environment asks for the offscreen driver; a window needs the X server.
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // Mesa's software renderer draws on the calling thread: its worker threads, still alive
-        // at exit, can crash LeakSanitizer's thread stopper in the sanitizer build.
+        // Mesa's software renderer draws on the calling thread, and keeps no shader cache: the
+        // cache's writer thread, and the renderer's workers, are stopped by Mesa's own exit
+        // handler, which can run while LeakSanitizer's thread stopper does and crash it.
         setenv("LP_NUM_THREADS", "0", 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     }
     ~Xvfb() { Stop(); }
     Xvfb(const Xvfb&) = delete;
