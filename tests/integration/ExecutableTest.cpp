@@ -143,7 +143,7 @@ TEST_F(ExecutableTest, TheGameFixturesRunInTheShippedExecutable) {
     };
     const std::vector<Case> cases = {{"level", 0, "win.json"},     {"level", 0, "capture.json"},
                                      {"economy", 0, "input.json"}, {"player", 0, "input.json"},
-                                     {"flow", 1, "input.json"},    {"flow", 1, "inspect.json"},
+                                     {"flow", 1, "input.json"},    {"flow", 1, "object-lines.json"},
                                      {"combat", 1, "input.json"},  {"tutorial", 0, "input.json"}};
     const fs::path scenes = DECOY_SOURCE_DIR "/tests/scenes";
     auto run = [&](const fs::path& buildList, int scene, const std::vector<std::string>& more) {

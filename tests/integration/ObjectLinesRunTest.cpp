@@ -6,7 +6,8 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> Inspections(const support::FixtureRun& run) {
+// The trace lines that the input file's "inspect" entries wrote.
+std::vector<json> ObjectLines(const support::FixtureRun& run) {
     std::vector<json> out;
     for (auto& l : run.lines)
         if (l["type"] == "inspect") out.push_back(l);
@@ -19,10 +20,10 @@ const json* ComponentOf(const json& line, const std::string& type) {
     return nullptr;
 }
 
-TEST(InspectRunTest, ALineShowsFlagsPlaceAndEveryComponentsSceneFields) {
-    auto run = support::RunFixture("flow", 1, 6, "inspect.json");
+TEST(ObjectLinesRunTest, ALineShowsFlagsPlaceAndEveryComponentsSceneFields) {
+    auto run = support::RunFixture("flow", 1, 6, "object-lines.json");
     ASSERT_EQ(run.exitCode, 0) << run.text.substr(0, 2000);
-    auto lines = Inspections(run);
+    auto lines = ObjectLines(run);
     ASSERT_EQ(lines.size(), 4u);
 
     const json& label = lines[0];
