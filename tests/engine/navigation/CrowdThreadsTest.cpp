@@ -2,6 +2,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/WalkableFloor.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,7 @@ bool SameBits(const Vector3& a, const Vector3& b) {
 
 std::vector<Vector3> CrossingCrowds(int threads, int frames) {
     World world;
-    SceneObject* floor = world.CreateObject("floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    auto* ground = floor->AddComponent<BoxCollider>();
-    ground->size = {40, 1, 40};
-    ground->walkable = true;
+    support::WalkableFloor(world, 40);
     for (float z : {-11.0f, 11.0f}) {
         SceneObject* wall = world.CreateObject("wall");
         wall->transform().SetPosition({0, 1, z});

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/WalkableFloor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ namespace {
 class NavigationAgentTest : public ::testing::Test {
 protected:
     void Level(bool walkableFloor = true) {
-        SceneObject* floor = world.CreateObject("floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        auto* f = floor->AddComponent<BoxCollider>();
-        f->size = {20, 1, 20};
-        f->walkable = walkableFloor;
+        support::WalkableFloor(world, 20, walkableFloor);
         SceneObject* wall = world.CreateObject("wall");
         wall->transform().SetPosition({0, 1, 0});
         wall->AddComponent<BoxCollider>()->size = {1, 2, 12};
@@ -153,11 +150,7 @@ TEST_F(NavigationAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
 TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
     World world;
     LogCapture log;
-    SceneObject* floor = world.CreateObject("floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    auto* ground = floor->AddComponent<BoxCollider>();
-    ground->size = {60, 1, 60};
-    ground->walkable = true;
+    support::WalkableFloor(world, 60);
     ASSERT_TRUE(world.system<NavMesh>().Build());
     std::vector<NavigationAgent*> agents;
     for (int i = 0; i < 600; ++i) {
@@ -182,11 +175,7 @@ TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
 TEST(NavMeshTiles, AnAgentWalksAcrossAWideFloor) {
     World world;
     LogCapture log;
-    SceneObject* floor = world.CreateObject("floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    auto* ground = floor->AddComponent<BoxCollider>();
-    ground->size = {150, 1, 150};
-    ground->walkable = true;
+    support::WalkableFloor(world, 150);
     SceneObject* go = world.CreateObject("guard");
     go->transform().SetPosition({-60, 0, -60});
     auto* agent = go->AddComponent<NavigationAgent>();
