@@ -46,6 +46,9 @@ bool Session::Open(const RunOptions& options) {
         return false;
     }
     engine::DataFiles::SetDirectory(dataDir_);
+    engine::DataFiles::SetReadOnly(lock_.readOnly());
+    if (lock_.readOnly())
+        Log::Error("data directory: '" + dataDir_ + "' cannot be written; playing without saving progress");
     const std::string buildPath =
         options.buildList.empty() ? DECOY_ASSETS_DIR "/build.json" : options.buildList;
     auto build = engine::BuildList::Load(buildPath, error);
@@ -54,7 +57,8 @@ bool Session::Open(const RunOptions& options) {
         return false;
     }
     assetRoot_ = build->root;
-    engine::analytics::Analytics::Configure(dataDir_);
+    // Events are kept in the data directory; one that cannot be written keeps none.
+    engine::analytics::Analytics::Configure(lock_.readOnly() ? std::string() : dataDir_);
     // The ads settings (identifiers, keyword, simulated fill) sit beside the build list.
     const std::string adsPath = build->root + "/ads.json";
     if (engine::DataFiles::Exists(adsPath)) {
@@ -83,6 +87,7 @@ bool Session::Open(const RunOptions& options) {
     world_->SetFrameTime(options.dt);
     if (traceOut) trace_ = std::make_unique<TraceWriter>(*world_, *traceOut);
     store_ = std::make_unique<engine::PreferenceStore>(dataDir_ + "/prefs.json");
+    store_->SetReadOnly(lock_.readOnly());
     store_->Load();
     store_->AttachTo(*world_);
     engine::Preferences::Bind(store_.get());
@@ -102,12 +107,14 @@ int Session::Close(bool ok) {
     if (!open_) return 1;
     open_ = false;
     TearDown(*world_);
-    if (!store_->SaveIfChanged("exit")) ok = false;
+    // A directory that cannot be written was said at the start: its refused saves are no failure.
+    if (!store_->SaveIfChanged("exit") && !store_->readOnly()) ok = false;
     if (trace_) trace_->DumpPreferences(*store_);
     // The trace is complete: nothing after this point is part of the run.
     trace_.reset();
     if (traceFile_.is_open()) traceFile_.close();
     engine::Preferences::Bind(nullptr);
+    engine::DataFiles::SetReadOnly(false);
     return ok && input_.failures() == 0 ? 0 : 1;
 }
 
