@@ -9,6 +9,8 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/Preferences.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace app {
@@ -71,6 +73,7 @@ bool Session::Open(const RunOptions& options) {
         return false;
     }
     std::ostream* traceOut = nullptr;
+    tracePath_ = options.trace;
     if (options.trace == "-") {
         traceOut = &std::cout;
     } else if (!options.trace.empty()) {
@@ -111,8 +114,21 @@ int Session::Close(bool ok) {
     if (!store_->SaveIfChanged("exit") && !store_->readOnly()) ok = false;
     if (trace_) trace_->DumpPreferences(*store_);
     // The trace is complete: nothing after this point is part of the run.
+    std::string traceError = trace_ ? trace_->error() : "";
     trace_.reset();
-    if (traceFile_.is_open()) traceFile_.close();
+    if (traceFile_.is_open()) {
+        traceFile_.close();
+        if (traceFile_.fail() && traceError.empty()) traceError = std::strerror(errno);
+    } else if (tracePath_ == "-" && !std::cout.flush() && traceError.empty()) {
+        traceError = std::strerror(errno);
+    }
+    // A run whose trace is not all there is no clean run: tests and bug reports read it.
+    if (!traceError.empty()) {
+        Log::Error("cannot write the trace " +
+                   (tracePath_ == "-" ? std::string("to standard output") : "file '" + tracePath_ + "'") +
+                   ": " + traceError);
+        ok = false;
+    }
     engine::Preferences::Bind(nullptr);
     engine::DataFiles::SetReadOnly(false);
     return ok && input_.failures() == 0 ? 0 : 1;

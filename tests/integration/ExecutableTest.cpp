@@ -59,7 +59,7 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, standardOutput.c_str(), O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
         const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -86,6 +86,7 @@ protected:
 
     std::string dir;
     std::vector<std::string> wrapper; // a command decoy runs under
+    std::string standardOutput = "/dev/null";
 };
 
 std::string Nested(std::size_t depth) {
@@ -299,6 +300,24 @@ TEST_F(ExecutableTest, AReadOnlyDataDirectoryPlaysWithoutSavingAndSaysSoOnce) {
         for (auto& e : fs::directory_iterator(data))
             after[e.path().filename().string()] = Read(e.path().string());
         EXPECT_EQ(after, before) << "the directory was written";
+    }
+}
+
+TEST_F(ExecutableTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        const char* trace;
+        const char* out; // standard output
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{"/dev/full", "/dev/null", "cannot write the trace file '/dev/full': No space left on device"},
+          Case{"-", "/dev/full", "cannot write the trace to standard output: No space left on device"}}) {
+        SCOPED_TRACE(std::string(c.trace) + " > " + c.out);
+        standardOutput = c.out;
+        Result r = Run({"--headless", "--build-list", kFlowScenes + "/build.json", "--scene", "1", "--frames",
+                        "10", "--data-dir", dir + "/data", "--trace", c.trace});
+        EXPECT_TRUE(r.exited(1)) << "status " << r.status << ": " << r.err;
+        EXPECT_NE(r.err.find("[error] " + c.error), std::string::npos) << r.err;
     }
 }
 
