@@ -9,9 +9,11 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/Preferences.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 namespace app {
 
@@ -22,13 +24,23 @@ namespace {
 // Destroys every object, so behaviours get their deactivation (and may write preferences)
 // before the store's last save.
 void TearDown(engine::World& world) {
-    std::vector<engine::Ref<engine::SceneObject>> roots;
+    struct Root {
+        engine::Ref<engine::SceneObject> object;
+        const engine::Scene* scene;
+    };
+    std::vector<Root> roots;
     world.ForEachObject(true, [&](engine::SceneObject& go) {
-        if (!go.parent()) roots.emplace_back(&go);
+        if (!go.parent()) roots.push_back({engine::Ref<engine::SceneObject>(&go), go.scene()});
         return true;
     });
-    for (auto& r : roots)
-        world.DestroyAtOnce(r.get());
+    // The scene's objects before those kept across scene loads, each last first as a scene change
+    // destroys them (the world finds the last at once; the first would move all the rest).
+    for (auto from = roots.begin(); from != roots.end();) {
+        auto to = std::find_if(from, roots.end(), [&](const Root& r) { return r.scene != from->scene; });
+        for (auto r = std::make_reverse_iterator(to); r != std::make_reverse_iterator(from); ++r)
+            world.DestroyAtOnce(r->object.get());
+        from = to;
+    }
 }
 
 } // namespace
@@ -107,7 +119,10 @@ bool Session::Open(const RunOptions& options) {
 }
 
 int Session::Close(bool ok) {
-    if (!open_) return 1;
+    if (!open_) {
+        engine::DataFiles::SetReadOnly(false);
+        return 1;
+    }
     open_ = false;
     TearDown(*world_);
     // A directory that cannot be written was said at the start: its refused saves are no failure.

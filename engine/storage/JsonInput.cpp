@@ -68,12 +68,12 @@ private:
         std::set<std::string, std::less<>> keys; // ordered objects only
     };
 
-    // Where the next value goes: the top, the open list's end or the slot of the key just read.
     [[noreturn]] void Twice(const String& k) const {
         throw Failure{"at " + Where(levels_.size() - 1) + ", key '" + JsonInput::Cut(k) +
                       "': the key appears twice in one object"};
     }
 
+    // Where the next value goes: the top, the open list's end or the slot of the key just read.
     template <class V> Json* Put(V&& v) {
         if (values_.empty()) {
             root = Json(std::forward<V>(v));

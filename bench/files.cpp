@@ -1,7 +1,9 @@
-// Loading a long input script from its file, as `--input` does: a recorded session of hours is
-// tens of megabytes of short entries.
+// Long input files: an input script loaded as `--input` does (a recorded session of hours is tens
+// of megabytes of short entries), and a scene of many objects loaded and then unloaded.
 #include "app/runner/InputScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene_io/SceneFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,5 +73,43 @@ void BM_LoadInputScript(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadInputScript)->Arg(1)->Arg(2)->Arg(4)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// A scene of about `bytes` bytes of plain objects, some of them hidden.
+std::string SceneText(std::size_t bytes) {
+    std::string s = "{\"name\": \"Big\", \"objects\": [\n";
+    for (int i = 0; s.size() < bytes; ++i)
+        s += (i ? ",\n" : "") + std::string("{\"name\": \"Prop ") + std::to_string(i) +
+             "\", \"transform\": {\"position\": [" + std::to_string(i % 100) + ", 0, " +
+             std::to_string(i / 100) + "]}, \"active\": " + (i % 7 ? "true" : "false") + "}";
+    return s + "\n]}\n";
+}
+
+// The scene built from its text, then unloaded by the next scene load.
+void BM_LoadAndUnloadScene(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    const std::string text = SceneText(static_cast<std::size_t>(state.range(0)) << 20);
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        engine::World world;
+        bool big = true;
+        world.SetSceneLoader(
+            [&](engine::World& w, engine::Scene& scene, int) {
+                std::string error;
+                return !big || engine::LoadSceneText(w, scene, text, "big.json", "", error);
+            },
+            1);
+        if (!world.LoadSceneNow(0)) {
+            state.SkipWithError("the scene does not load");
+            break;
+        }
+        objects = 0;
+        world.ForEachObject(true, [&](engine::SceneObject&) { return ++objects > 0; });
+        big = false;
+        world.LoadSceneNow(0);
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadAndUnloadScene)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
