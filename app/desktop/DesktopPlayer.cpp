@@ -148,7 +148,9 @@ int DesktopPlayer::Run() {
                 }
                 DrawFrame();
                 if (frame >= frames) {
-                    if (!options_.screenshot.empty()) Screenshot(options_.screenshot);
+                    // The picture asked for is the run's result: without it the run failed.
+                    if (!options_.screenshot.empty() && !Screenshot(options_.screenshot))
+                        screenshotFailed_ = true;
                     quit_ = true;
                 }
                 Present();
@@ -192,7 +194,7 @@ int DesktopPlayer::Close() {
             ok = false;
         }
     }
-    return session_.Close(ok);
+    return session_.Close(ok && !screenshotFailed_);
 }
 
 void DesktopPlayer::Present() {
@@ -364,12 +366,14 @@ void DesktopPlayer::SetMuted(bool muted) {
     std::cerr << "decoy: sound " << (muted ? "muted" : "on") << '\n';
 }
 
-void DesktopPlayer::Screenshot(const std::string& path) {
+bool DesktopPlayer::Screenshot(const std::string& path) {
     std::string error;
-    if (gl_->SavePng(path, error))
+    if (gl_->SavePng(path, error)) {
         std::cerr << "decoy: screenshot " << path << '\n';
-    else
-        std::cerr << "decoy: " << error << '\n';
+        return true;
+    }
+    std::cerr << "decoy: " << error << '\n';
+    return false;
 }
 
 void DesktopPlayer::DrawFrame() {

@@ -73,7 +73,7 @@ private:
     void Release();
     void UpdateScreenSize();
     void DrawPauseMenu();
-    void Screenshot(const std::string& path);
+    bool Screenshot(const std::string& path);
     void SetMuted(bool muted);
 
     RunOptions options_;
@@ -97,6 +97,7 @@ private:
     bool pressed_ = false, downPending_ = false, pointerMoved_ = false;
     bool keys_[4] = {}; // up, down, left, right
     int screenshots_ = 0;
+    bool screenshotFailed_ = false;
 };
 
 // The windowed entry point: plays, or says why there is no window and runs the headless demo.

@@ -7,16 +7,14 @@
 #include "engine/scene_io/FieldWriter.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/JsonInput.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 
 namespace app {
 
@@ -77,14 +75,12 @@ engine::SceneObject* FindByName(engine::World& world, const std::string& name) {
 } // namespace
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (engine::ReadWholeFile(path, text, why) != engine::ReadStatus::Ok) {
         error = path + ": cannot read the input file";
         return false;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), path, error);
+    return Parse(text, path, error);
 }
 
 bool InputScript::Parse(std::string_view text, const std::string& file, std::string& error) {
@@ -105,7 +101,11 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
         try {
             if (!j.is_object()) throw Bad{"", "expected an object"};
             Entry e;
-            std::set<std::string> allowed = {"frame", "time"};
+            // The keys this entry may have: a few, so a short list rather than a set (room for
+            // every action, so that an entry naming several still gets its error below).
+            std::string_view allowed[12] = {"frame", "time"};
+            std::size_t allowedCount = 2;
+            auto allow = [&](std::string_view key) { allowed[allowedCount++] = key; };
             if (j.contains("frame") == j.contains("time"))
                 throw Bad{"", "give one of \"frame\" and \"time\""};
             if (auto f = j.find("frame"); f != j.end()) {
@@ -122,7 +122,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 if (!j.contains(name)) continue;
                 ++found;
                 e.kind = kind;
-                allowed.insert(name);
+                allow(name);
                 const json& v = j[name];
                 switch (kind) {
                 case Kind::Joystick:
@@ -135,7 +135,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                     break;
                 case Kind::Pointer:
                     e.vector2 = ReadVector2(v, name);
-                    allowed.insert("pressed");
+                    allow("pressed");
                     if (auto p = j.find("pressed"); p != j.end()) {
                         if (!p->is_boolean()) throw Bad{"pressed", "expected true or false"};
                         e.pressed = p->get<bool>();
@@ -176,7 +176,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                     break;
                 case Kind::Move: {
                     e.object = ReadName(v, name);
-                    allowed.insert("position");
+                    allow("position");
                     auto p = ReadNumbers(j.contains("position") ? j["position"] : json(), 3, "position",
                                          "expected [x, y, z]");
                     e.position = {p[0], p[1], p[2]};
@@ -187,7 +187,8 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
             if (found != 1)
                 throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect, ad"};
             for (auto it = j.begin(); it != j.end(); ++it)
-                if (!allowed.count(it.key())) throw Bad{it.key(), "not a key of this entry"};
+                if (std::find(allowed, allowed + allowedCount, it.key()) == allowed + allowedCount)
+                    throw Bad{it.key(), "not a key of this entry"};
             entries_.push_back(std::move(e));
         } catch (const Bad& b) {
             error = file + ": entry " + std::to_string(i) + (b.key.empty() ? "" : ", key '" + b.key + "'") +

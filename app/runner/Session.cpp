@@ -9,7 +9,11 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/Preferences.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 
 namespace app {
 
@@ -20,13 +24,23 @@ namespace {
 // Destroys every object, so behaviours get their deactivation (and may write preferences)
 // before the store's last save.
 void TearDown(engine::World& world) {
-    std::vector<engine::Ref<engine::SceneObject>> roots;
+    struct Root {
+        engine::Ref<engine::SceneObject> object;
+        const engine::Scene* scene;
+    };
+    std::vector<Root> roots;
     world.ForEachObject(true, [&](engine::SceneObject& go) {
-        if (!go.parent()) roots.emplace_back(&go);
+        if (!go.parent()) roots.push_back({engine::Ref<engine::SceneObject>(&go), go.scene()});
         return true;
     });
-    for (auto& r : roots)
-        world.DestroyAtOnce(r.get());
+    // The scene's objects before those kept across scene loads, each last first as a scene change
+    // destroys them (the world finds the last at once; the first would move all the rest).
+    for (auto from = roots.begin(); from != roots.end();) {
+        auto to = std::find_if(from, roots.end(), [&](const Root& r) { return r.scene != from->scene; });
+        for (auto r = std::make_reverse_iterator(to); r != std::make_reverse_iterator(from); ++r)
+            world.DestroyAtOnce(r->object.get());
+        from = to;
+    }
 }
 
 } // namespace
@@ -46,6 +60,9 @@ bool Session::Open(const RunOptions& options) {
         return false;
     }
     engine::DataFiles::SetDirectory(dataDir_);
+    engine::DataFiles::SetReadOnly(lock_.readOnly());
+    if (lock_.readOnly())
+        Log::Error("data directory: '" + dataDir_ + "' cannot be written; playing without saving progress");
     const std::string buildPath =
         options.buildList.empty() ? DECOY_ASSETS_DIR "/build.json" : options.buildList;
     auto build = engine::BuildList::Load(buildPath, error);
@@ -54,7 +71,8 @@ bool Session::Open(const RunOptions& options) {
         return false;
     }
     assetRoot_ = build->root;
-    engine::analytics::Analytics::Configure(dataDir_);
+    // Events are kept in the data directory; one that cannot be written keeps none.
+    engine::analytics::Analytics::Configure(lock_.readOnly() ? std::string() : dataDir_);
     // The ads settings (identifiers, keyword, simulated fill) sit beside the build list.
     const std::string adsPath = build->root + "/ads.json";
     if (engine::DataFiles::Exists(adsPath)) {
@@ -67,6 +85,7 @@ bool Session::Open(const RunOptions& options) {
         return false;
     }
     std::ostream* traceOut = nullptr;
+    tracePath_ = options.trace;
     if (options.trace == "-") {
         traceOut = &std::cout;
     } else if (!options.trace.empty()) {
@@ -83,6 +102,7 @@ bool Session::Open(const RunOptions& options) {
     world_->SetFrameTime(options.dt);
     if (traceOut) trace_ = std::make_unique<TraceWriter>(*world_, *traceOut);
     store_ = std::make_unique<engine::PreferenceStore>(dataDir_ + "/prefs.json");
+    store_->SetReadOnly(lock_.readOnly());
     store_->Load();
     store_->AttachTo(*world_);
     engine::Preferences::Bind(store_.get());
@@ -99,15 +119,33 @@ bool Session::Open(const RunOptions& options) {
 }
 
 int Session::Close(bool ok) {
-    if (!open_) return 1;
+    if (!open_) {
+        engine::DataFiles::SetReadOnly(false);
+        return 1;
+    }
     open_ = false;
     TearDown(*world_);
-    if (!store_->SaveIfChanged("exit")) ok = false;
+    // A directory that cannot be written was said at the start: its refused saves are no failure.
+    if (!store_->SaveIfChanged("exit") && !store_->readOnly()) ok = false;
     if (trace_) trace_->DumpPreferences(*store_);
     // The trace is complete: nothing after this point is part of the run.
+    std::string traceError = trace_ ? trace_->error() : "";
     trace_.reset();
-    if (traceFile_.is_open()) traceFile_.close();
+    if (traceFile_.is_open()) {
+        traceFile_.close();
+        if (traceFile_.fail() && traceError.empty()) traceError = std::strerror(errno);
+    } else if (tracePath_ == "-" && !std::cout.flush() && traceError.empty()) {
+        traceError = std::strerror(errno);
+    }
+    // A run whose trace is not all there is no clean run: tests and bug reports read it.
+    if (!traceError.empty()) {
+        Log::Error("cannot write the trace " +
+                   (tracePath_ == "-" ? std::string("to standard output") : "file '" + tracePath_ + "'") +
+                   ": " + traceError);
+        ok = false;
+    }
     engine::Preferences::Bind(nullptr);
+    engine::DataFiles::SetReadOnly(false);
     return ok && input_.failures() == 0 ? 0 : 1;
 }
 

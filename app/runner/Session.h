@@ -33,7 +33,7 @@ public:
 private:
     // Declared first so that it is released last, after the store's final save.
     engine::DataDirectoryLock lock_;
-    std::string dataDir_, assetRoot_;
+    std::string dataDir_, assetRoot_, tracePath_;
     std::ofstream traceFile_;
     InputScript input_;
     std::unique_ptr<engine::World> world_;

@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace app {
 
@@ -90,6 +92,7 @@ void TraceWriter::WriteLine(std::string_view type, ordered_json fields) {
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     // Every line reaches the file at once, so a crash keeps all that came before it.
     out_.flush();
+    if (!out_ && error_.empty()) error_ = errno ? std::strerror(errno) : "the write failed";
     if (!clash.empty())
         engine::Log::Error("trace line '" + std::string(type) + "' has a field named '" + clash +
                            "', which is the line's own; the field is left out");

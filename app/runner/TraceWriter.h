@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     void DumpPreferences(const engine::PreferenceStore& store);
     // The fields every line starts with; a payload naming one of them is a fault in its emitter.
     static bool IsOwnField(std::string_view name);
+    // Why the first line that did not reach the output failed ("" while every one did).
+    const std::string& error() const { return error_; }
 
 private:
     void WriteLine(std::string_view type, nlohmann::ordered_json fields);
@@ -40,6 +43,7 @@ private:
     std::ostream& out_;
     int logSink_;
     int traceSink_;
+    std::string error_;
 };
 
 } // namespace app

@@ -49,11 +49,13 @@ std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
 }
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& go) {
+    // From the back: objects go last first (scene unloads, the end of a run), so the one sought
+    // is found at once and nothing after it moves; from the front a long list would be quadratic.
     auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
-        for (auto it = list.begin(); it != list.end(); ++it) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
             if (it->get() == &go) {
                 std::unique_ptr<SceneObject> owned = std::move(*it);
-                list.erase(it);
+                list.erase(std::next(it).base());
                 return owned;
             }
         }

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -40,11 +42,12 @@ std::optional<nlohmann::json> ReadJson(const std::string& path, const char* what
 bool Number(const nlohmann::json& j, const char* key, float& out, const std::string& path, const char* what) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (!it->is_number()) {
+    // Past a float's range the conversion would be undefined.
+    if (!it->is_number() || std::fabs(it->get<double>()) > std::numeric_limits<float>::max()) {
         Log::Error(std::string(what) + " '" + path + "': key '" + key + "' expects a number");
         return false;
     }
-    out = it->get<float>();
+    out = static_cast<float>(it->get<double>());
     return true;
 }
 
@@ -76,6 +79,11 @@ std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) {
         return nullptr;
     if (c->length < 0 || c->frameRate <= 0) {
         Log::Error("video clip '" + path + "': 'length' must be 0 or more and 'frameRate' above 0");
+        return nullptr;
+    }
+    if (c->frameRate > VideoClip::kMaxFrameRate) {
+        Log::Error("video clip '" + path + "': key 'frameRate' expects at most " +
+                   std::to_string(static_cast<int>(VideoClip::kMaxFrameRate)) + " frames a second");
         return nullptr;
     }
     if (auto it = j->find("titleCard"); it != j->end()) {

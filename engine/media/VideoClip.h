@@ -24,6 +24,7 @@ public:
     int columns = 0;
     int frameCount = 0;
     static constexpr int kMaxSheetFrames = 100000;
+    static constexpr float kMaxFrameRate = 1000;
 };
 
 // Reads a clip description from a JSON file: {"length": 4, "frameRate": 30, "titleCard": "...",

@@ -31,7 +31,12 @@ void VideoPlayer::SetTime(double seconds) {
 }
 
 std::int64_t VideoPlayer::frame() const {
-    return clip ? static_cast<std::int64_t>(std::floor(time_ * clip->frameRate)) : 0;
+    if (!clip) return 0;
+    // A clip made in code has no loader's bounds: a frame past int64's range would make the
+    // conversion undefined, so the count stops at the last one it can hold.
+    const double f = std::floor(time_ * static_cast<double>(clip->frameRate));
+    constexpr double kLast = 9223372036854774784.0; // the largest double below 2^63
+    return std::isnan(f) ? 0 : static_cast<std::int64_t>(std::clamp(f, -kLast, kLast));
 }
 
 void VideoPlayer::SetFrame(std::int64_t f) {

@@ -9,7 +9,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <numbers>
 
 namespace engine::render {
@@ -147,8 +150,26 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = path + ": no picture to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = path + ": cannot write the PNG file";
+    // Encoded in memory and written here: stb's own file writer checks none of its writes, so a
+    // full disk would leave an empty file reported as written.
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = path + ": cannot encode the PNG file";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = path + ": cannot write the PNG file: " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int why = errno;
+    if (std::fclose(f) != 0 || !written) {
+        error = path + ": cannot write the PNG file: " + std::strerror(written ? errno : why);
         return false;
     }
     return true;

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <regex>
 #include <sstream>
+#include <type_traits>
 
 namespace engine::ads {
 
@@ -24,6 +26,9 @@ const std::string& AdSettings::unitId(AdFormat f) const {
 
 namespace {
 
+// A reward is shown and paid as a whole count; more than this is no simulated reward.
+constexpr double kMaxRewardAmount = 1000000;
+
 struct Reader {
     std::string& error;
 
@@ -38,17 +43,29 @@ struct Reader {
         out = it->get<std::string>();
         return true;
     }
-    template <class N> bool Number(const json& j, const std::string& at, const char* key, N& out, N min) {
+    // most: the default leaves room for frame sums; past the type's range the conversion below
+    // would be undefined.
+    template <class N>
+    bool Number(const json& j, const std::string& at, const char* key, N& out, N min,
+                N most = std::numeric_limits<N>::max() / 2) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        // Past the type's range the conversion below would be undefined.
         if (!it->is_number() || it->get<double>() < static_cast<double>(min))
             return Fail(at + key, "a number of at least " + std::to_string(min));
-        const N most = std::numeric_limits<N>::max() / 2; // room left for frame sums
         if (it->get<double>() > static_cast<double>(most))
-            return Fail(at + key, "a number of at most " + std::to_string(most));
+            return Fail(at + key, "a number of at most " + Text(most));
+        // Frames and counts are whole: 1.5 frames would quietly become 1.
+        if constexpr (std::is_integral_v<N>)
+            if (!it->is_number_integer() && std::floor(it->get<double>()) != it->get<double>())
+                return Fail(at + key, "a whole number");
         out = it->get<N>();
         return true;
+    }
+    template <class N> static std::string Text(N n) {
+        if constexpr (std::is_integral_v<N>)
+            return std::to_string(n);
+        else
+            return json(n).dump();
     }
     bool Bools(const json& j, const std::string& at, const char* key, std::vector<bool>& out) {
         auto it = j.find(key);
@@ -79,7 +96,7 @@ struct Reader {
                Bools(j, at, "earnReward", f.earnReward) &&
                Number(j, at, "rewardAfterFrames", f.rewardAfterFrames, 1) &&
                String(j, at, "rewardType", f.rewardType) &&
-               Number(j, at, "rewardAmount", f.rewardAmount, 0.0);
+               Number(j, at, "rewardAmount", f.rewardAmount, 0.0, kMaxRewardAmount);
     }
 };
 

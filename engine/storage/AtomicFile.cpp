@@ -36,6 +36,60 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+HardLinkFunction& HardLink() {
+    static HardLinkFunction link = ::link;
+    return link;
+}
+
+// What a file system without hard links answers: there is no second name to be had.
+bool NoHardLinks(int error) {
+    switch (error) {
+    case EMLINK:
+    case EPERM:
+    case ENOTSUP:
+    case EXDEV:
+    case ENOSYS:
+        return true;
+    default:
+        return error == EOPNOTSUPP; // the same number as ENOTSUP on some systems only
+    }
+}
+
+// Writes a copy of path's file to `to`, synced, with the file's modification time, so the copy
+// stands for the old file exactly as a second name would.
+bool CopyFile(const std::string& path, const std::string& to, std::string& error) {
+    struct stat st {};
+    std::string text;
+    if (ReadWholeFile(path, text, error) != ReadStatus::Ok) {
+        if (error.empty()) error = "'" + path + "' is missing";
+        return false;
+    }
+    if (::stat(path.c_str(), &st) != 0) {
+        error = ErrnoText("cannot read", path);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = ErrnoText("cannot create", to);
+        return false;
+    }
+    // Without the old time a save cut short after this step would not be completed at the next
+    // start (the backup would look newer than the save); the save itself is still sound.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    const bool written = WriteAll(out, text);
+    if (written) ::futimens(out, times);
+    if (!written || ::fsync(out) != 0) {
+        error = ErrnoText("cannot write", to);
+        ::close(out);
+        return false;
+    }
+    if (::close(out) != 0) {
+        error = ErrnoText("cannot write", to);
+        return false;
+    }
+    return true;
+}
+
 bool SyncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -75,9 +129,18 @@ bool LinkAsBackup(const std::string& path, const std::string& backupPath, std::s
         error = ErrnoText("cannot remove", link);
         return false;
     }
-    if (::link(path.c_str(), link.c_str()) != 0) {
-        error = ErrnoText("cannot keep the backup", backupPath);
-        return false;
+    if (HardLink()(path.c_str(), link.c_str()) != 0) {
+        if (!NoHardLinks(errno)) {
+            error = ErrnoText("cannot keep the backup", backupPath);
+            return false;
+        }
+        // A copy written beside the backup replaces it at once: a crash leaves the old backup or
+        // the new one, and the file itself stays where it is throughout.
+        if (!CopyFile(path, link, error)) {
+            error = "cannot keep the backup '" + backupPath + "': " + error;
+            ::unlink(link.c_str());
+            return false;
+        }
     }
     if (::rename(link.c_str(), backupPath.c_str()) != 0) {
         error = ErrnoText("cannot keep the backup", backupPath);
@@ -85,6 +148,10 @@ bool LinkAsBackup(const std::string& path, const std::string& backupPath, std::s
         return false;
     }
     return true;
+}
+
+void SetHardLinkFunction(HardLinkFunction link) {
+    HardLink() = link ? link : ::link;
 }
 
 const char* SaveStepName(SaveStep step) {
@@ -133,7 +200,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view text, std::string
         ::close(fd);
         return false;
     }
-    ::close(fd);
+    if (::close(fd) != 0) {
+        error = ErrnoText("cannot write", tmp);
+        return false;
+    }
     if (stopped(SaveStep::Synced)) return false;
     if (!backupPath.empty() && FileExists(path)) {
         if (!LinkAsBackup(path, backupPath, error)) return false;

@@ -23,14 +23,21 @@ using SaveStepHook = std::function<bool(SaveStep)>;
 // Replaces path with text so that a crash at any moment leaves the old or the new file, never a
 // torn one and never none: temporary file ("<path>.tmp"), fsync, rename over the old file, fsync
 // of the directory. With a backup path, the old file (if any) also becomes the backup first, by a
-// hard link, so the path names a complete file at every instant.
+// hard link (a copy where the file system has none), so the path names a complete file at every
+// instant.
 
 bool WriteFileAtomic(const std::string& path, std::string_view text, std::string& error,
                      const std::string& backupPath = {}, const SaveStepHook& hook = {});
 
 // Makes backupPath a second name of path's file (through "<backupPath>.new"), replacing any older
-// backup; path itself is left as it is.
+// backup; path itself is left as it is. Where the file system refuses hard links (the browser's,
+// a FAT card) the backup is a synced copy with the file's modification time instead.
 bool LinkAsBackup(const std::string& path, const std::string& backupPath, std::string& error);
+
+// How LinkAsBackup makes the second name: ::link unless a test puts in one that fails as a file
+// system without hard links does; nullptr puts ::link back.
+using HardLinkFunction = int (*)(const char* from, const char* to);
+void SetHardLinkFunction(HardLinkFunction link);
 
 // The last step of a replacement: tmp renamed over path, then the directory synced.
 bool FinishReplace(const std::string& tmp, const std::string& path, std::string& error);

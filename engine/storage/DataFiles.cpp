@@ -15,6 +15,10 @@ std::string& current() {
     static std::string dir;
     return dir;
 }
+bool& readOnly() {
+    static bool value = false;
+    return value;
+}
 } // namespace
 
 std::string DataFiles::DefaultDirectory() {
@@ -70,7 +74,12 @@ std::optional<std::string> DataFiles::ReadText(const std::string& path) {
     return std::nullopt;
 }
 
+void DataFiles::SetReadOnly(bool value) {
+    readOnly() = value;
+}
+
 bool DataFiles::WriteText(const std::string& path, std::string_view text) {
+    if (readOnly()) return false;
     std::string error;
     if (WriteFileAtomic(path, text, error)) return true;
     Log::Error(error);

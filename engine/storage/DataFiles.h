@@ -22,8 +22,11 @@ public:
     static bool Exists(const std::string& path);
     // The whole text; nullopt (with an error line, unless the file is just missing) on failure.
     static std::optional<std::string> ReadText(const std::string& path);
-    // Creates or replaces the file atomically; false with an error line on failure.
+    // Creates or replaces the file atomically; false with an error line on failure, and false
+    // without one while the data directory is read-only.
     static bool WriteText(const std::string& path, std::string_view text);
+    // Set when the data directory cannot be written (the runner said so once).
+    static void SetReadOnly(bool readOnly);
 
     // Pretty-printed with four spaces of indentation, keys in the order they were added.
     static std::string PrettyJson(const nlohmann::ordered_json& value) { return value.dump(4); }

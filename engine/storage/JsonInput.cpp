@@ -1,6 +1,7 @@
 #include "engine/storage/JsonInput.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -11,49 +12,100 @@ struct Failure {
     std::string message;
 };
 
-// Follows the parse event by event: where it is, how deep, and the keys each open object has had.
-class Tracker {
+// Builds the value as the library's own DOM parser does, event by event, and follows where it
+// is, how deep, and the keys each open object has had. The library's callback parser would do
+// the checks too, but it walks the whole parent at every closing brace: quadratic on a long list.
+template <class Json> class Builder {
 public:
-    template <class Json> bool operator()(int, nlohmann::json::parse_event_t event, Json& parsed) {
-        using E = nlohmann::json::parse_event_t;
-        switch (event) {
-        case E::object_start:
-        case E::array_start:
-            ElementStarts();
-            if (levels_.size() >= static_cast<std::size_t>(JsonInput::kMaxDepth))
-                throw Failure{"at " + Where(levels_.size()) + ": lists and objects nest deeper than " +
-                              std::to_string(JsonInput::kMaxDepth)};
-            levels_.push_back({event == E::object_start, 0, {}, {}});
-            break;
-        case E::key: {
-            Level& top = levels_.back();
-            top.key = parsed.template get<std::string>();
-            if (!top.keys.insert(top.key).second)
-                throw Failure{"at " + Where(levels_.size() - 1) + ", key '" + JsonInput::Cut(top.key) +
-                              "': the key appears twice in one object"};
-            break;
-        }
-        case E::object_end:
-        case E::array_end:
-            levels_.pop_back();
-            break;
-        case E::value:
-            ElementStarts();
-            break;
+    using Int = typename Json::number_integer_t;
+    using Unsigned = typename Json::number_unsigned_t;
+    using Float = typename Json::number_float_t;
+    using String = typename Json::string_t;
+    using Binary = typename Json::binary_t;
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(Int v) { return Value(v); }
+    bool number_unsigned(Unsigned v) { return Value(v); }
+    bool number_float(Float v, const String&) { return Value(v); }
+    bool string(String& v) { return Value(std::move(v)); }
+    bool binary(Binary& v) { return Value(Json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) { return Open(Json::value_t::object, true); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array, false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(String& k) {
+        Level& top = levels_.back();
+        auto& object = *values_.back()->template get_ptr<typename Json::object_t*>();
+        if constexpr (requires { typename Json::object_t::Container; }) {
+            // An ordered object searches its keys one by one: the set answers instead, and the
+            // new key is appended at once.
+            if (!top.keys.insert(k).second) Twice(k);
+            top.key = k;
+            slot_ = &object.emplace_back(std::move(k), nullptr).second;
+        } else {
+            auto [at, added] = object.try_emplace(k);
+            if (!added) Twice(k);
+            top.key = at->first;
+            slot_ = &at->second;
         }
         return true;
     }
 
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+    Json root;
+
 private:
     struct Level {
         bool object;
-        std::size_t next; // lists: elements begun so far
-        std::string key;  // objects: the key being read
-        std::set<std::string, std::less<>> keys;
+        std::size_t next;                        // lists: elements begun so far
+        std::string key;                         // objects: the key being read
+        std::set<std::string, std::less<>> keys; // ordered objects only
     };
 
-    void ElementStarts() {
-        if (!levels_.empty() && !levels_.back().object) ++levels_.back().next;
+    [[noreturn]] void Twice(const String& k) const {
+        throw Failure{"at " + Where(levels_.size() - 1) + ", key '" + JsonInput::Cut(k) +
+                      "': the key appears twice in one object"};
+    }
+
+    // Where the next value goes: the top, the open list's end or the slot of the key just read.
+    template <class V> Json* Put(V&& v) {
+        if (values_.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        if (!levels_.back().object) {
+            ++levels_.back().next;
+            auto& list = *values_.back()->template get_ptr<typename Json::array_t*>();
+            list.emplace_back(std::forward<V>(v));
+            return &list.back();
+        }
+        *slot_ = Json(std::forward<V>(v));
+        return slot_;
+    }
+    template <class V> bool Value(V&& v) {
+        Put(std::forward<V>(v));
+        return true;
+    }
+    bool Open(typename Json::value_t type, bool object) {
+        if (levels_.size() >= static_cast<std::size_t>(JsonInput::kMaxDepth)) {
+            if (!levels_.empty() && !levels_.back().object) ++levels_.back().next;
+            throw Failure{"at " + Where(levels_.size()) + ": lists and objects nest deeper than " +
+                          std::to_string(JsonInput::kMaxDepth)};
+        }
+        values_.push_back(Put(type));
+        levels_.push_back({object, 0, {}, {}});
+        return true;
+    }
+    bool Close() {
+        values_.pop_back();
+        levels_.pop_back();
+        return true;
     }
 
     // The path of keys and indices down through the first `count` open levels.
@@ -73,18 +125,17 @@ private:
     }
 
     std::vector<Level> levels_;
+    std::vector<Json*> values_; // the open lists and objects, outermost first
+    Json* slot_ = nullptr;
 };
 
 template <class Json>
 std::optional<Json> ParseAs(std::string_view text, const std::string& source, std::string& error) {
-    Tracker tracker;
-    typename Json::parser_callback_t callback = [&tracker](int depth, nlohmann::json::parse_event_t event,
-                                                           Json& parsed) {
-        return tracker(depth, event, parsed);
-    };
+    Builder<Json> builder;
     const std::string at = source.empty() ? "" : source + ": ";
     try {
-        return Json::parse(text.begin(), text.end(), callback);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        return std::move(builder.root);
     } catch (const Failure& f) {
         error = at + f.message;
     } catch (const nlohmann::json::parse_error& e) {

@@ -152,6 +152,10 @@ PreferenceStore::FileState PreferenceStore::TryLoad(const std::string& file) {
         return FileState::Loaded;
     }
     if (status == ReadStatus::Ok) why = "'" + file + "' " + why;
+    if (readOnly_) {
+        Log::Error("preferences: " + why + "; left as it is (the data directory cannot be written)");
+        return FileState::Damaged;
+    }
     // Never delete or overwrite what the player had: move it out of the way and say where.
     if (auto aside = MoveAside(file, "damaged")) {
         Log::Error("preferences: " + why + "; kept as '" + *aside + "'");
@@ -192,7 +196,7 @@ bool PreferenceStore::Load() {
     changed_ = false;
     fileIsGood_ = false;
     if (path_.empty()) return false;
-    FinishInterruptedSave();
+    if (!readOnly_) FinishInterruptedSave();
     const FileState main = TryLoad(path_);
     if (main == FileState::Loaded) {
         fileIsGood_ = true;
@@ -253,7 +257,9 @@ bool PreferenceStore::SaveIfChanged(std::string_view reason) {
 
 bool PreferenceStore::SaveFor(std::string_view reason) {
     bool ok = true;
-    if (!path_.empty()) {
+    if (readOnly_) {
+        ok = false;
+    } else if (!path_.empty()) {
         std::string error;
         // A file this store did not read (a damaged one that could not be moved) is not a
         // backup, and it must not be overwritten either.

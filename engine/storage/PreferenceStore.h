@@ -53,6 +53,10 @@ public:
     const std::string& path() const { return path_; }
     std::string backupPath() const { return path_ + ".bak"; }
     void SetSaveStepHook(SaveStepHook hook) { hook_ = std::move(hook); }
+    // A store in a directory that cannot be written: Load reads (and moves nothing aside), saves
+    // write nothing and say nothing; they return false and the changes stay pending.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
 
     // The file's text form, and its reading; Parse explains what is wrong in why.
     static std::string Serialize(const Values& values);
@@ -70,6 +74,7 @@ private:
     // The file at path_ is one this store read or wrote, so it may become the backup.
     bool fileIsGood_ = false;
     SaveStepHook hook_;
+    bool readOnly_ = false;
     World* world_ = nullptr;
 };
 

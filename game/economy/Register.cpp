@@ -16,7 +16,7 @@ namespace {
 // The methods every upgrade entry offers to bound callbacks.
 template <class T> engine::TypeBuilder<T> AddEntry(const char* name) {
     auto b = engine::TypeRegistry::instance().Add<T>(name);
-    b.Requires({"costText", "FillCircle"})
+    b.Requires({"PurchaseButton", "costText", "FillCircle"})
         .Method("Purchase", &PurchaseableItem::Purchase)
         .Method("OnPurchaseButtonClicked", &UpgradePurchasingHandler::OnPurchaseButtonClicked)
         .Method("SetRefs", &UpgradePurchasingHandler::SetRefs);

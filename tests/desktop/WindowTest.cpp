@@ -263,6 +263,36 @@ INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput, ::testing::Values(Pointer::Touch
 
 // F12 saves the picture into the data directory; a resized window lays the canvas out again and
 // the start button works where it now is.
+// An output the run was asked for and could not write makes the run fail, with its reason.
+TEST_F(Window, AnOutputThatCannotBeWrittenFailsTheRunWithItsError) {
+    struct Case {
+        const char* what;
+        std::function<void(app::RunOptions&)> set;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"trace on a full disk", [](app::RunOptions& o) { o.trace = "/dev/full"; },
+         "cannot write the trace file '/dev/full': No space left on device"},
+        {"screenshot on a full disk", [](app::RunOptions& o) { o.screenshot = "/dev/full"; },
+         "decoy: /dev/full: cannot write the PNG file: No space left on device"},
+        {"screenshot into a missing folder",
+         [this](app::RunOptions& o) { o.screenshot = dir_ + "/missing/shot.png"; },
+         "cannot write the PNG file: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::RunOptions o = Options("data", 3);
+        c.set(o);
+        DesktopPlayer player(o);
+        testing::internal::CaptureStderr();
+        const int status = player.Run();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_EQ(err.find("decoy: screenshot "), std::string::npos) << "a failed picture reported as taken";
+    }
+}
+
 TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
     DesktopPlayer player(Options("data", 300));
     Vector2 before, after;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -45,7 +46,7 @@ protected:
 
     // Starts decoy with these arguments, its standard error into errPath.
     pid_t Start(const std::vector<std::string>& args, const std::string& errPath) {
-        std::vector<std::string> all;
+        std::vector<std::string> all = wrapper;
         std::istringstream launcher(DECOY_LAUNCHER); // the emulator of a cross build, or nothing
         for (std::string word; launcher >> word;)
             all.push_back(word);
@@ -58,7 +59,7 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, standardOutput.c_str(), O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
         const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -84,6 +85,8 @@ protected:
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
 
     std::string dir;
+    std::vector<std::string> wrapper; // a command decoy runs under
+    std::string standardOutput = "/dev/null";
 };
 
 std::string Nested(std::size_t depth) {
@@ -247,6 +250,75 @@ TEST_F(ExecutableTest, ASecondGameOnTheSameDataDirectoryStopsUntouched) {
     Result third = Run({"--headless", "--build-list", kFlowScenes + "/build.json", "--scene", "1", "--frames",
                         "10", "--data-dir", data});
     EXPECT_TRUE(third.exited(0)) << "status " << third.status << ": " << third.err;
+}
+
+// A mount namespace of the test's own, with data made read-only there: the file system says
+// "Read-only file system" as a write-protected card or a read-only mount does.
+const char* const kReadOnly =
+    "d=$1; shift; mount --bind \"$d\" \"$d\" && mount -o remount,bind,ro \"$d\" || exit 77; exec \"$@\"";
+
+TEST_F(ExecutableTest, AReadOnlyDataDirectoryPlaysWithoutSavingAndSaysSoOnce) {
+    const std::string data = dir + "/data";
+    if (std::system(("unshare -rm sh -c '" + std::string(kReadOnly) + "' sh " + dir + " true").c_str()) != 0)
+        GTEST_SKIP() << "no mount namespace to make a read-only directory in";
+    const std::vector<std::string> play = {"--headless",
+                                           "--build-list",
+                                           kFlowScenes + "/build.json",
+                                           "--scene",
+                                           "1",
+                                           "--frames",
+                                           "60",
+                                           "--data-dir",
+                                           data,
+                                           "--input",
+                                           kFlowScenes + "/input.json"};
+    for (bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "the lock file is there" : "no lock file");
+        fs::remove_all(data);
+        wrapper.clear();
+        ASSERT_TRUE(Run(play).exited(0)); // some progress in the store
+        if (!lockFileThere) fs::remove(data + "/decoy.lock");
+        std::map<std::string, std::string> before;
+        for (auto& e : fs::directory_iterator(data))
+            before[e.path().filename().string()] = Read(e.path().string());
+        ASSERT_TRUE(before.count("prefs.json"));
+
+        wrapper = {"unshare", "-rm", "sh", "-c", kReadOnly, "sh", data};
+        std::vector<std::string> args = play;
+        args.insert(args.end(), {"--trace", dir + "/run.trace"});
+        Result r = Run(args);
+        EXPECT_TRUE(r.exited(0)) << "status " << r.status << ": " << r.err;
+        const std::string line =
+            "[error] data directory: '" + data + "' cannot be written; playing without saving progress\n";
+        EXPECT_EQ(r.err.find(line), 0u) << r.err;
+        EXPECT_EQ(r.err.find("[error]", 1), std::string::npos) << "one line says it all: " << r.err;
+        // The progress was read: the run ends on the stored values, played on as before.
+        const std::string trace = Read(dir + "/run.trace");
+        EXPECT_NE(trace.find(R"("ints":{"CurrentLevel":2})"), std::string::npos) << trace.substr(0, 300);
+        EXPECT_NE(trace.find(R"("type":"pref_flush","reason":"exit","ok":false)"), std::string::npos);
+        std::map<std::string, std::string> after;
+        for (auto& e : fs::directory_iterator(data))
+            after[e.path().filename().string()] = Read(e.path().string());
+        EXPECT_EQ(after, before) << "the directory was written";
+    }
+}
+
+TEST_F(ExecutableTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        const char* trace;
+        const char* out; // standard output
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{"/dev/full", "/dev/null", "cannot write the trace file '/dev/full': No space left on device"},
+          Case{"-", "/dev/full", "cannot write the trace to standard output: No space left on device"}}) {
+        SCOPED_TRACE(std::string(c.trace) + " > " + c.out);
+        standardOutput = c.out;
+        Result r = Run({"--headless", "--build-list", kFlowScenes + "/build.json", "--scene", "1", "--frames",
+                        "10", "--data-dir", dir + "/data", "--trace", c.trace});
+        EXPECT_TRUE(r.exited(1)) << "status " << r.status << ": " << r.err;
+        EXPECT_NE(r.err.find("[error] " + c.error), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(ExecutableTest, TheTraceWrittenBeforeAKillIsOnDisk) {

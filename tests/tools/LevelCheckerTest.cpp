@@ -87,6 +87,8 @@ const std::vector<Case> kCases = {
     {"level-players",
      {{"Level 2/Mainland",
        "Coin is not reachable on the navmesh from the player's start (the nearest walk ends 24.10 m away)"}}},
+    // An upgrade entry without its buy button can never be bought.
+    {"upgrade-without-button", {{"Canvas/Power", "upgrd_CharacterMoveSpeed.PurchaseButton is not set"}}},
     // What a level's player looks up must be in play with that level: another level's camera is not.
     {"level-without-camera",
      {{"Level 2/Player",

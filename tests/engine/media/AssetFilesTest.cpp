@@ -99,6 +99,36 @@ TEST(AssetFileTest, AVideoClipsSheetMustBeAPngBesideIt) {
     EXPECT_EQ(clip->frameCount, 3);
 }
 
+// A clip's length and rate become a frame count: out of range they are refused by key.
+TEST(AssetFileTest, VideoClipLengthAndRateAreCheckedAtLoad) {
+    struct Case {
+        const char* length;
+        const char* frameRate;
+        const char* error; // null: loads
+    };
+    const Case cases[] = {
+        {"4", "30", nullptr},
+        {"4", "1000", nullptr},
+        {"4", "1001", "key 'frameRate' expects at most 1000 frames a second"},
+        {"4", "3e38", "key 'frameRate' expects at most 1000 frames a second"},
+        {"4", "1e39", "key 'frameRate' expects a number"},
+        {"1e300", "30", "key 'length' expects a number"},
+        {"4", "0", "'length' must be 0 or more and 'frameRate' above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.length) + " s at " + c.frameRate);
+        LogCapture log;
+        const std::string path = WriteText("decoy_rate.json", std::string(R"({"length": )") + c.length +
+                                                                  ", \"frameRate\": " + c.frameRate + "}");
+        auto clip = LoadVideoClip(path);
+        EXPECT_EQ(clip != nullptr, c.error == nullptr);
+        if (c.error) {
+            ASSERT_EQ(log.Errors(), 1);
+            EXPECT_EQ(log.lines()[0].text, "video clip '" + path + "': " + c.error);
+        }
+    }
+}
+
 // The sheet's grid is indexed by frame: its sizes are checked when the clip loads.
 TEST(AssetFileTest, VideoSheetGridSizesAreCheckedAtLoad) {
     struct Case {

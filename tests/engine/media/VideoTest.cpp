@@ -41,6 +41,18 @@ TEST_F(VideoTest, ClipWithoutLoopStopsAtItsEndOnce) {
     EXPECT_DOUBLE_EQ(player->time(), 1.0);
 }
 
+// A clip made in code is not bounded by the loader: its frame number stops at the last one an
+// int64 holds rather than overflowing.
+TEST_F(VideoTest, AHugeFrameRateGivesTheLastFrameNumber) {
+    auto clip = std::make_shared<VideoClip>("fast", 4.0f);
+    clip->frameRate = 3e38f;
+    player->clip = clip;
+    player->SetTime(4);
+    EXPECT_EQ(player->frame(), 9223372036854774784);
+    player->SetTime(0);
+    EXPECT_EQ(player->frame(), 0);
+}
+
 TEST_F(VideoTest, LoopingClipNotifiesEveryPassAndKeepsPlaying) {
     player->clip = std::make_shared<VideoClip>("shift", 1.0f);
     player->isLooping = true;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using namespace engine;
 using namespace engine::ads;
 
@@ -274,6 +277,12 @@ TEST(AdSettingsTest, ReadsTheShippedFileAndRejectsBadKeys) {
          "'simulation.banner.delayFrames' expects a number of at least 1"},
         {"{" + ids + R"(, "simulation": {"rewarded": {"rewardAfterFrames": 9, "closeAfterFrames": 9}}})",
          "expects fewer frames than closeAfterFrames"},
+        {"{" + ids + R"(, "simulation": {"interstitial": {"delayFrames": 1.5}}})",
+         "key 'simulation.interstitial.delayFrames' expects a whole number"},
+        {"{" + ids + R"(, "simulation": {"banner": {"paidValue": 0.25}}})",
+         "key 'simulation.banner.paidValue' expects a whole number"},
+        {"{" + ids + R"(, "simulation": {"rewarded": {"rewardAmount": 1099511627776}}})",
+         "key 'simulation.rewarded.rewardAmount' expects a number of at most 1000000"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -282,9 +291,24 @@ TEST(AdSettingsTest, ReadsTheShippedFileAndRejectsBadKeys) {
     }
     std::string error;
     auto ok =
-        ParseAdSettings("{" + ids + R"(, "simulation": {"rewarded": {"earnReward": [true, false]}}})", error);
+        ParseAdSettings("{" + ids +
+                            R"(, "simulation": {"rewarded": {"earnReward": [true, false], "delayFrames": 3.0,
+                                  "rewardAmount": 2.5}}})",
+                        error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->rewarded.earnReward, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ok->rewarded.delayFrames, 3);
+    EXPECT_EQ(ok->rewarded.rewardAmount, 2.5);
+
+    // Loaded from its file, the error names the file and the key.
+    const std::string path = ::testing::TempDir() + "ads-bad-delay.json";
+    std::ofstream(path) << "{" + ids + R"(, "simulation": {"interstitial": {"delayFrames": 1.5}}})";
+    engine::LogCapture log;
+    EXPECT_FALSE(LoadAdSettings(path));
+    ASSERT_EQ(log.Errors(), 1);
+    EXPECT_EQ(log.lines()[0].text, "ads settings '" + path +
+                                       "': key 'simulation.interstitial.delayFrames' expects a whole number");
+    std::remove(path.c_str());
 }
 
 } // namespace

@@ -56,6 +56,31 @@ TEST(JsonInputTest, RefusesBeforeAnythingWalksTheValue) {
     }
 }
 
+TEST(JsonInputTest, BuildsTheSameValueAsTheLibrary) {
+    const std::vector<std::string> texts = {
+        "null",
+        "true",
+        "-7",
+        "18446744073709551615",
+        "2.5e-3",
+        R"("\u00e9t\u00e9")",
+        "[]",
+        "{}",
+        R"({"z": 1, "a": [true, null, {"m": "x", "b": [1.5, -2, []]}], "k": {}})",
+        R"([[[1], [2, [3]]], {"": 0}, "tail"])",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string error;
+        auto j = JsonInput::Parse(text, "f.json", error);
+        auto o = JsonInput::ParseOrdered(text, "f.json", error);
+        ASSERT_TRUE(j && o) << error;
+        EXPECT_EQ(*j, nlohmann::json::parse(text));
+        // Ordered objects keep the file's order.
+        EXPECT_EQ(o->dump(), nlohmann::ordered_json::parse(text).dump());
+    }
+}
+
 TEST(JsonInputTest, BriefValuesAreBounded) {
     EXPECT_EQ(JsonInput::Brief(nlohmann::json("short")), "\"short\"");
     EXPECT_EQ(JsonInput::Brief(nlohmann::json(std::string(1000, 'a'))),

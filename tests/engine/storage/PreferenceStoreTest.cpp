@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,12 +15,20 @@
 #include <fstream>
 #include <functional>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A file system without hard links, as the browser's and a FAT card's: link() answers this.
+int gLinkError = 0;
+int RefuseLink(const char*, const char*) {
+    errno = gLinkError;
+    return -1;
+}
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -28,7 +37,14 @@ protected:
         dir = mkdtemp(tmpl);
         file = dir + "/prefs.json";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        SetHardLinkFunction(nullptr);
+        fs::remove_all(dir);
+    }
+    static void RefuseHardLinks(int error) {
+        gLinkError = error;
+        SetHardLinkFunction(RefuseLink);
+    }
 
     // A store on disk holding coins = n and a float, saved twice so a backup exists.
     void SaveGenerations(int first, int last) {
@@ -90,31 +106,87 @@ TEST_F(PreferenceStoreTest, InterruptedSaveLeavesTheFileInPlaceAndItsCompleteSta
         SaveStep step;
         int expected; // coins that load afterwards: the newest complete state
     };
-    // Once the temporary file is complete, the next start finishes the save.
-    for (Case c : {Case{SaveStep::Written, 2}, Case{SaveStep::Synced, 2}, Case{SaveStep::BackedUp, 2},
-                   Case{SaveStep::Renamed, 2}}) {
-        SCOPED_TRACE(SaveStepName(c.step));
+    // Once the temporary file is complete, the next start finishes the save; where there are no
+    // hard links the backup is a copy, and it must not look newer than the save it precedes.
+    for (bool hardLinks : {true, false})
+        for (Case c : {Case{SaveStep::Written, 2}, Case{SaveStep::Synced, 2}, Case{SaveStep::BackedUp, 2},
+                       Case{SaveStep::Renamed, 2}}) {
+            SCOPED_TRACE(std::string(SaveStepName(c.step)) + (hardLinks ? "" : ", no hard links"));
+            if (hardLinks)
+                SetHardLinkFunction(nullptr);
+            else
+                RefuseHardLinks(EMLINK);
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            SaveGenerations(0, 1);
+            {
+                LogCapture log;
+                PreferenceStore s(file);
+                ASSERT_TRUE(s.Load());
+                s.SetInt("TotalCoins", 2);
+                s.SetSaveStepHook([&](SaveStep st) {
+                    // Past the clock's granularity: a backup written after the new file looks newer.
+                    if (st == SaveStep::Synced) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    return st != c.step;
+                });
+                EXPECT_FALSE(s.Save());
+                EXPECT_TRUE(s.changed()); // still pending: the next save writes it
+                EXPECT_EQ(log.Errors(), 1);
+                EXPECT_TRUE(fs::exists(file)) << "no store file at this instant";
+                EXPECT_EQ(PreferenceStore(file).Load(), true);
+            }
+            EXPECT_EQ(LoadCoins(), c.expected);
+            // The next save after the interrupted one completes and keeps a good backup.
+            SaveGenerations(3, 3);
+            EXPECT_EQ(LoadCoins(), 3);
+            fs::remove(file);
+            EXPECT_EQ(LoadCoins(), c.expected); // now the backup
+        }
+}
+
+TEST_F(PreferenceStoreTest, WithoutHardLinksEverySaveKeepsACopyAsTheBackup) {
+    struct Case {
+        const char* what;
+        int error;
+        bool saves; // a file system without hard links, or a real failure
+    };
+    const std::vector<Case> cases = {{"EMLINK (the browser's file system)", EMLINK, true},
+                                     {"EPERM (FAT)", EPERM, true},
+                                     {"ENOTSUP", ENOTSUP, true},
+                                     {"EXDEV", EXDEV, true},
+                                     {"ENOSYS", ENOSYS, true},
+                                     {"EIO", EIO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directory(dir);
-        SaveGenerations(0, 1);
-        {
-            LogCapture log;
-            PreferenceStore s(file);
-            ASSERT_TRUE(s.Load());
-            s.SetInt("TotalCoins", 2);
-            s.SetSaveStepHook([&](SaveStep st) { return st != c.step; });
-            EXPECT_FALSE(s.Save());
-            EXPECT_TRUE(s.changed()); // still pending: the next save writes it
-            EXPECT_EQ(log.Errors(), 1);
-            EXPECT_TRUE(fs::exists(file)) << "no store file at this instant";
-            EXPECT_EQ(PreferenceStore(file).Load(), true);
+        SetHardLinkFunction(nullptr);
+        SaveGenerations(1, 1);
+        RefuseHardLinks(c.error);
+        LogCapture log;
+        PreferenceStore s(file);
+        ASSERT_TRUE(s.Load());
+        s.SetSaveStepHook([&](SaveStep step) {
+            EXPECT_TRUE(fs::exists(file)) << "no store file after the " << SaveStepName(step);
+            return true;
+        });
+        for (int n = 2; n <= 4; ++n) {
+            s.SetInt("TotalCoins", n);
+            EXPECT_EQ(s.Save(), c.saves) << "save " << n;
         }
-        EXPECT_EQ(LoadCoins(), c.expected);
-        // The next save after the interrupted one completes and keeps a good backup.
-        SaveGenerations(3, 3);
-        EXPECT_EQ(LoadCoins(), 3);
+        if (!c.saves) {
+            ASSERT_EQ(log.Errors(), 3);
+            EXPECT_NE(log.lines()[0].text.find("cannot keep the backup '" + file + ".bak'"),
+                      std::string::npos)
+                << log.lines()[0].text;
+            EXPECT_EQ(LoadCoins(), 1); // what was saved stays
+            continue;
+        }
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_EQ(LoadCoins(), 4);
+        EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
         fs::remove(file);
-        EXPECT_EQ(LoadCoins(), c.expected); // now the backup
+        EXPECT_EQ(LoadCoins(), 3); // the backup is the save before
     }
 }
 

@@ -140,6 +140,18 @@ o = own_players(); find(o, "Level 2")["children"].append(coin("Mainland", [3, 0.
 o = own_players(camera_in_level2=False); o.remove(find(o, "Main Camera"))
 find(o, "Level 1")["children"].append(camera()); scene("level-without-camera", o)
 
+# Two upgrade entries on the panel; the second has no buy button, so it could never be bought.
+def upgrade(name, button=True):
+    entry = {"type": "upgrd_CharacterMoveSpeed", "costText": name + "-cost", "FillCircle": name + "-fill",
+             "MaxUpgradeAttemptsCount": 3}
+    if button: entry["PurchaseButton"] = name + "-buy"
+    return {"name": name, "components": [entry], "children": [
+        {"name": "Cost", "id": name + "-cost", "components": [{"type": "Text"}]},
+        {"name": "Fill", "id": name + "-fill", "components": [{"type": "Image"}]},
+        {"name": "Buy", "id": name + "-buy", "components": [{"type": "Button"}]}]}
+o = base(); find(o, "Canvas")["children"] += [upgrade("Speed"), upgrade("Power", button=False)]
+scene("upgrade-without-button", o)
+
 for name, s in scenes.items():
     json.dump(s, open(f"scenes/{name}.json", "w"), indent=1)
 json.dump({"scenes": [f"scenes/{n}.json" for n in scenes] + ["scenes/sound-without-clip.json"]}, open("build.json", "w"), indent=1)
