@@ -1,11 +1,10 @@
 #include "app/runner/Runner.h"
+#include "engine/core/Hash.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,18 +27,6 @@ ordered_json ReadJson(const std::string& path) {
     std::ifstream in(path);
     if (!in) return ordered_json::object();
     return ordered_json::parse(in);
-}
-
-// FNV-1a over the trace's bytes: small, and the same on every machine.
-std::string Hash(const std::string& bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
 }
 
 // The trace of one solution, played as its test plays it: from a fresh data directory.
@@ -77,7 +64,7 @@ TEST_P(GoldenTracesTest, TraceHashIsTheCommittedOne) {
     const ordered_json index = ReadJson(kSolutions + "index.json");
     const std::string trace = Trace(file, index.at(file));
     ASSERT_FALSE(trace.empty()) << file << ": no trace";
-    const std::string hash = Hash(trace);
+    const std::string hash = engine::Fnv1a::HexOf(trace);
     // scripts/golden: one process, the cases in turn, each adding its hash to the file.
     if (std::getenv("DECOY_WRITE_GOLDEN")) {
         ordered_json golden = ReadJson(kGolden);
