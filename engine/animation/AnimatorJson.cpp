@@ -66,8 +66,10 @@ std::vector<float> Numbers(const json& v, const std::string& path, std::size_t n
 }
 
 // Sets a state behaviour's fields from the keys of its object.
-class JsonFields final : public FieldVisitor {
+class JsonFields final : public PartialFieldVisitor {
 public:
+    using PartialFieldVisitor::Visit;
+
     JsonFields(const json& j, std::string path) : j_(j), path_(std::move(path)) {}
 
     void Visit(std::string_view n, bool& v) override {
@@ -103,13 +105,6 @@ public:
             v = {f[0], f[1], f[2], f[3]};
         }
     }
-    void Visit(std::string_view n, Quaternion&) override { Unsupported(n); }
-    void Visit(std::string_view n, Curve&) override { Unsupported(n); }
-    void Visit(std::string_view n, RefBase&) override { Unsupported(n); }
-    void Visit(std::string_view n, AssetRefBase&) override { Unsupported(n); }
-    void Visit(std::string_view n, CallbackList&) override { Unsupported(n); }
-    void VisitList(std::string_view n, ListAccess&) override { Unsupported(n); }
-    void VisitRecord(std::string_view n, RecordAccess&) override { Unsupported(n); }
     void VisitEnum(std::string_view n, int& v, std::span<const std::string_view> names) override {
         const json* x = Take(n);
         if (!x) return;
@@ -138,7 +133,8 @@ private:
         return x;
     }
     std::string At(std::string_view n) const { return path_ + "." + std::string(n); }
-    void Unsupported(std::string_view n) {
+    // Quaternions, curves, references, callbacks, lists and records.
+    void Skipped(std::string_view n) override {
         if (Take(n)) Fail(At(n), "this kind of field cannot be set in a controller file");
     }
     const json& j_;

@@ -92,6 +92,32 @@ public:
     template <class T> void List(std::string_view name, std::vector<T>& value, std::size_t max);
 };
 
+// A visitor that reads only some kinds of field: every kind it does not override goes to
+// Skipped, which does nothing unless the visitor wants to refuse it. Lists and records are not
+// entered. Visitors that must handle every kind (the reader, the writer, the copier) derive from
+// FieldVisitor itself, so that a new kind of field cannot pass them by unseen.
+class PartialFieldVisitor : public FieldVisitor {
+public:
+    void Visit(std::string_view name, bool&) override { Skipped(name); }
+    void Visit(std::string_view name, int&) override { Skipped(name); }
+    void Visit(std::string_view name, float&) override { Skipped(name); }
+    void Visit(std::string_view name, std::string&) override { Skipped(name); }
+    void Visit(std::string_view name, Vector2&) override { Skipped(name); }
+    void Visit(std::string_view name, Vector3&) override { Skipped(name); }
+    void Visit(std::string_view name, Quaternion&) override { Skipped(name); }
+    void Visit(std::string_view name, Color&) override { Skipped(name); }
+    void Visit(std::string_view name, Curve&) override { Skipped(name); }
+    void Visit(std::string_view name, RefBase&) override { Skipped(name); }
+    void Visit(std::string_view name, AssetRefBase&) override { Skipped(name); }
+    void Visit(std::string_view name, CallbackList&) override { Skipped(name); }
+    void VisitEnum(std::string_view name, int&, std::span<const std::string_view>) override { Skipped(name); }
+    void VisitList(std::string_view name, ListAccess&) override { Skipped(name); }
+    void VisitRecord(std::string_view name, RecordAccess&) override { Skipped(name); }
+
+protected:
+    virtual void Skipped(std::string_view) {}
+};
+
 namespace detail {
 
 template <class T> class ListAdapter final : public ListAccess {

@@ -17,8 +17,8 @@ namespace engine {
 
 class World;
 
-// What both navigation backends (native Detour, the browser's bridge) keep about a scene's
-// mesh and agents, and the messages they give the same way.
+// What the agent logic (NavMesh.cpp) keeps about a scene's mesh and agents, and the messages
+// it gives.
 struct NavMeshState {
     explicit NavMeshState(World& w) : world(w) {}
 

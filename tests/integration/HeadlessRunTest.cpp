@@ -243,7 +243,7 @@ TEST_F(HeadlessRunTest, PauseUnderAdsHoldsTheGameTimeWhileTheInterstitialShows) 
     }
 }
 
-TEST(RunOptionsTest, ParsesTheCommandLine) {
+TEST_F(HeadlessRunTest, RunOptionsParsesTheCommandLine) {
     std::string error;
     auto o = app::ParseOptions({"--headless", "--scene", "1", "--seed", "42", "--dt", "0.02", "--seconds",
                                 "1.5", "--data-dir", "/tmp/d", "--trace", "-"},

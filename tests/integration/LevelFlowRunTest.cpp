@@ -6,7 +6,7 @@ namespace {
 
 // The level scene from the start click to the next level: a scripted click on the start
 // button, a call of LevelComplete(), two clicks of the next button.
-TEST(LevelFlowRun, StartCompleteNextStoresTheLevelOnceAndReloads) {
+TEST(LevelFlowRunTest, StartCompleteNextStoresTheLevelOnceAndReloads) {
     support::FixtureRun run = support::RunFixture("flow", 1, 150);
     ASSERT_EQ(run.exitCode, 0);
     const std::string& trace = run.text;

@@ -9,7 +9,7 @@
 namespace {
 
 // The scenes the game ships load and run for ten seconds without one error line.
-TEST(ShippedScenes, EachSceneOfTheBuildListRunsCleanly) {
+TEST(ShippedScenesTest, EachSceneOfTheBuildListRunsCleanly) {
     for (int scene : {0, 1}) {
         char tmpl[] = "/tmp/decoy-shipped-XXXXXX";
         const std::string dir = mkdtemp(tmpl);

@@ -48,7 +48,7 @@ std::string WithProbeLines(const support::FixtureRun& run) {
 
 // The upgrade panel of a fresh installation with a seed: two of three entries show, a scripted
 // purchase spends coins, the stored keys and the coin counter follow, the level start closes it.
-TEST(UpgradePanelRun, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
+TEST(UpgradePanelRunTest, ScriptedPurchaseSpendsCoinsAndStoresTheUpgrade) {
     support::FixtureRun run = support::RunFixture("economy", 0, 60, "input.json", 7);
     ASSERT_EQ(run.exitCode, 0);
     const std::string trace = WithProbeLines(run);

@@ -13,7 +13,8 @@ namespace support {
 using namespace engine;
 
 using FieldValue = std::variant<bool, int, float, Vector3, Object*, std::vector<Object*>>;
-struct FieldSetter : FieldVisitor {
+struct FieldSetter : PartialFieldVisitor {
+    using PartialFieldVisitor::Visit;
     std::string_view field;
     FieldValue value;
     bool done = false;
@@ -32,14 +33,6 @@ struct FieldSetter : FieldVisitor {
         if (name != field) return;
         if (Object* const* p = std::get_if<Object*>(&value)) done = r.Assign(*p);
     }
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, Vector2&) override {}
-    void Visit(std::string_view, Quaternion&) override {}
-    void Visit(std::string_view, Color&) override {}
-    void Visit(std::string_view, Curve&) override {}
-    void Visit(std::string_view, AssetRefBase&) override {}
-    void Visit(std::string_view, CallbackList&) override {}
-    void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
     // A list of references is given as a vector of objects.
     void VisitList(std::string_view name, ListAccess& list) override {
         if (name != field) return;
@@ -55,7 +48,6 @@ struct FieldSetter : FieldVisitor {
             }
         }
     }
-    void VisitRecord(std::string_view, RecordAccess&) override {}
 };
 
 // False when the component has no field of that name and kind.

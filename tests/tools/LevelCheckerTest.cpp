@@ -95,7 +95,21 @@ const std::vector<Case> kCases = {
        "PlayerController needs a Camera in 'Level 2' or outside the level objects; there is none"}}},
 };
 
-TEST(LevelChecker, EachFixtureSceneGetsExactlyItsFinding) {
+class LevelCheckerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        app::RegisterAllTypes();
+        char tmpl[] = "/tmp/decoy-check-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        fs::copy(kFixtures, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string dir;
+};
+
+TEST_F(LevelCheckerTest, EachFixtureSceneGetsExactlyItsFinding) {
     const auto findings = Check(kFixtures + "/build.json");
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> byScene;
     for (const auto& f : findings) {
@@ -112,21 +126,7 @@ TEST(LevelChecker, EachFixtureSceneGetsExactlyItsFinding) {
 }
 
 // The command runs on a copy: it writes the baked navmeshes beside the scenes.
-class LevelCheckCommand : public testing::Test {
-protected:
-    void SetUp() override {
-        app::RegisterAllTypes();
-        char tmpl[] = "/tmp/decoy-check-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fs::copy(kFixtures, dir, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string dir;
-};
-
-TEST_F(LevelCheckCommand, PrintsOneLineAFindingAndSaysByItsStatus) {
+TEST_F(LevelCheckerTest, CommandPrintsOneLineAFindingAndSaysByItsStatus) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -144,7 +144,7 @@ TEST_F(LevelCheckCommand, PrintsOneLineAFindingAndSaysByItsStatus) {
 }
 
 // A missing or stale baked mesh is written, as the game would build it; a current one is left.
-TEST_F(LevelCheckCommand, WritesMissingOrStaleBakedMeshesAndLeavesCurrentOnes) {
+TEST_F(LevelCheckerTest, CommandWritesMissingOrStaleBakedMeshesAndLeavesCurrentOnes) {
     const fs::path baked = dir + "/scenes/clean.navmesh";
     ASSERT_FALSE(fs::exists(baked));
     testing::internal::CaptureStderr();

@@ -56,8 +56,10 @@ std::string Metres(float d) {
 
 // The reference and bool fields of one component, by path: "m_Animator", "levels[2]",
 // "tutorialLevels[0].Level". The pattern drops the indices: "tutorialLevels[].Level".
-class FieldIndex final : public engine::FieldVisitor {
+class FieldIndex final : public engine::PartialFieldVisitor {
 public:
+    using PartialFieldVisitor::Visit;
+
     struct Reference {
         std::string path;
         std::string pattern;
@@ -78,22 +80,12 @@ public:
     }
 
     void Visit(std::string_view name, bool& v) override { bools[Join(path_, name)] = v; }
-    void Visit(std::string_view, int&) override {}
-    void Visit(std::string_view, float&) override {}
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, engine::Vector2&) override {}
-    void Visit(std::string_view, engine::Vector3&) override {}
-    void Visit(std::string_view, engine::Quaternion&) override {}
-    void Visit(std::string_view, engine::Color&) override {}
-    void Visit(std::string_view, engine::Curve&) override {}
     void Visit(std::string_view name, engine::RefBase& v) override {
         refs.push_back({Join(path_, name), Join(pattern_, name), v.object(), v.object() != nullptr});
     }
     void Visit(std::string_view name, engine::AssetRefBase& v) override {
         refs.push_back({Join(path_, name), Join(pattern_, name), nullptr, v.base() != nullptr});
     }
-    void Visit(std::string_view, engine::CallbackList&) override {}
-    void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
     void VisitList(std::string_view name, engine::ListAccess& list) override {
         const std::string path = path_, pattern = pattern_;
         bools[Join(path_, name)] = list.size() > 0; // for conditions: "levels" holds when not empty

@@ -185,7 +185,7 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsReported) {
         log.Contains("Animator on 'model': animation event 'Nobody' of clip 'swing' has no receiver"));
 }
 
-TEST(AnimatorJson, BadDataNamesTheKeyAndWhatWasExpected) {
+TEST_F(AnimatorTest, JsonBadDataNamesTheKeyAndWhatWasExpected) {
     StateBehaviourRegistry::instance().Add<EnterExit>("EnterExit");
     struct Case {
         const char* json;
@@ -223,7 +223,7 @@ TEST(AnimatorJson, BadDataNamesTheKeyAndWhatWasExpected) {
     }
 }
 
-TEST(AnimatorJson, NamedClipsComeFromTheResolver) {
+TEST_F(AnimatorTest, JsonNamedClipsComeFromTheResolver) {
     auto walk = std::make_shared<AnimationClip>();
     auto c = AnimatorControllerFromJson(
         nlohmann::json::parse(R"({"layers": [{"states": [{"name": "A", "clip": "walk"}]}]})"),

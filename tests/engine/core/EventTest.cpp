@@ -22,7 +22,7 @@ struct Listener {
     }
 };
 
-TEST(Event, RaiseCallsSubscribersPresentAtStartInOrder) {
+TEST(EventTest, RaiseCallsSubscribersPresentAtStartInOrder) {
     std::vector<std::string> log;
     Event<int> ev;
     Listener a{&log, "a", &ev}, b{&log, "b", &ev}, c{&log, "c", &ev};
@@ -37,7 +37,7 @@ TEST(Event, RaiseCallsSubscribersPresentAtStartInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a2"}));
 }
 
-TEST(Event, RemovedBeforeRaiseIsNotCalledAndUnknownRemovalIsNoop) {
+TEST(EventTest, RemovedBeforeRaiseIsNotCalledAndUnknownRemovalIsNoop) {
     std::vector<std::string> log;
     Event<int> ev;
     Listener a{&log, "a"}, b{&log, "b"};
@@ -51,7 +51,7 @@ TEST(Event, RemovedBeforeRaiseIsNotCalledAndUnknownRemovalIsNoop) {
     EXPECT_EQ(log, (std::vector<std::string>{"b3"}));
 }
 
-TEST(Event, NoopSubscriberAndEmptyListDoNothing) {
+TEST(EventTest, NoopSubscriberAndEmptyListDoNothing) {
     Event<> ev;
     ev.Raise();
     ev.SubscribeNoop();
@@ -59,7 +59,7 @@ TEST(Event, NoopSubscriberAndEmptyListDoNothing) {
     ev.Raise();
 }
 
-TEST(Event, DestroyedBehaviourSubscriberIsSkipped) {
+TEST(EventTest, DestroyedBehaviourSubscriberIsSkipped) {
     struct B : Behaviour {
         int* hits;
         void Hit() { ++*hits; }

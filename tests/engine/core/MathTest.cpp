@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-TEST(Rounding, HalvesGoToEven) {
+TEST(MathTest, RoundingHalvesGoToEven) {
     struct Case {
         float in;
         int out;
@@ -16,7 +16,7 @@ TEST(Rounding, HalvesGoToEven) {
         EXPECT_EQ(math::RoundHalfEven(c.in), c.out) << c.in;
 }
 
-TEST(Text, ShortestRoundTripFloatAndBools) {
+TEST(MathTest, TextShortestRoundTripFloatAndBools) {
     EXPECT_EQ(text::FromFloat(3.0f), "3");
     EXPECT_EQ(text::FromFloat(0.1f), "0.1");
     EXPECT_EQ(text::FromFloat(0.5f), "0.5");
@@ -32,7 +32,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-TEST(Quaternion, EulerRoundTripsInZeroTo360) {
+TEST(MathTest, QuaternionEulerRoundTripsInZeroTo360) {
     for (Vector3 e : {Vector3{10, 20, 30}, Vector3{0, 270, 0}, Vector3{350, 45, 5}, Vector3{80, 190, 300},
                       Vector3{0, 0, 0}, Vector3{30, 359, 0}}) {
         Vector3 back = Quaternion::Euler(e).eulerAngles();
@@ -47,14 +47,14 @@ TEST(Quaternion, EulerRoundTripsInZeroTo360) {
     EXPECT_EQ(Quaternion::Euler(0, -0.001f, 0).eulerAngles().y, 0.0f);
 }
 
-TEST(Quaternion, EulerOrderIsZThenXThenY) {
+TEST(MathTest, QuaternionEulerOrderIsZThenXThenY) {
     // Z 90 then Y 90: the local X axis goes to world up first, then stays up.
     Quaternion q = Quaternion::Euler(0, 90, 90);
     ExpectNear(q * Vector3::right(), Vector3::up());
     ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
 }
 
-TEST(Quaternion, LookRotation) {
+TEST(MathTest, QuaternionLookRotation) {
     ExpectNear(Quaternion::LookRotation(Vector3::right()) * Vector3::forward(), Vector3::right());
     ExpectNear(Quaternion::LookRotation({1, 0, 1}).eulerAngles(), {0, 45, 0});
     EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
@@ -62,7 +62,7 @@ TEST(Quaternion, LookRotation) {
     ExpectNear(Quaternion::LookRotation(Vector3::down()) * Vector3::forward(), Vector3::down());
 }
 
-TEST(Interpolation, FactorIsClamped) {
+TEST(MathTest, InterpolationFactorIsClamped) {
     ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, 2.0f), {10, 0, 0});
     ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, -1.0f), {0, 0, 0});
     Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
@@ -70,7 +70,7 @@ TEST(Interpolation, FactorIsClamped) {
     ExpectNear(Quaternion::Slerp(a, b, 0.5f).eulerAngles(), {0, 45, 0});
 }
 
-TEST(Curve, HermiteBetweenKeysAndFlatOutside) {
+TEST(MathTest, CurveHermiteBetweenKeysAndFlatOutside) {
     Curve c = Curve::Linear(0, 0, 1, 2);
     EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 1.0f);
     EXPECT_FLOAT_EQ(c.Evaluate(-1), 0.0f);
@@ -78,7 +78,7 @@ TEST(Curve, HermiteBetweenKeysAndFlatOutside) {
     EXPECT_FLOAT_EQ(Curve().Evaluate(1), 0.0f);
 }
 
-TEST(Random, SeededRunsRepeatAndStayInRange) {
+TEST(MathTest, RandomSeededRunsRepeatAndStayInRange) {
     Random::Seed(7);
     float a = Random::value();
     int r = Random::Range(0, 3);

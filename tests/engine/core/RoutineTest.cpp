@@ -42,32 +42,27 @@ TEST_F(RoutineTest, FirstPassRunsAtOnceThenOncePerFrame) {
     EXPECT_EQ(runner->resumedAt, (std::vector<std::int64_t>{1, 2, 3}));
 }
 
-struct WaitCase {
-    float frameTime;
-    float wait;
-    std::int64_t resumeFrame; // frames after the start frame
-};
-
-class WaitTest : public ::testing::TestWithParam<WaitCase> {};
-
-TEST_P(WaitTest, ResumesOnFirstFrameWhoseFrameTimesReachTheWait) {
-    auto c = GetParam();
-    World world;
-    world.SetFrameTime(c.frameTime);
-    auto* r = world.CreateObject("r")->AddComponent<Runner>();
-    world.Step();
-    r->StartRoutine(r->Seconds(c.wait));
-    for (int i = 0; i < 200 && r->resumedAt.size() < 2; ++i)
-        world.Step();
-    ASSERT_EQ(r->resumedAt.size(), 2u);
-    EXPECT_EQ(r->resumedAt[1] - r->resumedAt[0], c.resumeFrame);
+TEST_F(RoutineTest, AWaitResumesOnTheFirstFrameWhoseFrameTimesReachIt) {
+    struct Case {
+        float frameTime;
+        float wait;
+        std::int64_t resumeFrame; // frames after the start frame
+    };
+    for (Case c : {Case{0.02f, 0.1f, 5}, // sums to exactly the wait
+                   Case{0.02f, 0.11f, 6}, Case{1.0f / 60, 1.5f, 90},
+                   Case{0.1f, 0.0f, 1}, // a zero wait still yields a frame
+                   Case{0.3f, 0.5f, 2}}) {
+        World own;
+        own.SetFrameTime(c.frameTime);
+        auto* r = own.CreateObject("r")->AddComponent<Runner>();
+        own.Step();
+        r->StartRoutine(r->Seconds(c.wait));
+        for (int i = 0; i < 200 && r->resumedAt.size() < 2; ++i)
+            own.Step();
+        ASSERT_EQ(r->resumedAt.size(), 2u) << c.frameTime << " " << c.wait;
+        EXPECT_EQ(r->resumedAt[1] - r->resumedAt[0], c.resumeFrame) << c.frameTime << " " << c.wait;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Timing, WaitTest,
-                         ::testing::Values(WaitCase{0.02f, 0.1f, 5}, // sums to exactly the wait
-                                           WaitCase{0.02f, 0.11f, 6}, WaitCase{1.0f / 60, 1.5f, 90},
-                                           WaitCase{0.1f, 0.0f, 1}, // a zero wait still yields a frame
-                                           WaitCase{0.3f, 0.5f, 2}));
 
 TEST_F(RoutineTest, DeactivationStopsAllRoutinesAndInactiveCannotStart) {
     int counter = 0;
@@ -110,7 +105,7 @@ public:
     }
 };
 
-TEST(RoutineSelfStop, DeactivatingItsOwnObjectEndsTheRoutineAfterThePass) {
+TEST_F(RoutineTest, DeactivatingItsOwnObjectEndsTheRoutineAfterThePass) {
     World world;
     auto* s = world.CreateObject("s")->AddComponent<SelfStopper>();
     s->StartRoutine(s->Run());

@@ -149,7 +149,7 @@ TEST_F(SceneTest, ObjectDestroyedAtCreationWakesNothingElse) {
     EXPECT_EQ(world.Find("dup"), nullptr);
 }
 
-TEST(Transform, ParentingKeepsWorldPlacementAndSearchesSkipInactive) {
+TEST_F(SceneTest, TransformParentingKeepsWorldPlacementAndSearchesSkipInactive) {
     World world;
     auto* p = world.CreateObject("p");
     p->transform().SetPosition({10, 0, 0});
@@ -176,7 +176,7 @@ TEST(Transform, ParentingKeepsWorldPlacementAndSearchesSkipInactive) {
     EXPECT_NE(deep->GetComponentInParent<Marker>(true), nullptr);
 }
 
-TEST(Transform, ForwardAndUpCanBeSet) {
+TEST_F(SceneTest, TransformForwardAndUpCanBeSet) {
     World world;
     auto& t = world.CreateObject("o")->transform();
     t.SetForward({1, 0, 0});

@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-TEST(WavTest, ReadsSixteenAndEightBitPcm) {
+TEST(AssetFilesTest, WavReadsSixteenAndEightBitPcm) {
     WavSpec stereo{.channels = 2, .rate = 8000, .bits = 16, .data = {}};
     for (int i = 0; i < 8000; ++i)
         PutU32(stereo.data, 0x8000'7fffu); // left +max, right -max
@@ -31,7 +31,7 @@ TEST(WavTest, ReadsSixteenAndEightBitPcm) {
     EXPECT_FLOAT_EQ(eight->length(), 0.001f);
 }
 
-TEST(WavTest, RejectsWhatItCannotPlayWithTheReason) {
+TEST(AssetFilesTest, WavRejectsWhatItCannotPlayWithTheReason) {
     auto truncated = MakeWav({.data = {1, 2, 3, 4}});
     truncated.resize(truncated.size() - 2);
     struct Case {
@@ -55,7 +55,7 @@ TEST(WavTest, RejectsWhatItCannotPlayWithTheReason) {
     EXPECT_TRUE(log.Contains("audio clip '/nonexistent/alarm.wav': cannot open the file"));
 }
 
-TEST(AssetFileTest, MixerGroupAndVideoClipFromJson) {
+TEST(AssetFilesTest, MixerGroupAndVideoClipFromJson) {
     auto group = LoadAudioMixerGroup(WriteText("decoy_sfx.json", R"({"volume": 0.25})"));
     ASSERT_TRUE(group);
     EXPECT_EQ(group->name, "decoy_sfx");
@@ -80,7 +80,7 @@ TEST(AssetFileTest, MixerGroupAndVideoClipFromJson) {
 }
 
 // A clip's sheet is a PNG beside its description; a missing or foreign one refuses the clip by name.
-TEST(AssetFileTest, AVideoClipsSheetMustBeAPngBesideIt) {
+TEST(AssetFilesTest, AVideoClipsSheetMustBeAPngBesideIt) {
     const std::string description = R"({"length": 1, "sheet": "decoy_sheet.png", "columns": 2, "frames": 3})";
     LogCapture log;
     EXPECT_FALSE(LoadVideoClip(WriteText(
@@ -130,7 +130,7 @@ TEST(AssetFileTest, VideoClipLengthAndRateAreCheckedAtLoad) {
 }
 
 // The sheet's grid is indexed by frame: its sizes are checked when the clip loads.
-TEST(AssetFileTest, VideoSheetGridSizesAreCheckedAtLoad) {
+TEST(AssetFilesTest, VideoSheetGridSizesAreCheckedAtLoad) {
     struct Case {
         const char* columns;
         const char* frames;

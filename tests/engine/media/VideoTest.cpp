@@ -87,7 +87,7 @@ TEST_F(VideoTest, DisabledOrClipLessPlayerDoesNotRun) {
     EXPECT_FALSE(player->isPlaying());
 }
 
-TEST(ParticleTest, OneCycleEndsAfterItsDurationALoopDoesNot) {
+TEST_F(VideoTest, ParticleOneCycleEndsAfterItsDurationALoopDoesNot) {
     World world;
     world.SetFrameTime(0.1f);
     auto* once = world.CreateObject("CoinBurst")->AddComponent<ParticleSystem>();
@@ -106,7 +106,7 @@ TEST(ParticleTest, OneCycleEndsAfterItsDurationALoopDoesNot) {
     EXPECT_FALSE(looped->isPlaying());
 }
 
-TEST(MediaTypesTest, ComponentsAreRegisteredWithTheirMethods) {
+TEST_F(VideoTest, MediaTypesComponentsAreRegisteredWithTheirMethods) {
     RegisterMediaTypes();
     World world;
     for (const char* name : {"AudioSource", "ParticleSystem", "TrailRenderer", "Outline", "VideoPlayer"})

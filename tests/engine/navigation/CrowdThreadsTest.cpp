@@ -59,7 +59,7 @@ std::vector<Vector3> CrossingCrowds(int threads, int frames) {
     return at;
 }
 
-TEST(CrowdThreads, AgentsMoveBitForBitTheSameOnAnyNumberOfThreads) {
+TEST(CrowdThreadsTest, AgentsMoveBitForBitTheSameOnAnyNumberOfThreads) {
     const std::vector<Vector3> alone = CrossingCrowds(1, 240);
     ASSERT_EQ(alone.size(), 320u);
     // They did walk: the first agent started at x = -4, away from the gap.

@@ -24,6 +24,22 @@ protected:
         go->transform().SetPosition(at);
         return go->AddComponent<NavigationAgent>();
     }
+    // A mesh that cannot serve the agent: one error line, and the agent stands where it was put.
+    void ExpectOneErrorAndTheAgentStands(bool walkableFloor, Vector3 agentAt, const char* error) {
+        Level(walkableFloor);
+        world.system<NavMesh>().Build();
+        EXPECT_EQ(log.Errors(), 0) << "nobody needs the mesh yet";
+        NavigationAgent* agent = Agent(agentAt);
+        for (int i = 0; i < 30; ++i) {
+            agent->GoTo({5, 0, 0});
+            agent->SetStopped(i % 2 == 0);
+            world.Step();
+        }
+        EXPECT_EQ(agent->transform().position(), agentAt);
+        EXPECT_FALSE(agent->isOnNavMesh());
+        ASSERT_EQ(log.Errors(), 1);
+        EXPECT_NE(log.lines().front().text.find(error), std::string::npos) << log.lines().front().text;
+    }
     World world;
     LogCapture log;
 };
@@ -88,36 +104,13 @@ TEST_F(NavigationAgentTest, StopsAtOnceWhenToldAndWalksOnWhenResumed) {
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {-5, 0, 3}), 0.1f);
 }
 
-struct Broken {
-    const char* name;
-    bool walkableFloor;
-    Vector3 agentAt;
-    const char* error;
-};
-
-class NavMeshBrokenTest : public NavigationAgentTest, public ::testing::WithParamInterface<Broken> {};
-
-TEST_P(NavMeshBrokenTest, LogsOneErrorAndTheAgentStands) {
-    Level(GetParam().walkableFloor);
-    world.system<NavMesh>().Build();
-    EXPECT_EQ(log.Errors(), 0) << "nobody needs the mesh yet";
-    NavigationAgent* agent = Agent(GetParam().agentAt);
-    for (int i = 0; i < 30; ++i) {
-        agent->GoTo({5, 0, 0});
-        agent->SetStopped(i % 2 == 0);
-        world.Step();
-    }
-    EXPECT_EQ(agent->transform().position(), GetParam().agentAt);
-    EXPECT_FALSE(agent->isOnNavMesh());
-    ASSERT_EQ(log.Errors(), 1);
-    EXPECT_NE(log.lines().front().text.find(GetParam().error), std::string::npos) << log.lines().front().text;
+TEST_F(NavigationAgentTest, NothingWalkableLogsOneErrorAndTheAgentStands) {
+    ExpectOneErrorAndTheAgentStands(false, {-5, 0, 0}, "nothing to walk on");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Broken, NavMeshBrokenTest,
-    ::testing::Values(Broken{"NothingWalkable", false, {-5, 0, 0}, "nothing to walk on"},
-                      Broken{"AgentOffTheMesh", true, {40, 0, 40}, "'guard' at (40.00, 0.00, 40.00)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_F(NavigationAgentTest, AnAgentOffTheMeshLogsOneErrorAndStands) {
+    ExpectOneErrorAndTheAgentStands(true, {40, 0, 40}, "'guard' at (40.00, 0.00, 40.00)");
+}
 
 } // namespace
 
@@ -147,9 +140,7 @@ TEST_F(NavigationAgentTest, PathEndsAtTheTargetOrAtTheNearestConnectedPoint) {
 
 // Agents that join one by one after the mesh was built: the crowd outgrows its first size and
 // every agent keeps walking, those that joined early included.
-TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
-    World world;
-    LogCapture log;
+TEST_F(NavigationAgentTest, TheCrowdGrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
     support::WalkableFloor(world, 60);
     ASSERT_TRUE(world.system<NavMesh>().Build());
     std::vector<NavigationAgent*> agents;
@@ -172,9 +163,7 @@ TEST(NavMeshCrowd, GrowsPastItsFirstSizeAndKeepsEveryAgentWalking) {
 }
 
 // A floor too wide for one tile is built in tiles; an agent walks across their seams.
-TEST(NavMeshTiles, AnAgentWalksAcrossAWideFloor) {
-    World world;
-    LogCapture log;
+TEST_F(NavigationAgentTest, AnAgentWalksAcrossTheTilesOfAWideFloor) {
     support::WalkableFloor(world, 150);
     SceneObject* go = world.CreateObject("guard");
     go->transform().SetPosition({-60, 0, -60});

@@ -88,35 +88,31 @@ TEST_F(TriggerTest, NearbyButNotInsideReportsNothing) {
     EXPECT_EQ(events, Lines{});
 }
 
-struct LeaveCase {
-    const char* name;
-    std::function<void(World&, SceneObject& ball)> leave;
-};
-
-class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
-
-TEST_P(TriggerLeaveTest, ExitReachesTheZoneOnceAndStaysStop) {
-    SceneObject* ball = Ball({0, 0, 0});
-    EXPECT_EQ(StepAndTake(), (Lines{"zone:enter ball", "ball:enter zone"}));
-    EXPECT_EQ(StepAndTake(), (Lines{"zone:stay ball", "ball:stay zone"}));
-    GetParam().leave(world, *ball); // a deferred destroy still has this frame's step to go
-    world.StepFrames(4);
-    auto exit = std::find(events.begin(), events.end(), "zone:exit ball");
-    ASSERT_NE(exit, events.end());
-    EXPECT_EQ(std::count(exit + 1, events.end(), "zone:exit ball"), 0);
-    EXPECT_EQ(std::count(exit + 1, events.end(), "zone:stay ball"), 0);
+TEST_F(TriggerTest, LeavingInAnyWayReachesTheZoneAsOneExitAndStopsTheStays) {
+    using Leave = std::function<void(SceneObject & ball)>;
+    const std::pair<const char*, Leave> ways[] = {
+        {"disable the collider", [](SceneObject& b) { b.GetComponent<SphereCollider>()->SetEnabled(false); }},
+        {"destroy the collider", [this](SceneObject& b) { world.Destroy(b.GetComponent<SphereCollider>()); }},
+        {"destroy the object", [this](SceneObject& b) { world.Destroy(&b); }},
+        {"deactivate the object", [](SceneObject& b) { b.SetActive(false); }},
+    };
+    for (const auto& [what, leave] : ways) {
+        SCOPED_TRACE(what);
+        events.clear();
+        SceneObject* ball = Ball({0, 0, 0});
+        Ref<SceneObject> kept(ball);
+        EXPECT_EQ(StepAndTake(), (Lines{"zone:enter ball", "ball:enter zone"}));
+        EXPECT_EQ(StepAndTake(), (Lines{"zone:stay ball", "ball:stay zone"}));
+        leave(*ball); // a deferred destroy still has this frame's step to go
+        world.StepFrames(4);
+        auto exit = std::find(events.begin(), events.end(), "zone:exit ball");
+        ASSERT_NE(exit, events.end());
+        EXPECT_EQ(std::count(exit + 1, events.end(), "zone:exit ball"), 0);
+        EXPECT_EQ(std::count(exit + 1, events.end(), "zone:stay ball"), 0);
+        if (kept) DestroyAtOnce(kept.get()); // out of the way of the next
+        world.StepFrames(2);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Leave, TriggerLeaveTest,
-    ::testing::Values(
-        LeaveCase{"DisableCollider",
-                  [](World&, SceneObject& b) { b.GetComponent<SphereCollider>()->SetEnabled(false); }},
-        LeaveCase{"DestroyCollider",
-                  [](World& w, SceneObject& b) { w.Destroy(b.GetComponent<SphereCollider>()); }},
-        LeaveCase{"DestroyObject", [](World& w, SceneObject& b) { w.Destroy(&b); }},
-        LeaveCase{"DeactivateObject", [](World&, SceneObject& b) { b.SetActive(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, SceneUnloadEndsContactsSilently) {
     world.SurviveSceneLoads(zone);
@@ -129,21 +125,21 @@ TEST_F(TriggerTest, SceneUnloadEndsContactsSilently) {
     EXPECT_EQ(events, Lines{});
 }
 
-TEST(TriggerEndTest, ClosingTheWorldReportsNoExits) {
-    std::vector<std::string> events;
+TEST_F(TriggerTest, ClosingTheWorldReportsNoExits) {
+    std::vector<std::string> seen;
     {
-        World world;
-        world.SetFrameTime(0.02f);
+        World other;
+        other.SetFrameTime(0.02f);
         for (const char* name : {"zone", "ball"}) {
-            SceneObject* go = world.CreateObject(name);
+            SceneObject* go = other.CreateObject(name);
             go->AddComponent<SphereCollider>()->isTrigger = name[0] == 'z';
-            go->AddComponent<ContactLog>()->out = &events;
+            go->AddComponent<ContactLog>()->out = &seen;
         }
-        world.Find("ball")->AddComponent<Rigidbody>()->useGravity = false;
-        world.Step();
-        ASSERT_EQ(events.size(), 2u);
+        other.Find("ball")->AddComponent<Rigidbody>()->useGravity = false;
+        other.Step();
+        ASSERT_EQ(seen.size(), 2u);
     }
-    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(TriggerTest, DisabledColliderComesBackWithAnEnter) {

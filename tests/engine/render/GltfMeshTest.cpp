@@ -18,7 +18,17 @@ using namespace engine::render;
 
 // The shipped barrel: 1 across, standing on the floor, 1 high; unit normals; its three parts'
 // base colours reach the vertices.
-TEST(GltfMesh, TheShippedBarrelLoadsWithItsSizeNormalsAndColours) {
+class GltfMeshTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/decoy-gltf-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(GltfMeshTest, TheShippedBarrelLoadsWithItsSizeNormalsAndColours) {
     std::string error;
     auto m = LoadGltfMesh(DECOY_SOURCE_DIR "/assets/models/barrel.gltf", error);
     ASSERT_TRUE(m) << error;
@@ -47,19 +57,9 @@ TEST(GltfMesh, TheShippedBarrelLoadsWithItsSizeNormalsAndColours) {
     })) << "no stave colour (#3f7f6e)";
 }
 
-class BrokenModel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/decoy-gltf-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
-};
-
 // Each broken file is refused with a reason; through a MeshRenderer the message names the file,
 // the object and the key.
-TEST_F(BrokenModel, IsALoadErrorNamingFileObjectAndKey) {
+TEST_F(GltfMeshTest, BrokenModelIsALoadErrorNamingFileObjectAndKey) {
     const char* triangle =
         R"("buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
         "bufferViews": [{"buffer": 0, "byteLength": 36}],

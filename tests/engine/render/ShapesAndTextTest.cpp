@@ -11,7 +11,14 @@ namespace {
 using namespace engine::render;
 
 // Every built-in shape has the documented extent, unit normals and indices inside it.
-TEST(BuiltInMesh, ShapesHaveTheirSizesAndSoundTriangles) {
+class ShapesAndTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(font.Load(DefaultFontPath(), error)) << error; }
+    Font font;
+    std::string error;
+};
+
+TEST_F(ShapesAndTextTest, BuiltInMeshShapesHaveTheirSizesAndSoundTriangles) {
     struct Case {
         const char* name;
         float halfX, minY, maxY;
@@ -44,7 +51,7 @@ TEST(BuiltInMesh, ShapesHaveTheirSizesAndSoundTriangles) {
 }
 
 // A fan opens along +Z by its arc, and no wider.
-TEST(BuiltInMesh, AFanOpensByItsArc) {
+TEST_F(ShapesAndTextTest, BuiltInMeshAFanOpensByItsArc) {
     auto m = BuiltInMesh("fan", 60);
     ASSERT_TRUE(m);
     float widest = 0;
@@ -56,7 +63,7 @@ TEST(BuiltInMesh, AFanOpensByItsArc) {
     EXPECT_NEAR(widest * 180 / 3.14159265f, 30, 1e-3f);
 }
 
-TEST(Utf8, CodePointsAndMalformedBytes) {
+TEST_F(ShapesAndTextTest, Utf8CodePointsAndMalformedBytes) {
     struct Case {
         std::string text;
         std::vector<std::uint32_t> points;
@@ -71,14 +78,7 @@ TEST(Utf8, CodePointsAndMalformedBytes) {
     }
 }
 
-class FontTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(font.Load(DefaultFontPath(), error)) << error; }
-    Font font;
-    std::string error;
-};
-
-TEST_F(FontTest, WidthScalesWithSizeAndAccentsAreDrawn) {
+TEST_F(ShapesAndTextTest, FontWidthScalesWithSizeAndAccentsAreDrawn) {
     EXPECT_NEAR(font.Width("Level 0", 96), 2 * font.Width("Level 0", 48), 1e-3f);
     EXPECT_GT(font.Width("Level 0", 48), font.Width("Level", 48));
     // Latin-1 and Cyrillic letters have glyphs; a letter outside the atlas draws as U+FFFD.
@@ -87,14 +87,14 @@ TEST_F(FontTest, WidthScalesWithSizeAndAccentsAreDrawn) {
     EXPECT_EQ(font.Layout("\xE4\xB8\xAD", 48).size(), font.Layout("\xEF\xBF\xBD", 48).size());
 }
 
-TEST_F(FontTest, AMissingFontIsAnErrorNamingTheFile) {
+TEST_F(ShapesAndTextTest, AMissingFontIsAnErrorNamingTheFile) {
     Font other;
     EXPECT_FALSE(other.Load("/nowhere/font.ttf", error));
     EXPECT_NE(error.find("/nowhere/font.ttf"), std::string::npos);
 }
 
 // Lines sit in their rect by the alignment: left, centre or right; top, middle or bottom.
-TEST_F(FontTest, PlaceTextFollowsTheAlignment) {
+TEST_F(ShapesAndTextTest, PlaceTextFollowsTheAlignment) {
     const float x = 100, y = 200, w = 600, h = 300, size = 40;
     const float lw = font.Width("Hi", size);
     struct Case {

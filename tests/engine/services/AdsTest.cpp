@@ -252,7 +252,7 @@ TEST_F(AdsTest, InitialisationCompletesOnALaterFrameAndLoadsOutliveNoOwner) {
     EXPECT_FALSE(delivered);
 }
 
-TEST(AdSettingsTest, ReadsTheShippedFileAndRejectsBadKeys) {
+TEST_F(AdsTest, AdSettingsReadsTheShippedFileAndRejectsBadKeys) {
     auto s = LoadAdSettings(std::string(DECOY_SOURCE_DIR) + "/assets/ads.json");
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->keyword.empty());

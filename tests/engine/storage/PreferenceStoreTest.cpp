@@ -356,7 +356,7 @@ TEST_F(PreferenceStoreTest, TracesWritesAndFlushesAndSavesAtSceneLoads) {
     EXPECT_EQ(s.GetInt("CurrentLevel"), 1);
 }
 
-TEST(DataFilesTest, WritesAndReadsWholeFilesAndPrettyJson) {
+TEST_F(PreferenceStoreTest, DataFilesWritesAndReadsWholeFilesAndPrettyJson) {
     char tmpl[] = "/tmp/decoy-data-XXXXXX";
     std::string dir = std::string(mkdtemp(tmpl)) + "/nested/decoy";
     std::string error;

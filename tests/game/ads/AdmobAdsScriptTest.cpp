@@ -38,9 +38,9 @@ LogLevel LevelOf(const LogCapture& log, std::string_view text) {
     return LogLevel::Info;
 }
 
-using AdsControllerTest = AdsFixture;
+using AdmobAdsScriptTest = AdsFixture;
 
-TEST_F(AdsControllerTest, StartsTheServiceAndKeepsABannerWithTheSettingsIdentifiers) {
+TEST_F(AdmobAdsScriptTest, StartsTheServiceAndKeepsABannerWithTheSettingsIdentifiers) {
     AdmobAdsScript* ads = Load(1, 1);
     EXPECT_EQ(ads->appId, QuickSettings().appId);
     EXPECT_TRUE(MobileAds::network().raiseEventsOnMainThread);
@@ -63,7 +63,7 @@ TEST_F(AdsControllerTest, StartsTheServiceAndKeepsABannerWithTheSettingsIdentifi
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(AdsControllerTest, InterstitialOnlyOnEvenLevelsOutsideTheFirstScene) {
+TEST_F(AdmobAdsScriptTest, InterstitialOnlyOnEvenLevelsOutsideTheFirstScene) {
     struct Case {
         int buildIndex, level;
         bool shown;
@@ -102,7 +102,7 @@ TEST_F(AdsControllerTest, InterstitialOnlyOnEvenLevelsOutsideTheFirstScene) {
     }
 }
 
-TEST_F(AdsControllerTest, FailedInterstitialIsNotRetriedUntilTheNextLoad) {
+TEST_F(AdmobAdsScriptTest, FailedInterstitialIsNotRetriedUntilTheNextLoad) {
     AdSettings s = QuickSettings();
     s.interstitial.fill = {false, true};
     Configure(s);
@@ -121,7 +121,7 @@ TEST_F(AdsControllerTest, FailedInterstitialIsNotRetriedUntilTheNextLoad) {
 }
 
 // Failures are error lines and are not retried.
-TEST_F(AdsControllerTest, FailuresToLoadABannerOrOpenAnAdAreErrorLines) {
+TEST_F(AdmobAdsScriptTest, FailuresToLoadABannerOrOpenAnAdAreErrorLines) {
     struct Case {
         const char* format;
         std::function<void(AdSettings&)> tweak;
@@ -148,7 +148,7 @@ TEST_F(AdsControllerTest, FailuresToLoadABannerOrOpenAnAdAreErrorLines) {
     }
 }
 
-TEST_F(AdsControllerTest, DisablingRemovesTheBannerOnce) {
+TEST_F(AdmobAdsScriptTest, DisablingRemovesTheBannerOnce) {
     AdmobAdsScript* ads = Load(1, 1);
     world.StepFrames(4);
     auto banner = ads->banner();
@@ -162,7 +162,7 @@ TEST_F(AdsControllerTest, DisablingRemovesTheBannerOnce) {
     EXPECT_EQ(log.Count("Destroying banner Ad"), 1);
 }
 
-TEST_F(AdsControllerTest, NewBannerReplacesTheOldOne) {
+TEST_F(AdmobAdsScriptTest, NewBannerReplacesTheOldOne) {
     AdmobAdsScript* ads = Load(1, 1);
     auto first = ads->banner();
     ads->LoadBannerAd();
@@ -172,7 +172,7 @@ TEST_F(AdsControllerTest, NewBannerReplacesTheOldOne) {
     EXPECT_EQ(log.Count("Loading banner Ad !!"), 2);
 }
 
-TEST_F(AdsControllerTest, RewardedNotReadyIsRefusedWithinTheCall) {
+TEST_F(AdmobAdsScriptTest, RewardedNotReadyIsRefusedWithinTheCall) {
     Counter events;
     AdmobAdsScript* ads = Load(1, 1);
     ads->ShowRewardedAd();
@@ -184,7 +184,7 @@ TEST_F(AdsControllerTest, RewardedNotReadyIsRefusedWithinTheCall) {
     EXPECT_EQ(events.played, 0);
 }
 
-TEST_F(AdsControllerTest, EarnedRewardIsAnnouncedAndEveryEventLogged) {
+TEST_F(AdmobAdsScriptTest, EarnedRewardIsAnnouncedAndEveryEventLogged) {
     Counter events;
     AdmobAdsScript* ads = Load(1, 1);
     ads->LoadRewardedAd();
@@ -204,7 +204,7 @@ TEST_F(AdsControllerTest, EarnedRewardIsAnnouncedAndEveryEventLogged) {
     EXPECT_EQ(events.failed, 1);
 }
 
-TEST_F(AdsControllerTest, RewardedLoadFailureAndShowFailureAreLogged) {
+TEST_F(AdmobAdsScriptTest, RewardedLoadFailureAndShowFailureAreLogged) {
     AdSettings s = QuickSettings();
     s.rewarded.fill = {false, true};
     s.rewarded.showError = "Display failed.";
@@ -224,7 +224,7 @@ TEST_F(AdsControllerTest, RewardedLoadFailureAndShowFailureAreLogged) {
     EXPECT_EQ(events.played + events.failed, 0);
 }
 
-TEST_F(AdsControllerTest, ResultsForAControllerThatIsGoneAreDropped) {
+TEST_F(AdmobAdsScriptTest, ResultsForAControllerThatIsGoneAreDropped) {
     Counter events;
     AdmobAdsScript* ads = Load(2, 2);
     ads->LoadRewardedAd();

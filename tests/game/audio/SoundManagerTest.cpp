@@ -40,7 +40,7 @@ std::vector<std::string> ClipNames(const SoundList& e) {
     return out;
 }
 
-struct SoundTest : ::testing::Test {
+struct SoundManagerTest : ::testing::Test {
     // A manager whose table has an entry for every sound type, each with one clip.
     SoundManager& MakeManager(const std::string& name = "Sounds") {
         SceneObject* go = world.CreateObject(name);
@@ -57,7 +57,7 @@ struct SoundTest : ::testing::Test {
     World world;
 };
 
-TEST_F(SoundTest, PlaysTheEntryAtEntryVolumeTimesCallVolumeThroughItsMixer) {
+TEST_F(SoundManagerTest, PlaysTheEntryAtEntryVolumeTimesCallVolumeThroughItsMixer) {
     SoundManager& m = MakeManager();
     auto sfx = std::make_shared<AudioMixerGroup>("SFX", 1.0f);
     m.soundTable()[9] = Entry("ShiftSound", 0.5f, {"shift"}, sfx);
@@ -77,7 +77,7 @@ TEST_F(SoundTest, PlaysTheEntryAtEntryVolumeTimesCallVolumeThroughItsMixer) {
     EXPECT_EQ(world.system<AudioSystem>().playingCount(), 2u);
 }
 
-TEST_F(SoundTest, APlaySoundComponentCanBeBoundInTheScene) {
+TEST_F(SoundManagerTest, APlaySoundComponentCanBeBoundInTheScene) {
     RegisterAudioTypes();
     MakeManager();
     auto* component = world.CreateObject("Switch")->AddComponent<PlaySoundComponent>();
@@ -87,7 +87,7 @@ TEST_F(SoundTest, APlaySoundComponentCanBeBoundInTheScene) {
     EXPECT_EQ(played()[0].clip, "SwitchSound.wav");
 }
 
-TEST_F(SoundTest, ChoosesEachClipOfAnEntryAtRandom) {
+TEST_F(SoundManagerTest, ChoosesEachClipOfAnEntryAtRandom) {
     SoundManager& m = MakeManager();
     m.soundTable()[2] = Entry("CashCollectSound", 1, {"a", "b", "c"});
     Random::Seed(7);
@@ -101,7 +101,7 @@ TEST_F(SoundTest, ChoosesEachClipOfAnEntryAtRandom) {
         EXPECT_GT(n, 60) << clip;
 }
 
-TEST_F(SoundTest, AnEntryWithoutClipsPlaysNothingAndSaysSo) {
+TEST_F(SoundManagerTest, AnEntryWithoutClipsPlaysNothingAndSaysSo) {
     SoundManager& m = MakeManager();
     m.soundTable()[4].sounds.clear();
     LogCapture log;
@@ -111,7 +111,7 @@ TEST_F(SoundTest, AnEntryWithoutClipsPlaysNothingAndSaysSo) {
     EXPECT_NE(log.lines()[0].text.find("CoughtSound"), std::string::npos);
 }
 
-TEST_F(SoundTest, TheFirstManagerStaysTheInstanceUntilItIsGone) {
+TEST_F(SoundManagerTest, TheFirstManagerStaysTheInstanceUntilItIsGone) {
     SoundManager& first = MakeManager("First");
     SoundManager& second = MakeManager("Second");
     EXPECT_EQ(SoundManager::instance.get(), &first);
@@ -126,7 +126,7 @@ TEST_F(SoundTest, TheFirstManagerStaysTheInstanceUntilItIsGone) {
     (void)second;
 }
 
-TEST_F(SoundTest, ResizeOfARightLengthTableOnlyNamesTheEntries) {
+TEST_F(SoundManagerTest, ResizeOfARightLengthTableOnlyNamesTheEntries) {
     SoundManager& m = MakeManager();
     m.soundTable()[3].name = "Old";
     m.soundTable()[3].volume = 0;
@@ -139,7 +139,7 @@ TEST_F(SoundTest, ResizeOfARightLengthTableOnlyNamesTheEntries) {
     EXPECT_FLOAT_EQ(m.soundTable()[5].volume, 0.3f);
 }
 
-TEST_F(SoundTest, ResizeAfterAnInsertedValueMovesClipsToTheirNames) {
+TEST_F(SoundManagerTest, ResizeAfterAnInsertedValueMovesClipsToTheirNames) {
     SoundManager& m = MakeManager();
     auto sfx = std::make_shared<AudioMixerGroup>("SFX");
     m.soundTable()[10].mixer = sfx;
@@ -169,7 +169,7 @@ TEST_F(SoundTest, ResizeAfterAnInsertedValueMovesClipsToTheirNames) {
 
 namespace {
 
-TEST_F(SoundTest, StateSoundsPlayWhenTheirStateIsEnteredAndLeft) {
+TEST_F(SoundManagerTest, StateSoundsPlayWhenTheirStateIsEnteredAndLeft) {
     MakeManager();
     auto c = std::make_shared<AnimatorController>();
     c->AddLayer("Base");

@@ -33,6 +33,12 @@ protected:
         return t;
     }
     Bullet* Get(Vector3 at = {}) { return pool->GetBullet(at, Quaternion::identity()); }
+    // A bullet fired from the origin along +z at `speed`, dealing `damage`.
+    Bullet* Fire(float speed, int damage) {
+        Bullet* b = Get({0, 0.5f, 0});
+        b->AddForce({0, 0, speed}, damage);
+        return b;
+    }
     static bool Flying(const Bullet* b) { return b->sceneObject().activeInScene(); }
     int Flying(const std::vector<Ref<Bullet>>& list) const {
         return static_cast<int>(
@@ -174,17 +180,7 @@ TEST_F(PoolTest, InstanceIsTheScenesPoolOrANewEmptyOne) {
     EXPECT_TRUE(made->BulletsPool.empty());
 }
 
-class FlightTest : public PoolTest {
-protected:
-    // A bullet fired from the origin along +z at `speed`, dealing `damage`.
-    Bullet* Fire(float speed, int damage) {
-        Bullet* b = Get({0, 0.5f, 0});
-        b->AddForce({0, 0, speed}, damage);
-        return b;
-    }
-};
-
-TEST_F(FlightTest, ABulletThatHitsNothingReturnsWhenItsLifetimeIsUp) {
+TEST_F(PoolTest, ABulletThatHitsNothingReturnsWhenItsLifetimeIsUp) {
     Bullet* b = Fire(1, 5);
     b->m_LifeTime = 1; // too late: the wait was made when the bullet was
     world.StepSeconds(1);
@@ -196,7 +192,7 @@ TEST_F(FlightTest, ABulletThatHitsNothingReturnsWhenItsLifetimeIsUp) {
     EXPECT_EQ(pool->BulletsPool.size(), 10u);
 }
 
-TEST_F(FlightTest, AnyCollisionReturnsTheBulletAndOnlyAGuardWithHealthTakesDamage) {
+TEST_F(PoolTest, AnyCollisionReturnsTheBulletAndOnlyAGuardWithHealthTakesDamage) {
     struct Case {
         const char* what;
         int layer;
@@ -228,7 +224,7 @@ TEST_F(FlightTest, AnyCollisionReturnsTheBulletAndOnlyAGuardWithHealthTakesDamag
     }
 }
 
-TEST_F(FlightTest, AReturnedBulletsOldLifetimeDoesNotCutShortItsNextFlight) {
+TEST_F(PoolTest, AReturnedBulletsOldLifetimeDoesNotCutShortItsNextFlight) {
     SceneObject* wall = world.CreateObject("wall");
     wall->transform().SetPosition({0, 0.5f, 2});
     wall->AddComponent<BoxCollider>();
@@ -245,7 +241,7 @@ TEST_F(FlightTest, AReturnedBulletsOldLifetimeDoesNotCutShortItsNextFlight) {
     EXPECT_FALSE(Flying(b));
 }
 
-TEST_F(FlightTest, AGunAndAThrowingWeaponFireFromTheirShootingPointWithScaledDamage) {
+TEST_F(PoolTest, AGunAndAThrowingWeaponFireFromTheirShootingPointWithScaledDamage) {
     SetMultiplier(1.5f);
     for (bool isGun : {true, false}) {
         SCOPED_TRACE(isGun ? "gun" : "throwing");

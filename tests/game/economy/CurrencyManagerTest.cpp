@@ -12,7 +12,7 @@
 
 namespace {
 
-struct CurrencyTest : ::testing::Test {
+struct CurrencyManagerTest : ::testing::Test {
     void SetUp() override {
         engine::Preferences::Bind(&store);
         CurrencyManager::OnTotalCoinsChanged.Subscribe(
@@ -27,7 +27,7 @@ struct CurrencyTest : ::testing::Test {
     char tag = 0;
 };
 
-TEST_F(CurrencyTest, AddAndSpendStoreTheTotalAndAnnounceTheAmount) {
+TEST_F(CurrencyManagerTest, AddAndSpendStoreTheTotalAndAnnounceTheAmount) {
     CurrencyManager::AddCoins(5);
     CurrencyManager::AddCoins(20);
     CurrencyManager::Purchase(15);
@@ -38,7 +38,7 @@ TEST_F(CurrencyTest, AddAndSpendStoreTheTotalAndAnnounceTheAmount) {
     EXPECT_EQ(events.back(), std::make_pair(0, true));
 }
 
-TEST_F(CurrencyTest, PurchaseWithExactlyEnoughSucceedsAndOneShortIsRefused) {
+TEST_F(CurrencyManagerTest, PurchaseWithExactlyEnoughSucceedsAndOneShortIsRefused) {
     StorageManager::SetTotalCoins(14);
     engine::LogCapture log;
     EXPECT_FALSE(CurrencyManager::CanPurchase(15));
@@ -54,7 +54,7 @@ TEST_F(CurrencyTest, PurchaseWithExactlyEnoughSucceedsAndOneShortIsRefused) {
     EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{15, false}}));
 }
 
-TEST_F(CurrencyTest, TotalNearTheIntLimitDoesNotWrapIntoDebt) {
+TEST_F(CurrencyManagerTest, TotalNearTheIntLimitDoesNotWrapIntoDebt) {
     StorageManager::SetTotalCoins(std::numeric_limits<int>::max() - 50);
     CurrencyManager::AddCoins(100);
     EXPECT_EQ(CurrencyManager::totalCoins(), std::numeric_limits<int>::max());

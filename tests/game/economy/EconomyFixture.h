@@ -61,7 +61,7 @@ inline json Entry(const std::string& type, const std::string& id, int attempts, 
 
 // A world with an in-memory preference store, the level flow and its player configuration:
 // move speed 3 to 6, shape-shift 2 to 4, weapon damage 1 to 2, a curve that returns its input.
-struct EconomyTest : ::testing::Test {
+struct EconomyFixture : ::testing::Test {
     void SetUp() override {
         engine::RegisterUiTypes();
         RegisterEconomyTypes();

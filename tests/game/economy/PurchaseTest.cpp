@@ -7,7 +7,9 @@ using namespace economy_test;
 
 namespace {
 
-TEST_F(EconomyTest, CostRisesByTheMultiplierRoundedHalfToEven) {
+using PurchaseTest = EconomyFixture;
+
+TEST_F(PurchaseTest, CostRisesByTheMultiplierRoundedHalfToEven) {
     struct Case {
         float multiplier;
         std::vector<int> costs;
@@ -32,7 +34,7 @@ TEST_F(EconomyTest, CostRisesByTheMultiplierRoundedHalfToEven) {
     }
 }
 
-TEST_F(EconomyTest, PurchaseWithOneCoinTooFewChangesNothingAndExactlyEnoughSucceeds) {
+TEST_F(PurchaseTest, PurchaseWithOneCoinTooFewChangesNothingAndExactlyEnoughSucceeds) {
     StorageManager::SetTotalCoins(9);
     Load(json::array({Entry("upgrd_CharacterMoveSpeed", "move", 3)}));
     UpgradePurchasingHandler* entry = EntryOf("move");
@@ -62,7 +64,7 @@ TEST_F(EconomyTest, PurchaseWithOneCoinTooFewChangesNothingAndExactlyEnoughSucce
     EXPECT_EQ(log.Count("upgrd_MoveSpeed purchased!"), 1);
 }
 
-TEST(CoinCounterFormat, ShortFormsWithOneDecimal) {
+TEST_F(PurchaseTest, CoinCounterFormatShortFormsWithOneDecimal) {
     struct Case {
         int amount;
         const char* text;
@@ -84,7 +86,7 @@ json Counter(bool animate) {
                                                                     {"Animate", animate}}})}}})}};
 }
 
-TEST_F(EconomyTest, CoinCounterShowsTheTotalAndPulsesOnlyWhenAnimated) {
+TEST_F(PurchaseTest, CoinCounterShowsTheTotalAndPulsesOnlyWhenAnimated) {
     for (bool animate : {false, true}) {
         StorageManager::SetTotalCoins(1500);
         Load(json::array({Counter(animate)}));
@@ -100,7 +102,7 @@ TEST_F(EconomyTest, CoinCounterShowsTheTotalAndPulsesOnlyWhenAnimated) {
     }
 }
 
-TEST_F(EconomyTest, HiddenCoinCounterStopsItsPulseWhereItIsAndStopsListening) {
+TEST_F(PurchaseTest, HiddenCoinCounterStopsItsPulseWhereItIsAndStopsListening) {
     StorageManager::SetTotalCoins(5);
     Load(json::array({Counter(true)}));
     world.Step();

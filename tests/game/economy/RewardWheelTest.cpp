@@ -5,7 +5,7 @@ using namespace economy_test;
 
 namespace {
 
-struct WheelTest : EconomyTest {
+struct RewardWheelTest : EconomyFixture {
     // Six segments 0-31, 31-62, ... paying 10, 20, ... 60.
     void LoadWheel(int segments = 6, bool active = true, bool withAngles = true) {
         json rewards = json::array();
@@ -39,7 +39,7 @@ struct WheelTest : EconomyTest {
     }
 };
 
-TEST_F(WheelTest, ArrowAngleSelectsTheFirstMatchingSegment) {
+TEST_F(RewardWheelTest, ArrowAngleSelectsTheFirstMatchingSegment) {
     LoadWheel();
     struct Case {
         float z;
@@ -52,7 +52,7 @@ TEST_F(WheelTest, ArrowAngleSelectsTheFirstMatchingSegment) {
     }
 }
 
-TEST_F(WheelTest, TwoQuickClicksPayOnceAndAnotherShowingPaysAgain) {
+TEST_F(RewardWheelTest, TwoQuickClicksPayOnceAndAnotherShowingPaysAgain) {
     LoadWheel();
     world.Step(); // start: the claim button gets its listener
     world.StepSeconds(0.3f);
@@ -78,7 +78,7 @@ TEST_F(WheelTest, TwoQuickClicksPayOnceAndAnotherShowingPaysAgain) {
     EXPECT_EQ(events.lines.size(), 2u);
 }
 
-TEST_F(WheelTest, ArrowSwingsToHalfTurnAndBack) {
+TEST_F(RewardWheelTest, ArrowSwingsToHalfTurnAndBack) {
     LoadWheel(6, false);
     engine::LogCapture log;
     Obj("Wheel")->SetActive(true);
@@ -90,7 +90,7 @@ TEST_F(WheelTest, ArrowSwingsToHalfTurnAndBack) {
     EXPECT_TRUE(z < 2 || z > 358) << z;
 }
 
-TEST_F(WheelTest, SegmentTableAndLabelsFollowTheNumberOfSegments) {
+TEST_F(RewardWheelTest, SegmentTableAndLabelsFollowTheNumberOfSegments) {
     struct Case {
         int n;
         std::vector<int> from, to, label;

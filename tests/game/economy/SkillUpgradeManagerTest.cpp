@@ -8,7 +8,7 @@ using namespace economy_test;
 
 namespace {
 
-struct PanelTest : EconomyTest {
+struct SkillUpgradeManagerTest : EconomyFixture {
     // The manager with its skip button and the panel holding the given entries (or beside it).
     void LoadPanel(const json& entries, bool inside = true) {
         json refs = json::array();
@@ -62,7 +62,7 @@ json Open(const char* type, const char* id) {
     return Entry(type, id, 3);
 }
 
-TEST_F(PanelTest, ThreeOpenEntriesShowExactlyTwoDrawnAtRandom) {
+TEST_F(SkillUpgradeManagerTest, ThreeOpenEntriesShowExactlyTwoDrawnAtRandom) {
     std::vector<std::string> ids = {"move", "shift", "power"};
     std::set<std::string> hidden;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
@@ -82,7 +82,7 @@ TEST_F(PanelTest, ThreeOpenEntriesShowExactlyTwoDrawnAtRandom) {
     EXPECT_GT(hidden.size(), 1u) << "the draw varies with the random seed";
 }
 
-TEST_F(PanelTest, TwoOpenEntriesAreBothShown) {
+TEST_F(SkillUpgradeManagerTest, TwoOpenEntriesAreBothShown) {
     LoadPanel(
         json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(3);
@@ -92,14 +92,14 @@ TEST_F(PanelTest, TwoOpenEntriesAreBothShown) {
     EXPECT_EQ(Listed(), 2u);
 }
 
-TEST_F(PanelTest, OneOpenEntryIsShownAlone) {
+TEST_F(SkillUpgradeManagerTest, OneOpenEntryIsShownAlone) {
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);
     EXPECT_TRUE(Obj("Upgrade Panel")->activeFlag());
     EXPECT_TRUE(Shown("shift"));
 }
 
-TEST_F(PanelTest, EveryEntryFinishedClosesThePanel) {
+TEST_F(SkillUpgradeManagerTest, EveryEntryFinishedClosesThePanel) {
     StorageManager::SetUpgradeLevel(upgrd_MoveSpeed, 3);
     StorageManager::SetUpgradeLevel(upgrd_ShapeshiftDuration, 3);
     StorageManager::SetUpgradePhase(upgrd_WeaponDammageMultiplyer, 3);
@@ -119,7 +119,7 @@ TEST_F(PanelTest, EveryEntryFinishedClosesThePanel) {
         EXPECT_FALSE(Obj(id)->activeFlag()) << id;
 }
 
-TEST_F(PanelTest, FirstDrawnFinishedAndSecondOpenShowsNothing) {
+TEST_F(SkillUpgradeManagerTest, FirstDrawnFinishedAndSecondOpenShowsNothing) {
     StorageManager::SetUpgradeLevel(upgrd_MoveSpeed, 3);
     LoadPanel(
         json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
@@ -129,7 +129,7 @@ TEST_F(PanelTest, FirstDrawnFinishedAndSecondOpenShowsNothing) {
     EXPECT_EQ(Listed(), 1u);
 }
 
-TEST_F(PanelTest, FirstDrawnOpenAndSecondFinishedShowsTheOpenOne) {
+TEST_F(SkillUpgradeManagerTest, FirstDrawnOpenAndSecondFinishedShowsTheOpenOne) {
     StorageManager::SetUpgradeLevel(upgrd_MoveSpeed, 3);
     LoadPanel(
         json::array({Open("upgrd_CharacterMoveSpeed", "move"), Open("upgrd_ShapeShiftDuration", "shift")}));
@@ -140,7 +140,7 @@ TEST_F(PanelTest, FirstDrawnOpenAndSecondFinishedShowsTheOpenOne) {
     EXPECT_EQ(Listed(), 1u);
 }
 
-TEST_F(PanelTest, BuyingTheLastLevelOfTheOnlyShownEntryClosesThePanel) {
+TEST_F(SkillUpgradeManagerTest, BuyingTheLastLevelOfTheOnlyShownEntryClosesThePanel) {
     StorageManager::SetUpgradeLevel(upgrd_ShapeshiftDuration, 2);
     StorageManager::SetTotalCoins(100);
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
@@ -153,7 +153,7 @@ TEST_F(PanelTest, BuyingTheLastLevelOfTheOnlyShownEntryClosesThePanel) {
     EXPECT_EQ(Listed(), 0u);
 }
 
-TEST_F(PanelTest, ChanceZeroNeverOpensAndSkipOrGameStartCloses) {
+TEST_F(SkillUpgradeManagerTest, ChanceZeroNeverOpensAndSkipOrGameStartCloses) {
     config->skillUpgradeData.UpgradePanalShowChance = 0;
     LoadPanel(json::array({Open("upgrd_ShapeShiftDuration", "shift")}));
     StartWithSeed(1);
@@ -174,7 +174,7 @@ TEST_F(PanelTest, ChanceZeroNeverOpensAndSkipOrGameStartCloses) {
     EXPECT_TRUE(Obj("shift")->activeFlag()) << "entries keep their own flags";
 }
 
-TEST_F(PanelTest, SetRefsGathersTheEntriesAndThePanel) {
+TEST_F(SkillUpgradeManagerTest, SetRefsGathersTheEntriesAndThePanel) {
     json manager = {
         {"name", "Upgrades"},
         {"active", false},

@@ -5,7 +5,9 @@ using namespace economy_test;
 
 namespace {
 
-TEST_F(EconomyTest, PopupShrinksForItsDurationBeforeHidingAndShowsAtOnceWithoutAnimation) {
+using UIPopupWindowTest = EconomyFixture;
+
+TEST_F(UIPopupWindowTest, PopupShrinksForItsDurationBeforeHidingAndShowsAtOnceWithoutAnimation) {
     Load(json::array(
         {{{"name", "Popup"},
           {"components",
@@ -35,7 +37,7 @@ TEST_F(EconomyTest, PopupShrinksForItsDurationBeforeHidingAndShowsAtOnceWithoutA
     EXPECT_EQ(t.localScale(), engine::Vector3::one());
 }
 
-TEST_F(EconomyTest, PopupShownAgainDuringItsHideStaysShown) {
+TEST_F(UIPopupWindowTest, PopupShownAgainDuringItsHideStaysShown) {
     Load(json::array({{{"name", "Popup"}, {"components", json::array({{{"type", "UIPopupWindow"}}})}}}));
     auto* popup = Get<UIPopupWindow>("Popup");
     popup->Hide();

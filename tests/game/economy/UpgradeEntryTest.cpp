@@ -25,9 +25,9 @@ json Weapon(int attempts) {
     return w;
 }
 
-struct EntryTest : EconomyTest {
+struct UpgradeEntryTest : EconomyFixture {
     void SetUp() override {
-        EconomyTest::SetUp();
+        EconomyFixture::SetUp();
         engine::TypeRegistry::instance().Add<CountingWeaponPower>("CountingWeaponPower");
         StorageManager::SetTotalCoins(100000);
     }
@@ -42,7 +42,7 @@ struct EntryTest : EconomyTest {
     }
 };
 
-TEST_F(EntryTest, FreshEntryShowsLevelZeroAnEmptyFillAndAUsableButton) {
+TEST_F(UpgradeEntryTest, FreshEntryShowsLevelZeroAnEmptyFillAndAUsableButton) {
     StorageManager::SetTotalCoins(0);
     Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 4)}));
     EXPECT_EQ(TextOf("shift_level"), "Level 0");
@@ -53,7 +53,7 @@ TEST_F(EntryTest, FreshEntryShowsLevelZeroAnEmptyFillAndAUsableButton) {
     EXPECT_TRUE(Usable("shift"));
 }
 
-TEST_F(EntryTest, PurchasesFollowTheCurveAndTheLastOneClosesTheEntryAfterTheFill) {
+TEST_F(UpgradeEntryTest, PurchasesFollowTheCurveAndTheLastOneClosesTheEntryAfterTheFill) {
     Load(json::array({Entry("upgrd_CharacterMoveSpeed", "move", 5)}));
     UpgradePurchasingHandler* entry = EntryOf("move");
     engine::LogCapture log;
@@ -89,7 +89,7 @@ TEST_F(EntryTest, PurchasesFollowTheCurveAndTheLastOneClosesTheEntryAfterTheFill
     EXPECT_EQ(StorageManager::GetUpgradePhase(upgrd_MoveSpeed), 0);
 }
 
-TEST_F(EntryTest, FinishedEntryClosesDuringItsActivationAndListensToNothing) {
+TEST_F(UpgradeEntryTest, FinishedEntryClosesDuringItsActivationAndListensToNothing) {
     StorageManager::SetUpgradeLevel(upgrd_ShapeshiftDuration, 2);
     EventLog events;
     Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 2)}));
@@ -103,7 +103,7 @@ TEST_F(EntryTest, FinishedEntryClosesDuringItsActivationAndListensToNothing) {
     EXPECT_EQ(events.lines.size(), 3u);
 }
 
-TEST_F(EntryTest, WeaponPowerOpensTheNextPhaseWithItsWeapon) {
+TEST_F(UpgradeEntryTest, WeaponPowerOpensTheNextPhaseWithItsWeapon) {
     Load(json::array({Weapon(2)}));
     auto* entry = static_cast<CountingWeaponPower*>(EntryOf("power"));
     EXPECT_EQ(Shown(), std::vector<std::string>{"w0"});
@@ -127,7 +127,7 @@ TEST_F(EntryTest, WeaponPowerOpensTheNextPhaseWithItsWeapon) {
     EXPECT_TRUE(Obj("power")->activeFlag());
 }
 
-TEST_F(EntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
+TEST_F(UpgradeEntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
     StorageManager::SetUpgradePhase(upgrd_WeaponDammageMultiplyer, 3);
     StorageManager::SetUpgradeLevel(upgrd_WeaponDammageMultiplyer, 1);
     Load(json::array({Weapon(2)}));
@@ -141,7 +141,7 @@ TEST_F(EntryTest, WeaponPowerShowsTheStoredPhaseAndClosesAfterTheLast) {
     EXPECT_EQ(StorageManager::GetUpgradePhase(upgrd_WeaponDammageMultiplyer), 3);
 }
 
-TEST_F(EntryTest, TheTwoMoveSpeedEntriesSellOneSkill) {
+TEST_F(UpgradeEntryTest, TheTwoMoveSpeedEntriesSellOneSkill) {
     Load(json::array(
         {Entry("upgrd_CharacterMoveSpeed", "walk", 2), Entry("upgrd_MoveSpeedOnShapeShift", "shifted", 2)}));
     EntryOf("walk")->Purchase();
@@ -164,7 +164,7 @@ TEST_F(EntryTest, TheTwoMoveSpeedEntriesSellOneSkill) {
     EXPECT_FALSE(Obj("walk")->activeFlag());
 }
 
-TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
+TEST_F(UpgradeEntryTest, FillStillCompletesAfterTheEntryIsHidden) {
     Load(json::array({Entry("upgrd_ShapeShiftDuration", "shift", 1), Weapon(1)}));
     EventLog events;
     EntryOf("shift")->Purchase();
@@ -179,7 +179,7 @@ TEST_F(EntryTest, FillStillCompletesAfterTheEntryIsHidden) {
     EXPECT_FALSE(Obj("power")->activeFlag());
 }
 
-TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
+TEST_F(UpgradeEntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
     engine::LogCapture log;
     // Left out of the file (a 0 written in it is refused at load).
     json entry = Entry("upgrd_ShapeShiftDuration", "shift", 3);
@@ -196,7 +196,7 @@ TEST_F(EntryTest, MissingAttemptCountIsReportedAndCountsAsOne) {
     EXPECT_FALSE(Obj("shift")->activeFlag());
 }
 
-TEST_F(EntryTest, SetRefsFindsTheWidgetsByName) {
+TEST_F(UpgradeEntryTest, SetRefsFindsTheWidgetsByName) {
     json bare = Entry("upgrd_ShapeShiftDuration", "shift", 3);
     for (const char* f : {"PurchaseButton", "costText", "UpgradeNameText", "UpgradablevalueText",
                           "CurrentSkillLevelText", "FillCircle"})

@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-struct HubTest : ::testing::Test {
+struct EventManagerTest : ::testing::Test {
     void SetUp() override {
         TypeRegistry::instance().Add<EventManager>("EventManager").Order(-1000);
         TypeRegistry::instance().Add<UIManager>("UIManager").Order(-1000);
@@ -25,7 +25,7 @@ struct HubTest : ::testing::Test {
     World world;
 };
 
-TEST_F(HubTest, OneHubSurvivesReloadsAndTheCopyNeverRegisters) {
+TEST_F(EventManagerTest, OneHubSurvivesReloadsAndTheCopyNeverRegisters) {
     ASSERT_TRUE(world.LoadSceneNow(0));
     EventManager* first = Managers::EventManager.get();
     ASSERT_NE(first, nullptr);
@@ -40,7 +40,7 @@ TEST_F(HubTest, OneHubSurvivesReloadsAndTheCopyNeverRegisters) {
     EXPECT_EQ(EventManager::Instance(), first);
 }
 
-TEST_F(HubTest, InstanceFindsOrMakesTheHub) {
+TEST_F(EventManagerTest, InstanceFindsOrMakesTheHub) {
     EventManager* made = EventManager::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->sceneObject().name(), "EventManager");
@@ -48,7 +48,7 @@ TEST_F(HubTest, InstanceFindsOrMakesTheHub) {
     EXPECT_EQ(EventManager::Instance(), made);
 }
 
-TEST_F(HubTest, ListsStartWithTheirDoNothingSubscriber) {
+TEST_F(EventManagerTest, ListsStartWithTheirDoNothingSubscriber) {
     auto* hub = world.CreateObject("h")->AddComponent<EventManager>();
     EXPECT_EQ(hub->OnMoneyCollected.count(), 1u);
     EXPECT_EQ(hub->OnAllPointsHacked.count(), 1u);
@@ -60,7 +60,7 @@ TEST_F(HubTest, ListsStartWithTheirDoNothingSubscriber) {
     EventManager::OnPlayerDetected.Raise();
 }
 
-TEST_F(HubTest, SingletonDetachesFromItsParent) {
+TEST_F(EventManagerTest, SingletonDetachesFromItsParent) {
     auto* parent = world.CreateObject("parent");
     auto* child = world.CreateObject("ui", parent);
     child->AddComponent<UIManager>();

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 // A level scene as authored: a hub, the level flow with its screens and three level objects.
-struct LevelFlowTest : ::testing::Test {
+struct GameManagerTest : ::testing::Test {
     void SetUp() override {
         RegisterFlowTypes();
         dir = std::filesystem::temp_directory_path() / ("decoy-flow-" + std::to_string(::getpid()));
@@ -92,7 +92,7 @@ struct LevelFlowTest : ::testing::Test {
     int loads = 0;
 };
 
-TEST_F(LevelFlowTest, FreshStoreShowsLevelZeroAndPlaysTheFirstEntry) {
+TEST_F(GameManagerTest, FreshStoreShowsLevelZeroAndPlaysTheFirstEntry) {
     world.Step();
     EXPECT_EQ(LevelText(), "Level 0");
     EXPECT_TRUE(Level(0)->activeFlag());
@@ -101,7 +101,7 @@ TEST_F(LevelFlowTest, FreshStoreShowsLevelZeroAndPlaysTheFirstEntry) {
     EXPECT_FALSE(world.FindIncludingInactive("Complete")->activeFlag());
 }
 
-TEST_F(LevelFlowTest, LoopedLevelIndexWrapsOverTheList) {
+TEST_F(GameManagerTest, LoopedLevelIndexWrapsOverTheList) {
     struct Case {
         int stored, index;
     };
@@ -118,7 +118,7 @@ TEST_F(LevelFlowTest, LoopedLevelIndexWrapsOverTheList) {
     EXPECT_EQ(LevelText(), "Level 3"); // the stored number itself
 }
 
-TEST_F(LevelFlowTest, StartTappedTwiceStartsOnce) {
+TEST_F(GameManagerTest, StartTappedTwiceStartsOnce) {
     int started = 0;
     struct Counter {
         int* n;
@@ -135,7 +135,7 @@ TEST_F(LevelFlowTest, StartTappedTwiceStartsOnce) {
     EXPECT_FALSE(world.FindIncludingInactive("Start")->activeFlag());
 }
 
-TEST_F(LevelFlowTest, FirstEndWinsAndItsScreenShowsAfterTheDelay) {
+TEST_F(GameManagerTest, FirstEndWinsAndItsScreenShowsAfterTheDelay) {
     int completes = 0, fails = 0;
     struct Counter {
         int* n;
@@ -162,7 +162,7 @@ TEST_F(LevelFlowTest, FirstEndWinsAndItsScreenShowsAfterTheDelay) {
     EXPECT_FALSE(world.FindIncludingInactive("Failed")->activeFlag());
 }
 
-TEST_F(LevelFlowTest, NextPressedTwiceStoresOnceAndReloadsAfterOneAndAHalfSeconds) {
+TEST_F(GameManagerTest, NextPressedTwiceStoresOnceAndReloadsAfterOneAndAHalfSeconds) {
     world.Step();
     gm->LevelStart();
     gm->LevelComplete();
@@ -180,7 +180,7 @@ TEST_F(LevelFlowTest, NextPressedTwiceStoresOnceAndReloadsAfterOneAndAHalfSecond
     EXPECT_TRUE(Level(1)->activeFlag());
 }
 
-TEST_F(LevelFlowTest, RetryReloadsAtOnceWithTheNumberUnchanged) {
+TEST_F(GameManagerTest, RetryReloadsAtOnceWithTheNumberUnchanged) {
     store.SetInt("CurrentLevel", 2);
     world.Step();
     gm->LevelStart();
@@ -195,7 +195,7 @@ TEST_F(LevelFlowTest, RetryReloadsAtOnceWithTheNumberUnchanged) {
     EXPECT_TRUE(Level(2)->activeFlag());
 }
 
-TEST_F(LevelFlowTest, CreationLogsTheHubFlagAndLeavingSavesThePlayerValues) {
+TEST_F(GameManagerTest, CreationLogsTheHubFlagAndLeavingSavesThePlayerValues) {
     LogCapture log;
     world.LoadScene(0);
     world.Step();

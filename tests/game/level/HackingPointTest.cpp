@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-struct HackingTest : LevelFixture {
+struct HackingPointTest : LevelFixture {
     BoxCollider* playerCollider = nullptr;
 
     int allHacked = 0;
@@ -39,7 +39,7 @@ struct HackingTest : LevelFixture {
     }
 };
 
-TEST_F(HackingTest, PointsMustBeHackedWithinEachOthersCountdown) {
+TEST_F(HackingPointTest, PointsMustBeHackedWithinEachOthersCountdown) {
     HackingPoint* a = Point("A");
     HackingPoint* b = Point("B");
     world.Step();
@@ -70,7 +70,7 @@ TEST_F(HackingTest, PointsMustBeHackedWithinEachOthersCountdown) {
     EXPECT_EQ(world.routines().running(), 0u);
 }
 
-TEST_F(HackingTest, UnhackEndsTheCountdownSoAReHackGetsAFullOne) {
+TEST_F(HackingPointTest, UnhackEndsTheCountdownSoAReHackGetsAFullOne) {
     HackingPoint* a = Point("A");
     Point("B"); // keeps a single hack from opening everything
     world.Step();
@@ -89,7 +89,7 @@ TEST_F(HackingTest, UnhackEndsTheCountdownSoAReHackGetsAFullOne) {
     EXPECT_EQ(world.routines().running(), 0u);
 }
 
-TEST_F(HackingTest, DeactivatingOnePointEmptiesTheList) {
+TEST_F(HackingPointTest, DeactivatingOnePointEmptiesTheList) {
     HackingPoint* a = Point("A");
     HackingPoint* b = Point("B");
     world.Step();
@@ -105,7 +105,7 @@ TEST_F(HackingTest, DeactivatingOnePointEmptiesTheList) {
     EXPECT_EQ(allHacked, 1);
 }
 
-TEST_F(HackingTest, GuideSitsOverThePointOrOnTheEllipse) {
+TEST_F(HackingPointTest, GuideSitsOverThePointOrOnTheEllipse) {
     HackingPoint* p = Point("P");
     p->xScreenOffset = 0.3f;
     world.Step();
@@ -137,7 +137,7 @@ TEST_F(HackingTest, GuideSitsOverThePointOrOnTheEllipse) {
     }
 }
 
-TEST_F(HackingTest, SinglePointFinishesOnFirstTouchWithoutAGuideCanvas) {
+TEST_F(HackingPointTest, SinglePointFinishesOnFirstTouchWithoutAGuideCanvas) {
     Destroy(guide);
     world.Step();
     HackingPoint* p = Point("P");

@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-TEST(LevelTypes, EveryBehaviourIsMadeByItsNameAndTheAlarmCanBeBound) {
+TEST(RegisterTest, EveryBehaviourIsMadeByItsNameAndTheAlarmCanBeBound) {
     RegisterLevelTypes();
     const char* names[] = {"Enemy",
                            "Alarm",

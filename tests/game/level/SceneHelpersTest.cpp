@@ -11,12 +11,12 @@ using namespace engine;
 
 namespace {
 
-struct SceneHelpers : ::testing::Test {
+struct SceneHelpersTest : ::testing::Test {
     engine::World world;
-    SceneHelpers() { world.SetFrameTime(1.0f / 60.0f); }
+    SceneHelpersTest() { world.SetFrameTime(1.0f / 60.0f); }
 };
 
-TEST_F(SceneHelpers, FindDeepChildPrefersTheDirectChildAndSearchesChildByChild) {
+TEST_F(SceneHelpersTest, FindDeepChildPrefersTheDirectChildAndSearchesChildByChild) {
     SceneObject* root = world.CreateObject("root");
     SceneObject* first = world.CreateObject("first", root);
     SceneObject* deepTarget = world.CreateObject("target", first);
@@ -30,7 +30,7 @@ TEST_F(SceneHelpers, FindDeepChildPrefersTheDirectChildAndSearchesChildByChild) 
     EXPECT_EQ(TransformExtensions::FindDeepChild(root->transform(), "absent"), nullptr);
 }
 
-TEST_F(SceneHelpers, DisableMeshFlagIsInverted) {
+TEST_F(SceneHelpersTest, DisableMeshFlagIsInverted) {
     struct Case {
         bool DisableChildMeshes;
         bool childHidden;
@@ -51,7 +51,7 @@ TEST_F(SceneHelpers, DisableMeshFlagIsInverted) {
     }
 }
 
-TEST_F(SceneHelpers, FaceCameraWithoutFollowOnlyTurns) {
+TEST_F(SceneHelpersTest, FaceCameraWithoutFollowOnlyTurns) {
     SceneObject* cam = world.CreateObject("Camera");
     cam->AddComponent<Camera>();
     cam->transform().SetEulerAngles({0, 90, 0});
@@ -63,7 +63,7 @@ TEST_F(SceneHelpers, FaceCameraWithoutFollowOnlyTurns) {
     EXPECT_NEAR(board->transform().forward().x, 1, 1e-4);
 }
 
-TEST_F(SceneHelpers, HandSqueezesWhilePressedAndRecovers) {
+TEST_F(SceneHelpersTest, HandSqueezesWhilePressedAndRecovers) {
     SceneObject* hand = world.CreateObject("Hand");
     auto* canvas = world.CreateObject("HandCanvas")->AddComponent<HandCanvas>();
     canvas->includeHand = true;

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(MinMaxValue, SetClampsAndReadResetsOutOfRangeToMinimum) {
+TEST(PlayerValuesTest, MinMaxValueSetClampsAndReadResetsOutOfRangeToMinimum) {
     struct Case {
         float min, max, set, expected;
     };
@@ -20,27 +20,14 @@ TEST(MinMaxValue, SetClampsAndReadResetsOutOfRangeToMinimum) {
 }
 
 // Sets the authored bounds the way the asset loader does, through the field list.
-struct BoundsWriter : engine::FieldVisitor {
+struct BoundsWriter : engine::PartialFieldVisitor {
+    using PartialFieldVisitor::Visit;
     float min, max;
     BoundsWriter(float lo, float hi) : min(lo), max(hi) {}
     void Visit(std::string_view name, float& v) override { v = name == "minValue" ? min : max; }
-    void Visit(std::string_view, bool&) override {}
-    void Visit(std::string_view, int&) override {}
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, engine::Vector2&) override {}
-    void Visit(std::string_view, engine::Vector3&) override {}
-    void Visit(std::string_view, engine::Quaternion&) override {}
-    void Visit(std::string_view, engine::Color&) override {}
-    void Visit(std::string_view, engine::Curve&) override {}
-    void Visit(std::string_view, engine::RefBase&) override {}
-    void Visit(std::string_view, engine::AssetRefBase&) override {}
-    void Visit(std::string_view, engine::CallbackList&) override {}
-    void VisitEnum(std::string_view, int&, std::span<const std::string_view>) override {}
-    void VisitList(std::string_view, engine::ListAccess&) override {}
-    void VisitRecord(std::string_view, engine::RecordAccess&) override {}
 };
 
-TEST(MinMaxValue, CacheAboveLoweredBoundReadsAsMinimum) {
+TEST(PlayerValuesTest, MinMaxValueCacheAboveLoweredBoundReadsAsMinimum) {
     MinMaxValue v(3, 10);
     v.SetValue(5);
     BoundsWriter lowered(3, 4);
@@ -51,7 +38,7 @@ TEST(MinMaxValue, CacheAboveLoweredBoundReadsAsMinimum) {
     EXPECT_EQ(v.Value(), 3); // the read reset the cache itself
 }
 
-TEST(PlayerSkillUpgradeData, BlendsBetweenBoundsByClampedCurveAndLogsOnce) {
+TEST(PlayerValuesTest, SkillUpgradeDataBlendsBetweenBoundsByClampedCurveAndLogsOnce) {
     struct Case {
         float curveValue, expected;
         const char* line;

@@ -27,7 +27,7 @@ struct LevelSetup {
     bool clip = false;
 };
 
-class TutorialTest : public ::testing::Test {
+class TutorialManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::remove_all(dir);
@@ -104,7 +104,7 @@ protected:
     std::map<int, int> loads;
 };
 
-TEST_F(TutorialTest, NothingLeftToPlayLoadsTheNextSceneAtOnce) {
+TEST_F(TutorialManagerTest, NothingLeftToPlayLoadsTheNextSceneAtOnce) {
     struct Case {
         const char* name;
         std::vector<LevelSetup> levels;
@@ -128,7 +128,7 @@ TEST_F(TutorialTest, NothingLeftToPlayLoadsTheNextSceneAtOnce) {
     }
 }
 
-TEST_F(TutorialTest, ShowsTheFirstIncompleteLevelWithItsTextAndRequirements) {
+TEST_F(TutorialManagerTest, ShowsTheFirstIncompleteLevelWithItsTextAndRequirements) {
     levels = {{"Move"}, {"Hide", true, true, false, true}, {"Hack", false, false, false, false, true}};
     store->SetInt("Move_isComplete", 1);
     store->SetInt("Hide_isComplete", 2); // only exactly 1 is complete
@@ -145,7 +145,7 @@ TEST_F(TutorialTest, ShowsTheFirstIncompleteLevelWithItsTextAndRequirements) {
     EXPECT_FALSE(m->videoPlayer->isPlaying()) << "a level without a clip plays no video";
 }
 
-TEST_F(TutorialTest, ClipLoopsAndTheSkipButtonAppearsAfterItsFirstEnd) {
+TEST_F(TutorialManagerTest, ClipLoopsAndTheSkipButtonAppearsAfterItsFirstEnd) {
     levels = {{"Move", false, false, false, false, false, true}};
     TutorialManager* m = Start();
     world.system<MediaSystem>();
@@ -161,7 +161,7 @@ TEST_F(TutorialTest, ClipLoopsAndTheSkipButtonAppearsAfterItsFirstEnd) {
     EXPECT_TRUE(m->videoPlayer->isPlaying());
 }
 
-TEST_F(TutorialTest, LevelWithoutRequirementsSucceedsOnFirstArrivalAndTheNextOneFollows) {
+TEST_F(TutorialManagerTest, LevelWithoutRequirementsSucceedsOnFirstArrivalAndTheNextOneFollows) {
     levels = {{"Move"}, {"Hide", true}};
     Start();
     Arrive();
@@ -176,7 +176,7 @@ TEST_F(TutorialTest, LevelWithoutRequirementsSucceedsOnFirstArrivalAndTheNextOne
     EXPECT_EQ(manager()->CurrentIncompleteLevel->Level->name(), "Hide");
 }
 
-TEST_F(TutorialTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
+TEST_F(TutorialManagerTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
     using Setup = std::function<void(World&, ShapeShifter*)>;
     auto plates = [](const std::vector<std::pair<bool, bool>>& pressedActive) {
         return [pressedActive](World& w, ShapeShifter*) {
@@ -246,7 +246,7 @@ TEST_F(TutorialTest, EachRequirementIsJudgedAtTheMomentOfArrival) {
     }
 }
 
-TEST_F(TutorialTest, WithoutAPlayerThePlayersRequirementsAreNotMet) {
+TEST_F(TutorialManagerTest, WithoutAPlayerThePlayersRequirementsAreNotMet) {
     withPlayer = false;
     levels = {{"L", true, true}};
     Start();
@@ -254,7 +254,7 @@ TEST_F(TutorialTest, WithoutAPlayerThePlayersRequirementsAreNotMet) {
     EXPECT_EQ(OnDisk("L"), 0);
 }
 
-TEST_F(TutorialTest, EndsThatDoNotReloadAccumulateEvaluations) {
+TEST_F(TutorialManagerTest, EndsThatDoNotReloadAccumulateEvaluations) {
     levels = {{"L", true, true}};
     TutorialManager* m = Start();
     player->isShapeShifted = true;
@@ -269,7 +269,7 @@ TEST_F(TutorialTest, EndsThatDoNotReloadAccumulateEvaluations) {
     EXPECT_FALSE(world.sceneLoadPending());
 }
 
-TEST_F(TutorialTest, AnInactiveManagerDoesNotJudge) {
+TEST_F(TutorialManagerTest, AnInactiveManagerDoesNotJudge) {
     levels = {{"L"}};
     TutorialManager* m = Start();
     m->sceneObject().SetActive(false);
@@ -278,7 +278,7 @@ TEST_F(TutorialTest, AnInactiveManagerDoesNotJudge) {
     EXPECT_FALSE(world.sceneLoadPending());
 }
 
-TEST_F(TutorialTest, LevelEntryWithoutAnObjectIsReportedAndSkipped) {
+TEST_F(TutorialManagerTest, LevelEntryWithoutAnObjectIsReportedAndSkipped) {
     scene = [](World& w) {
         auto* m = w.FindFirst<TutorialManager>();
         m->tutorialLevels.insert(m->tutorialLevels.begin(), TutorialLevel{});
