@@ -58,13 +58,6 @@ struct TypeInfo {
     // of these types, an active object of each of these names.
     std::vector<std::string> sceneComponents;
     std::vector<std::string> sceneObjects;
-    // Reachability: what the player must be able to walk to from the start ("": the object
-    // itself, or a reference field whose objects count), what is open in play though it stands
-    // in the way now (the same forms; an animator field counts as its object), and the
-    // reference lists of level objects that are played one at a time.
-    std::vector<std::string> reachable;
-    std::vector<std::string> opensInPlay;
-    std::vector<std::string> levelLists;
 };
 
 template <class T> class TypeBuilder;
@@ -118,18 +111,6 @@ public:
     }
     TypeBuilder& FindsObjectNamed(const char* name) {
         info_.sceneObjects.emplace_back(name);
-        return *this;
-    }
-    TypeBuilder& MustBeReachable(const char* field = "") {
-        info_.reachable.emplace_back(field);
-        return *this;
-    }
-    TypeBuilder& OpensInPlay(const char* field = "") {
-        info_.opensInPlay.emplace_back(field);
-        return *this;
-    }
-    TypeBuilder& PlaysLevels(const char* list) {
-        info_.levelLists.emplace_back(list);
         return *this;
     }
     TypeBuilder& Drives(AnimatorUse use) {

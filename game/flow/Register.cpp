@@ -1,4 +1,6 @@
 #include "game/flow/Register.h"
+
+#include "game/LevelRules.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteScreen.h"
@@ -13,7 +15,6 @@ void RegisterFlowTypes() {
     r.Add<UIManager>("UIManager").Order(-1000);
     r.Add<GameManager>("GameManager")
         .Requires({"playerConfig"})
-        .PlaysLevels("levels[]")
         // The tutorial scene's flow only holds the player configuration: its levels end elsewhere.
         .RequiresWhen("!scene:TutorialManager",
                       {"levelCompletePanel", "levelFailedPanel", "levelText", "TapToStartButton"})
@@ -25,6 +26,7 @@ void RegisterFlowTypes() {
         .Method("NextButton", &GameManager::NextButton)
         .Method("RestartGame", &GameManager::RestartGame)
         .Method("LoadScene", &GameManager::LoadScene);
+    LevelRules::For("GameManager").PlaysLevels("levels[]");
     r.Add<LevelCompleteScreen>("LevelCompleteScreen");
     r.Add<LevelFailedScreen>("LevelFailedScreen");
     r.Add<StorageManager>("StorageManager");

@@ -1,5 +1,6 @@
 #include "game/level/Register.h"
 
+#include "game/LevelRules.h"
 #include "game/level/Alarm.h"
 #include "game/level/AlarmDisableTimer.h"
 #include "game/level/CCTVCam.h"
@@ -22,7 +23,6 @@
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::instance();
     r.Add<Enemy>("Enemy")
-        .MustBeReachable("Waypoints[]")
         .Drives({"m_Animator",
                  {"Closing@0", "Hit Reaction@1", "Fall back Death@0"},
                  {"MoveValue:float", "IsMoving:bool"}})
@@ -39,22 +39,18 @@ void RegisterLevelTypes() {
         .Method("UpdateTimer", &AlarmDisableTimer::UpdateTimer);
     r.Add<CCTVCam>("CCTVCam");
     r.Add<Laser>("Laser");
-    r.Add<Coin>("Coin").MustBeReachable();
+    r.Add<Coin>("Coin");
     // The collection must hear every coin's start announcement.
     r.Add<MoneyCollection>("MoneyCollection").Order(-100);
     r.Add<Collectable>("Collectable");
-    r.Add<Key>("Key").MustBeReachable();
-    r.Add<Door>("Door").MustBeReachable().OpensInPlay().Drives({"m_Animator", {"Open"}, {}});
+    r.Add<Key>("Key");
+    r.Add<Door>("Door").Drives({"m_Animator", {"Open"}, {}});
     r.Add<HackingPoint>("HackingPoint")
-        .MustBeReachable()
         .FindsObjectNamed("LocationGuide")
         .Method("Hack", &HackingPoint::Hack)
         .Method("Unhack", &HackingPoint::Unhack);
-    r.Add<LevelCompleteZone>("LevelCompleteZone")
-        .MustBeReachable()
-        .OpensInPlay("m_DoorAnimator")
-        .Drives({"m_DoorAnimator", {"Open", "Close"}, {}});
-    r.Add<PresureTrigger>("PresureTrigger").MustBeReachable().Drives({"children", {"Down", "Up"}, {}});
+    r.Add<LevelCompleteZone>("LevelCompleteZone").Drives({"m_DoorAnimator", {"Open", "Close"}, {}});
+    r.Add<PresureTrigger>("PresureTrigger").Drives({"children", {"Down", "Up"}, {}});
     r.Add<FaceCamera>("FaceCamera");
     r.Add<FaceArrowScript>("FaceArrowScript").Requires({"rendere"}).FindsObjectNamed("LocationGuid");
     r.Add<HandCanvas>("HandCanvas");
@@ -62,4 +58,10 @@ void RegisterLevelTypes() {
     r.Add<EnemyAttachment>("EnemyAttachment")
         .Requires({"Attachment"}) // the copy left behind is all it is for
         .Method("OnEnemyHealthOver", &EnemyAttachment::OnEnemyHealthOver);
+    // What a level must let the player walk to; doors open in play.
+    LevelRules::For("Enemy").MustBeReachable("Waypoints[]");
+    for (const char* type : {"Coin", "Key", "HackingPoint", "PresureTrigger"})
+        LevelRules::For(type).MustBeReachable();
+    LevelRules::For("Door").MustBeReachable().OpensInPlay();
+    LevelRules::For("LevelCompleteZone").MustBeReachable().OpensInPlay("m_DoorAnimator");
 }

@@ -14,6 +14,7 @@
 #include "engine/render/GltfMesh.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/scene_io/SceneTemplates.h"
+#include "game/LevelRules.h"
 #include "game/audio/SoundManager.h"
 #include "game/player/PlayerController.h"
 
@@ -400,8 +401,9 @@ private:
     static std::vector<Target> TargetsOf(Component& c) {
         std::vector<Target> out;
         const engine::TypeInfo* type = TypeOf(c);
-        if (!type) return out;
-        for (const std::string& field : type->reachable) {
+        const LevelRules* rules = type ? LevelRules::Of(type->name) : nullptr;
+        if (!rules) return out;
+        for (const std::string& field : rules->reachable) {
             if (field.empty()) {
                 out.push_back({&c.sceneObject(), type->name, false, &c.sceneObject()});
                 continue;
@@ -421,8 +423,9 @@ private:
         std::vector<SceneObject*> levels;
         for (SceneObject* go : objects)
             for (auto& c : go->components())
-                if (const engine::TypeInfo* type = TypeOf(*c))
-                    for (const std::string& list : type->levelLists)
+                if (const engine::TypeInfo* type = TypeOf(*c);
+                    const LevelRules* rules = type ? LevelRules::Of(type->name) : nullptr)
+                    for (const std::string& list : rules->levelLists)
                         for (SceneObject* level : Referenced(*c, list))
                             if (std::find(levels.begin(), levels.end(), level) == levels.end())
                                 levels.push_back(level);
@@ -481,7 +484,8 @@ private:
                     std::find(players.begin(), players.end(), go) == players.end())
                     players.push_back(go);
                 const engine::TypeInfo* type = TypeOf(*c);
-                for (const std::string& field : type ? type->opensInPlay : std::vector<std::string>{})
+                const LevelRules* rules = type ? LevelRules::Of(type->name) : nullptr;
+                for (const std::string& field : rules ? rules->opensInPlay : std::vector<std::string>{})
                     for (SceneObject* door : Referenced(*c, field))
                         for (engine::Collider* col : door->GetComponentsInChildren<engine::Collider>(true))
                             if (col->enabled() && std::find(doors.begin(), doors.end(), col) == doors.end())
