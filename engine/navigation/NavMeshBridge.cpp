@@ -1,6 +1,7 @@
 // The browser build's navigation backend: the same mesh and crowd as the native one, with
 // Recast and Detour running in the @recast-navigation/wasm module behind NavBridge.js.
 #include "engine/navigation/BakedNavMesh.h"
+#include "engine/navigation/BakedTileCheck.h"
 #include "engine/navigation/CrowdBackend.h"
 #include "engine/navigation/NavBridge.h"
 #include "engine/navigation/WalkableGeometry.h"
@@ -80,8 +81,7 @@ public:
         Clear();
         if (!baked.tiled) {
             const std::vector<unsigned char>& tile = baked.tiles[0];
-            constexpr std::size_t kPolyCount = 24, kBmin = 72, kBmax = 84, kHeaderSize = 100;
-            if (tile.size() < kHeaderSize) return false;
+            using namespace detour_layout;
             float bmin[3], bmax[3];
             int polys = 0;
             std::memcpy(&polys, tile.data() + kPolyCount, sizeof polys);
