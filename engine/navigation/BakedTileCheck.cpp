@@ -11,6 +11,10 @@ using namespace detour_layout;
 
 // No level comes near this many of anything; it keeps every size below in 64 bits.
 constexpr std::int64_t kMaxCount = 1 << 20;
+// Far beyond any level, and far below where a float's square overflows.
+constexpr float kMaxCoordinate = 1e6f;
+// Detail vertices sit on the heightfield, a hair outside the polygon bounds at most.
+constexpr float kBoundsSlack = 0.01f;
 
 template <class T> T At(std::span<const unsigned char> d, std::size_t offset) {
     T v;
@@ -87,14 +91,26 @@ bool CheckBakedTile(std::span<const unsigned char> d, std::string& why) {
     // The header's numbers: the bounds, and the factor that quantizes them into 16 bits.
     if (!Finite(d, 60, 10)) return Fail(why, "a tile's header holds a number that is not finite");
     const float qfac = At<float>(d, 96);
+    float lo[3], hi[3];
     for (std::size_t k = 0; k < 3; ++k) {
-        const float lo = At<float>(d, kBmin + k * 4), hi = At<float>(d, kBmax + k * 4);
-        if (lo > hi || (h.bvNodeCount > 0 && !(qfac > 0 && qfac * (hi - lo) + 1 < 65535)))
+        lo[k] = At<float>(d, kBmin + k * 4);
+        hi[k] = At<float>(d, kBmax + k * 4);
+        if (lo[k] > hi[k] || lo[k] < -kMaxCoordinate || hi[k] > kMaxCoordinate ||
+            (h.bvNodeCount > 0 && !(qfac > 0 && qfac * (hi[k] - lo[k]) + 1 < 65535)))
             return Fail(why, "a tile's bounds are out of order or too large");
     }
-    if (!Finite(d, verts, 3u * static_cast<std::size_t>(h.vertCount)) ||
-        !Finite(d, detailVerts, 3u * static_cast<std::size_t>(h.detailVertCount)))
-        return Fail(why, "a tile has a vertex that is not finite");
+    // Every vertex inside them: Detour's distances are squares, and from a vertex far out they
+    // overflow, leaving its nearest-edge search with no edge (and a null pointer) at all.
+    auto inside = [&](std::size_t at, std::int32_t count) {
+        for (std::int32_t v = 0; v < count; ++v)
+            for (std::size_t k = 0; k < 3; ++k) {
+                const float x = At<float>(d, at + static_cast<std::size_t>(v) * 12 + k * 4);
+                if (!(x >= lo[k] - kBoundsSlack && x <= hi[k] + kBoundsSlack)) return false;
+            }
+        return true;
+    };
+    if (!inside(verts, h.vertCount) || !inside(detailVerts, h.detailVertCount))
+        return Fail(why, "a tile has a vertex outside its bounds");
 
     for (std::int32_t i = 0; i < h.polyCount; ++i) {
         const std::size_t p = polys + static_cast<std::size_t>(i) * kPolySize;
@@ -120,11 +136,19 @@ bool CheckBakedTile(std::span<const unsigned char> d, std::string& why) {
             std::uint64_t{triBase} + triCount > static_cast<std::uint64_t>(h.detailTriCount))
             return Fail(why, "detail mesh " + std::to_string(i) + " reaches past its vertices or triangles");
         const unsigned polyVerts = d[polys + static_cast<std::size_t>(i) * kPolySize + 30];
-        for (unsigned t = 0; t < triCount; ++t)
-            for (unsigned k = 0; k < 3; ++k)
-                if (d[detailTris + (std::size_t{triBase} + t) * 4 + k] >= polyVerts + vertCount)
+        // The nearest point off a polygon is looked for on its detail triangles' boundary
+        // edges; without one, Detour reads through a null pointer.
+        bool boundary = false;
+        for (unsigned t = 0; t < triCount; ++t) {
+            const std::size_t tri = detailTris + (std::size_t{triBase} + t) * 4;
+            for (unsigned k = 0; k < 3; ++k) {
+                if (d[tri + k] >= polyVerts + vertCount)
                     return Fail(why,
                                 "detail mesh " + std::to_string(i) + " has a triangle past its vertices");
+                boundary = boundary || ((d[tri + 3] >> (2 * k)) & 1) != 0;
+            }
+        }
+        if (!boundary) return Fail(why, "detail mesh " + std::to_string(i) + " has no boundary edge");
     }
     for (std::int32_t n = 0; n < h.bvNodeCount; ++n) {
         const auto i = At<std::int32_t>(d, bvNodes + static_cast<std::size_t>(n) * kBvNodeSize + 12);
@@ -135,7 +159,10 @@ bool CheckBakedTile(std::span<const unsigned char> d, std::string& why) {
     for (std::int32_t c = 0; c < h.offMeshConCount; ++c) {
         const std::size_t o = offMesh + static_cast<std::size_t>(c) * kOffMeshConSize;
         const auto poly = At<std::uint16_t>(d, o + 28);
-        if (!Finite(d, o, 7) || poly < h.offMeshBase || poly >= h.polyCount)
+        bool near = Finite(d, o, 7);
+        for (std::size_t k = 0; near && k < 7; ++k)
+            near = std::fabs(At<float>(d, o + k * 4)) <= kMaxCoordinate;
+        if (!near || poly < h.offMeshBase || poly >= h.polyCount)
             return Fail(why, "off-mesh connection " + std::to_string(c) + " is out of range");
     }
     return true;
