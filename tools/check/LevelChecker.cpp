@@ -206,7 +206,7 @@ private:
         auto [known, fresh] = models_.try_emplace(renderer.mesh);
         if (fresh) {
             std::string why;
-            if (!engine::render::LoadGltfMesh(assetRoot_ + "/" + renderer.mesh, why)) known->second = why;
+            if (!engine::render::LoadModelFile(assetRoot_, renderer.mesh, why)) known->second = why;
         }
         if (!known->second.empty())
             Report(path, "MeshRenderer.mesh '" + renderer.mesh + "' does not load: " + known->second);
