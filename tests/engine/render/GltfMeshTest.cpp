@@ -145,10 +145,10 @@ TEST_F(GltfMeshTest, BrokenModelIsALoadErrorNamingFileObjectAndKey) {
         {"wrapping-accessor.gltf",
          Model(
              Embedded(), "", R"({"buffer": 0, "byteLength": 72})",
-             R"({"bufferView": 0, "byteOffset": 18446744073709551600, "componentType": 5126, "count": 3, "type": "VEC3"})"),
+             R"({"bufferView": 0, "byteOffset": 18446744073709551604, "componentType": 5126, "count": 3, "type": "VEC3"})"),
          "POSITION reads past the end of its buffer"},
         {"wrapping-view.gltf",
-         Model(Embedded(), "", R"({"buffer": 0, "byteOffset": 18446744073709551600, "byteLength": 72})"),
+         Model(Embedded(), "", R"({"buffer": 0, "byteOffset": 18446744073709551604, "byteLength": 72})"),
          "reads past the end of its buffer"},
         {"huge-count.gltf",
          R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 0}}]}],
