@@ -151,10 +151,12 @@ BakedNavMesh::Read BakedNavMesh::Parse(std::span<const unsigned char> bytes, std
                 ++b;
             return b;
         };
-        const bool finite = std::isfinite(params.orig[0]) && std::isfinite(params.orig[1]) &&
-                            std::isfinite(params.orig[2]) && std::isfinite(params.tileWidth) &&
-                            std::isfinite(params.tileHeight);
-        if (!finite || !(params.tileWidth > 0) || !(params.tileHeight > 0) || params.maxTiles < 1 ||
+        auto near = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxBakedCoordinate; };
+        // A query looks at every tile its box touches: tiles much smaller than an agent's
+        // search box would make every query visit millions of them.
+        auto size = [](float v) { return std::isfinite(v) && v >= kMinTileSize && v <= kMaxBakedCoordinate; };
+        if (!near(params.orig[0]) || !near(params.orig[1]) || !near(params.orig[2]) ||
+            !size(params.tileWidth) || !size(params.tileHeight) || params.maxTiles < 1 ||
             params.maxTiles > static_cast<int>(kMaxTiles) ||
             static_cast<std::uint32_t>(params.maxTiles) < count || params.maxPolys < 1 ||
             bits(params.maxTiles) + bits(params.maxPolys) > 22)
@@ -168,8 +170,15 @@ BakedNavMesh::Read BakedNavMesh::Parse(std::span<const unsigned char> bytes, std
         at += size;
         std::string problem;
         if (!CheckBakedTile(data, problem)) return damaged(problem + " (tile " + std::to_string(i) + ")");
-        if (tiled && BakedTilePolyCount(data) > params.maxPolys)
-            return damaged("tile " + std::to_string(i) + " has more polygons than the mesh allows");
+        const BakedTileHeader header = ReadBakedTileHeader(data);
+        if (tiled && (header.polyCount > params.maxPolys || header.x < 0 || header.y < 0 ||
+                      header.x >= static_cast<int>(kMaxTiles) || header.y >= static_cast<int>(kMaxTiles)))
+            return damaged("tile " + std::to_string(i) +
+                           " lies off the mesh's grid or has too many polygons");
+        // A single tile is its own grid, as wide as its bounds.
+        if (!tiled && (header.bmax[0] - header.bmin[0] < kMinTileSize ||
+                       header.bmax[2] - header.bmin[2] < kMinTileSize))
+            return damaged("its single tile is narrower than " + std::to_string(kMinTileSize) + " m");
         tiles[i].assign(data.begin(), data.end());
     }
     if (at != bytes.size()) return damaged("it has bytes after its last tile");

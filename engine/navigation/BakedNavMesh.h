@@ -41,6 +41,8 @@ struct BakedNavMesh {
     // Far above any level's mesh (the biggest shipped one is tens of KB).
     static constexpr std::size_t kMaxFileBytes = 64u << 20;
     static constexpr std::uint32_t kMaxTiles = 4096;
+    // The narrowest tile (m); the game's tiles are 51.2 m, a level's single tile far wider.
+    static constexpr float kMinTileSize = 0.5f;
     // Detour's dtNavMeshParams, byte for byte.
     struct Params {
         float orig[3] = {};

@@ -11,8 +11,6 @@ using namespace detour_layout;
 
 // No level comes near this many of anything; it keeps every size below in 64 bits.
 constexpr std::int64_t kMaxCount = 1 << 20;
-// Far beyond any level, and far below where a float's square overflows.
-constexpr float kMaxCoordinate = 1e6f;
 // Detail vertices sit on the heightfield, a hair outside the polygon bounds at most.
 constexpr float kBoundsSlack = 0.01f;
 
@@ -44,8 +42,14 @@ bool Fail(std::string& why, std::string text) {
 
 } // namespace
 
-int BakedTilePolyCount(std::span<const unsigned char> tile) {
-    return At<std::int32_t>(tile, kPolyCount);
+BakedTileHeader ReadBakedTileHeader(std::span<const unsigned char> tile) {
+    BakedTileHeader h;
+    h.x = At<std::int32_t>(tile, 8);
+    h.y = At<std::int32_t>(tile, 12);
+    h.polyCount = At<std::int32_t>(tile, kPolyCount);
+    std::memcpy(h.bmin, tile.data() + kBmin, sizeof h.bmin);
+    std::memcpy(h.bmax, tile.data() + kBmax, sizeof h.bmax);
+    return h;
 }
 
 bool CheckBakedTile(std::span<const unsigned char> d, std::string& why) {
@@ -95,7 +99,7 @@ bool CheckBakedTile(std::span<const unsigned char> d, std::string& why) {
     for (std::size_t k = 0; k < 3; ++k) {
         lo[k] = At<float>(d, kBmin + k * 4);
         hi[k] = At<float>(d, kBmax + k * 4);
-        if (lo[k] > hi[k] || lo[k] < -kMaxCoordinate || hi[k] > kMaxCoordinate ||
+        if (lo[k] > hi[k] || lo[k] < -kMaxBakedCoordinate || hi[k] > kMaxBakedCoordinate ||
             (h.bvNodeCount > 0 && !(qfac > 0 && qfac * (hi[k] - lo[k]) + 1 < 65535)))
             return Fail(why, "a tile's bounds are out of order or too large");
     }
@@ -161,7 +165,7 @@ bool CheckBakedTile(std::span<const unsigned char> d, std::string& why) {
         const auto poly = At<std::uint16_t>(d, o + 28);
         bool near = Finite(d, o, 7);
         for (std::size_t k = 0; near && k < 7; ++k)
-            near = std::fabs(At<float>(d, o + k * 4)) <= kMaxCoordinate;
+            near = std::fabs(At<float>(d, o + k * 4)) <= kMaxBakedCoordinate;
         if (!near || poly < h.offMeshBase || poly >= h.polyCount)
             return Fail(why, "off-mesh connection " + std::to_string(c) + " is out of range");
     }

@@ -26,7 +26,15 @@ inline constexpr std::size_t kPolyCount = 24, kBmin = 72, kBmax = 84;
 // triangles, BV nodes, off-mesh connections) stays inside its section. False with why.
 bool CheckBakedTile(std::span<const unsigned char> tile, std::string& why);
 
-// The tile's polygon count, from a tile that passed CheckBakedTile.
-int BakedTilePolyCount(std::span<const unsigned char> tile);
+// Baked coordinates lie within this far of the origin: far beyond any level, and far below where
+// Detour's squared distances overflow a float.
+inline constexpr float kMaxBakedCoordinate = 1e6f;
+
+// What the mesh around a tile needs of its header, from a tile that passed CheckBakedTile.
+struct BakedTileHeader {
+    int x = 0, y = 0, polyCount = 0;
+    float bmin[3] = {}, bmax[3] = {};
+};
+BakedTileHeader ReadBakedTileHeader(std::span<const unsigned char> tile);
 
 } // namespace engine

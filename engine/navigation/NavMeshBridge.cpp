@@ -81,18 +81,13 @@ public:
         Clear();
         if (!baked.tiled) {
             const std::vector<unsigned char>& tile = baked.tiles[0];
-            using namespace detour_layout;
-            float bmin[3], bmax[3];
-            int polys = 0;
-            std::memcpy(&polys, tile.data() + kPolyCount, sizeof polys);
-            std::memcpy(bmin, tile.data() + kBmin, sizeof bmin);
-            std::memcpy(bmax, tile.data() + kBmax, sizeof bmax);
+            const BakedTileHeader header = ReadBakedTileHeader(tile);
             baked.params = {};
-            std::copy_n(bmin, 3, baked.params.orig);
-            baked.params.tileWidth = bmax[0] - bmin[0];
-            baked.params.tileHeight = bmax[2] - bmin[2];
+            std::copy_n(header.bmin, 3, baked.params.orig);
+            baked.params.tileWidth = header.bmax[0] - header.bmin[0];
+            baked.params.tileHeight = header.bmax[2] - header.bmin[2];
             baked.params.maxTiles = 1;
-            baked.params.maxPolys = polys;
+            baked.params.maxPolys = header.polyCount;
         }
         std::vector<const unsigned char*> data;
         std::vector<int> sizes;

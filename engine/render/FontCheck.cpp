@@ -94,6 +94,11 @@ struct Font {
         const auto [at, end] = Glyph(g);
         if (at < end) {
             if (end - at < 10) return Fail(why, "glyph " + std::to_string(g) + " is shorter than its header");
+            // Its box sizes the glyph's place in the atlas; an inverted one is a negative size there.
+            const std::uint64_t box = at + 2;
+            auto coordinate = [&](std::uint64_t k) { return static_cast<std::int16_t>(r.U16(box + 2 * k)); };
+            if (coordinate(0) > coordinate(2) || coordinate(1) > coordinate(3))
+                return Fail(why, "glyph " + std::to_string(g) + "'s box is inverted");
             const auto contours = static_cast<std::int16_t>(r.U16(at));
             if (contours >= 0) {
                 if (!SimpleFits(at, end, static_cast<std::uint32_t>(contours)))
@@ -104,6 +109,10 @@ struct Font {
                     if (p + 4 > end)
                         return Fail(why, "compound glyph " + std::to_string(g) + " runs past its end");
                     const std::uint32_t flags = r.U16(p), part = r.U16(p + 2);
+                    // stb places parts by offsets only; matching points stops it on an assert.
+                    if (!(flags & 2))
+                        return Fail(why, "compound glyph " + std::to_string(g) +
+                                             " places a part by matching points");
                     p += 4 + ((flags & 1) ? 4 : 2) +
                          ((flags & 8)      ? 2
                           : (flags & 0x40) ? 4

@@ -1,5 +1,9 @@
 // Any bytes as a picture file: a PNG within the size limit decodes to exactly its pixels, and
-// anything else is refused with a reason, before a large picture is ever decoded.
+// anything else is refused with a reason, before a large picture is ever decoded. stb_image is
+// compiled here, so the sanitizer sees its reads (the system library's are not instrumented).
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
 #include "engine/render/PictureFile.h"
 
 #include <cstddef>

@@ -209,7 +209,11 @@ TEST_F(BakeTest, ACraftedMeshIsRefusedBeforeDetourSeesIt) {
         return Int(bytes, kTile + field);
     };
     const std::int32_t polys = header(good, 24), verts = header(good, 28);
-    const std::size_t polyAt = kTile + 100 + ((12 * static_cast<std::size_t>(verts) + 3) & ~std::size_t{3});
+    auto align = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
+    auto count = [&](std::size_t field) { return static_cast<std::size_t>(header(good, field)); };
+    const std::size_t polyAt = kTile + 100 + align(12 * static_cast<std::size_t>(verts));
+    const std::size_t detailTrisAt = polyAt + align(32 * count(24)) + align(12 * count(32)) +
+                                     align(12 * count(36)) + align(12 * count(40));
     struct Case {
         const char* what;
         std::function<void(std::vector<unsigned char>&)> edit;
@@ -245,6 +249,27 @@ TEST_F(BakeTest, ACraftedMeshIsRefusedBeforeDetourSeesIt) {
          },
          "names a neighbour that is not there"},
         {"polygon size", [&](auto& b) { b[polyAt + 30] = 200; }, "wrong kind or number of vertices"},
+        // What the fuzz target found: Detour's nearest-edge search needs a boundary edge and
+        // vertices near enough that squared distances stay finite, and a query visits every
+        // tile its box touches.
+        {"detail edges",
+         [&](auto& b) {
+             for (std::size_t t = 0; t < count(44); ++t)
+                 b[detailTrisAt + 4 * t + 3] = 0;
+         },
+         "has no boundary edge"},
+        {"far vertex",
+         [&](auto& b) {
+             const float far = 1e30f;
+             std::memcpy(b.data() + kTile + 100, &far, sizeof far);
+         },
+         "a vertex outside its bounds"},
+        {"tile width",
+         [](auto& b) {
+             const float narrow = 1e-5f;
+             std::memcpy(b.data() + kMaxTiles - 8, &narrow, sizeof narrow);
+         },
+         "tiled mesh parameters are out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,6 +104,13 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
         {"contours", [&](Bytes& b) { Put16(b, GlyphAt(b, t, 36), 0x7fff); }, "outline runs past its end"},
         {"compound loop", [&](Bytes& b) { Put16(b, GlyphAt(b, t, compound) + 12, compound); },
          "contains itself or nests too deep"},
+        {"point matching",
+         [&](Bytes& b) {
+             Put16(b, GlyphAt(b, t, compound) + 10, U16(b, GlyphAt(b, t, compound) + 10) & ~2u);
+         },
+         "places a part by matching points"},
+        // Found by the font fuzz target: the box sizes the glyph's rectangle in the atlas.
+        {"inverted box", [&](Bytes& b) { Put16(b, GlyphAt(b, t, 36) + 2, 0x7fff); }, "box is inverted"},
         {"character map",
          [&](Bytes& b) {
              for (std::size_t i = 0, n = U16(b, t["cmap"] + 2); i < n; ++i)
@@ -127,6 +134,20 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
     Font font;
     std::string error;
     EXPECT_TRUE(font.Load(DefaultFontPath(), error)) << error;
+}
+
+// The smallest sound fonts (the font fuzz target's seeds, tests/fuzz/make-font-seeds.py) load:
+// the checks refuse what stb cannot read safely, not what is merely unusual.
+TEST_F(FontFile, SmallSoundFontsLoad) {
+    for (const char* name : {"format4.ttf", "format12.ttf"}) {
+        SCOPED_TRACE(name);
+        Font font;
+        std::string error;
+        EXPECT_TRUE(
+            font.Load(std::string(DECOY_SOURCE_DIR "/tests/fuzz/corpus/fuzz_font_loader/") + name, error))
+            << error;
+        EXPECT_GT(font.Width("ABCD", 32), 0);
+    }
 }
 
 } // namespace
