@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxFontBytes = 32u << 20;
 constexpr int kMaxCompoundDepth = 16;
+constexpr const char* kPastEnd = "runs past its end";
 
 struct Table {
     std::uint32_t offset = 0, length = 0;
@@ -50,15 +51,18 @@ struct Font {
         return {glyf.offset + a, glyf.offset + b};
     }
 
-    // A simple outline: its contour ends rise, and its flags and coordinates fit in the glyph.
-    bool SimpleFits(std::uint64_t at, std::uint64_t end, std::uint32_t contours) const {
+    // What is wrong with a simple outline, or nothing: its contour ends must rise, and its flags
+    // and coordinates fit in the glyph.
+    const char* SimpleProblem(std::uint64_t at, std::uint64_t end, std::uint32_t contours) const {
         std::uint64_t p = at + 10;
-        if (!r.Has(p, 2ull * contours + 2) || p + 2ull * contours + 2 > end) return false;
+        if (!r.Has(p, 2ull * contours + 2) || p + 2ull * contours + 2 > end) return kPastEnd;
         std::int64_t last = -1;
+        std::vector<std::uint32_t> ends;
         for (std::uint32_t c = 0; c < contours; ++c) {
             const std::int64_t e = r.U16(p + 2ull * c);
-            if (e <= last) return false;
+            if (e <= last) return "has contour ends out of order";
             last = e;
+            ends.push_back(static_cast<std::uint32_t>(e));
         }
         const std::uint64_t points = static_cast<std::uint64_t>(last) + 1;
         p += 2ull * contours;
@@ -66,21 +70,27 @@ struct Font {
         std::vector<std::uint32_t> flags;
         flags.reserve(points);
         while (flags.size() < points) {
-            if (p >= end) return false;
+            if (p >= end) return kPastEnd;
             const std::uint32_t f = r.U8(p++);
             std::uint32_t repeat = 0;
             if (f & 8) {
-                if (p >= end) return false;
+                if (p >= end) return kPastEnd;
                 repeat = r.U8(p++);
             }
             for (std::uint32_t k = 0; k <= repeat && flags.size() < points; ++k)
                 flags.push_back(f);
         }
+        // stb starts a contour that begins off the curve from its second point: a contour of one
+        // such point has none (and the glyph's last one reads past its points).
+        for (std::size_t c = 0; c < ends.size(); ++c) {
+            const std::uint32_t start = c == 0 ? 0 : ends[c - 1] + 1;
+            if (start == ends[c] && !(flags[start] & 1)) return "has a contour of one point off the curve";
+        }
         for (std::uint32_t f : flags)
             p += (f & 2) ? 1 : (f & 16) ? 0 : 2;
         for (std::uint32_t f : flags)
             p += (f & 4) ? 1 : (f & 32) ? 0 : 2;
-        return p <= end;
+        return p <= end ? nullptr : kPastEnd;
     }
 
     // Glyph g and, for a compound, its parts: inside the file, with no part leading back to g.
@@ -101,8 +111,8 @@ struct Font {
                 return Fail(why, "glyph " + std::to_string(g) + "'s box is inverted");
             const auto contours = static_cast<std::int16_t>(r.U16(at));
             if (contours >= 0) {
-                if (!SimpleFits(at, end, static_cast<std::uint32_t>(contours)))
-                    return Fail(why, "glyph " + std::to_string(g) + "'s outline runs past its end");
+                if (const char* problem = SimpleProblem(at, end, static_cast<std::uint32_t>(contours)))
+                    return Fail(why, "glyph " + std::to_string(g) + " " + problem);
             } else {
                 std::uint64_t p = at + 10;
                 for (bool more = true; more;) {

@@ -81,6 +81,13 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
             (U16(shipped_, GlyphAt(shipped_, t, g)) & 0x8000))
             compound = g;
     ASSERT_NE(compound, 0u);
+    // The first glyph drawn of one contour.
+    std::uint32_t single = 0;
+    for (std::uint32_t g = 1; !single && g < U16(shipped_, t["maxp"] + 4); ++g)
+        if (U32(shipped_, t["loca"] + 4 * g + 4) > U32(shipped_, t["loca"] + 4 * g) &&
+            U16(shipped_, GlyphAt(shipped_, t, g)) == 1)
+            single = g;
+    ASSERT_NE(single, 0u);
     struct Case {
         const char* name;
         std::function<void(Bytes&)> edit;
@@ -101,7 +108,7 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
         {"metrics", [&](Bytes& b) { Put16(b, t["hhea"] + 34, 0xffff); },
          "'hmtx' table is shorter than its glyphs need"},
         {"no height", [&](Bytes& b) { Put32(b, t["hhea"] + 4, 0); }, "'hhea' table gives it no height"},
-        {"contours", [&](Bytes& b) { Put16(b, GlyphAt(b, t, 36), 0x7fff); }, "outline runs past its end"},
+        {"contours", [&](Bytes& b) { Put16(b, GlyphAt(b, t, 36), 0x7fff); }, "runs past its end"},
         {"compound loop", [&](Bytes& b) { Put16(b, GlyphAt(b, t, compound) + 12, compound); },
          "contains itself or nests too deep"},
         {"point matching",
@@ -109,7 +116,15 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
              Put16(b, GlyphAt(b, t, compound) + 10, U16(b, GlyphAt(b, t, compound) + 10) & ~2u);
          },
          "places a part by matching points"},
-        // Found by the font fuzz target: the box sizes the glyph's rectangle in the atlas.
+        // Found by the font fuzz target: the box sizes the glyph's rectangle in the atlas, and a
+        // contour of one point off the curve made stb read past the glyph's points.
+        {"one point off the curve",
+         [&](Bytes& b) {
+             const std::size_t at = GlyphAt(b, t, single);
+             Put16(b, at + 10, 0);             // the contour ends at its first point
+             b[at + 14 + U16(b, at + 12)] = 0; // whose flag says: off the curve
+         },
+         "has a contour of one point off the curve"},
         {"inverted box", [&](Bytes& b) { Put16(b, GlyphAt(b, t, 36) + 2, 0x7fff); }, "box is inverted"},
         {"character map",
          [&](Bytes& b) {
