@@ -87,8 +87,11 @@ bool Font::Load(const std::string& path, std::string& error) {
         return false;
     }
     stbtt_PackSetOversampling(&pc, 1, 1);
-    // Characters the font lacks come out empty; that is not an error.
-    stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    // Characters the font lacks come out empty; that is not an error. One range a call: stb
+    // copies an empty character's place from the font's missing-glyph box by its index in an
+    // earlier range, but reads it from the current one (past the end, for our last range).
+    for (stbtt_pack_range& range : ranges)
+        stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     glyphs_.clear();
     for (auto& p : packed)

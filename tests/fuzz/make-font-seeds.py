@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-# Writes the font fuzz target's seeds: two tiny TrueType fonts (a square, a triangle, a glyph of
-# two contours, a compound of two parts, one scaled), one mapping characters with a format 4
-# character map (by delta and through the glyph id array), one with format 12 groups.
+# Writes the font fuzz target's seeds: tiny TrueType fonts (a missing-glyph box, a square, a
+# triangle, a glyph of two contours, a compound of two parts, one scaled, an empty glyph), one
+# mapping characters with a format 4 character map (by delta and through the glyph id array), one
+# with format 12 groups, and one that lacks the last character the game draws, U+FFFD, after
+# lacking one in an earlier range (stb copied the missing-glyph box's place for it from past the
+# end of its range).
 import os, struct
 os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "fuzz_font_loader"))
 
@@ -27,9 +30,9 @@ def compound(parts):
         g += be("HHhh", flags, glyph, dx, dy) + (be("h", scale) if scale else b"")
     return g
 
-glyphs = [b"", simple([(0, 0), (0, 600), (500, 600), (500, 0)], [3]), simple([(0, 0), (250, 700), (500, 0)], [2]),
+glyphs = [simple([(0, 0), (0, 700), (500, 700), (500, 0)], [3]), simple([(0, 0), (0, 600), (500, 600), (500, 0)], [3]), simple([(0, 0), (250, 700), (500, 0)], [2]),
           simple([(0, 0), (0, 300), (300, 300), (300, 0), (100, 100), (100, 200), (200, 200), (200, 100)], [3, 7]),
-          compound([(1, 0, 0, 0), (2, 50, 0, 0x2000)])]
+          compound([(1, 0, 0, 0), (2, 50, 0, 0x2000)]), b""]
 offsets = [0]
 for g in glyphs: offsets.append(offsets[-1] + len(g))
 
@@ -65,3 +68,7 @@ open("format4.ttf", "wb").write(font(be("HH", 0, 1) + be("HHI", 3, 1, 12) + sub)
 groups = [(0x20, 0x20, 0), (0x41, 0x44, 1), (0x2010, 0x2013, 1)]
 sub12 = be("HHIII", 12, 0, 16 + 12 * len(groups), 0, len(groups)) + b"".join(be("III", *g) for g in groups)
 open("format12.ttf", "wb").write(font(be("HH", 0, 1) + be("HHI", 3, 10, 12) + sub12))
+# A space (empty), then '!' missing (the box, second in its range), ..., and U+FFFD missing.
+groups = [(0x20, 0x20, 5), (0x41, 0x44, 1)]
+sub12 = be("HHIII", 12, 0, 16 + 12 * len(groups), 0, len(groups)) + b"".join(be("III", *g) for g in groups)
+open("missing-glyph.ttf", "wb").write(font(be("HH", 0, 1) + be("HHI", 3, 10, 12) + sub12))

@@ -154,7 +154,7 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
 // The smallest sound fonts (the font fuzz target's seeds, tests/fuzz/make-font-seeds.py) load:
 // the checks refuse what stb cannot read safely, not what is merely unusual.
 TEST_F(FontFile, SmallSoundFontsLoad) {
-    for (const char* name : {"format4.ttf", "format12.ttf"}) {
+    for (const char* name : {"format4.ttf", "format12.ttf", "missing-glyph.ttf"}) {
         SCOPED_TRACE(name);
         Font font;
         std::string error;
@@ -162,6 +162,11 @@ TEST_F(FontFile, SmallSoundFontsLoad) {
             font.Load(std::string(DECOY_SOURCE_DIR "/tests/fuzz/corpus/fuzz_font_loader/") + name, error))
             << error;
         EXPECT_GT(font.Width("ABCD", 32), 0);
+        // A character the font lacks draws its missing-glyph box, in the last range as in the first.
+        if (std::string(name) == "missing-glyph.ttf") {
+            EXPECT_GT(font.Width("!", 32), 0);
+            EXPECT_EQ(font.Width("\xEF\xBF\xBD", 32), font.Width("!", 32));
+        }
     }
 }
 
