@@ -27,6 +27,20 @@ std::optional<Picture> DecodePng(std::span<const unsigned char> bytes, std::stri
         why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
         return std::nullopt;
     }
+    // stb sizes its buffer for the picture's data by each chunk's stated length before it reads
+    // the chunk: a tiny file claiming a gigabyte chunk would take a gigabyte.
+    for (std::size_t at = sizeof kPngSignature; at < bytes.size();) {
+        std::uint32_t length = 0;
+        if (bytes.size() - at < 12) break; // cut short: stb says so
+        for (int k = 0; k < 4; ++k)
+            length = length << 8 | bytes[at + static_cast<std::size_t>(k)];
+        if (length > bytes.size() - at - 12) {
+            why = "not a readable PNG file (a chunk runs past the end of the file)";
+            return std::nullopt;
+        }
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += 12 + std::size_t{length};
+    }
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n)) {

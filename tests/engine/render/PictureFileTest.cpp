@@ -63,6 +63,11 @@ TEST(PictureFile, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) {
         {"black.png", support::BlackPng(16384), "16384x16384 pixels (expected at most 4096 a side)"},
         {"wide.png", Png(4097, 1), "4097x1 pixels (expected at most 4096 a side)"},
         {"cut.png", Png(2, 2, std::string(18, '\0')).substr(0, 40), "not a readable PNG file"},
+        // Found by the picture fuzz target: a data chunk claiming a gigabyte, in a file of 70 bytes.
+        {"claims.png",
+         Png(2, 2, std::string(18, '\0')).substr(0, 33) + std::string("\x40\0\0\0IDAT", 8) +
+             std::string(29, 'x'),
+         "a chunk runs past the end of the file"},
         {"folder.png", "", "not a regular file"},
         {"missing.png", "-", "no such file"},
     };
