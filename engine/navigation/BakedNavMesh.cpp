@@ -1,11 +1,15 @@
 #include "engine/navigation/BakedNavMesh.h"
+#include "engine/navigation/BakedTileCheck.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -71,64 +75,168 @@ std::uint64_t NavBuildSettings::Hash(const WalkableGeometry& geo) const {
     return h.h;
 }
 
-BakedNavMesh::Read BakedNavMesh::Load(const std::string& path, std::uint64_t hash) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Read::Missing;
-    auto read = [&](auto& v) { in.read(reinterpret_cast<char*>(&v), sizeof v); };
-    char magic[8];
-    std::uint32_t version = 0, isTiled = 0, count = 0;
-    std::uint64_t stored = 0;
-    in.read(magic, sizeof magic);
-    read(version);
-    read(stored);
-    read(isTiled);
-    read(params);
-    read(count);
-    if (!in || std::memcmp(magic, kMagic, sizeof magic) != 0 || version != kVersion || stored != hash ||
-        count == 0 || count > 65536)
-        return Read::Stale;
-    tiled = isTiled != 0;
-    tiles.assign(count, {});
-    for (auto& tile : tiles) {
-        std::uint32_t bytes = 0;
-        read(bytes);
-        if (!in || bytes == 0 || bytes > (1u << 30)) return Read::Stale;
-        tile.resize(bytes);
-        in.read(reinterpret_cast<char*>(tile.data()), bytes);
+std::uint64_t BakedNavMesh::Checksum(std::span<const unsigned char> bytes) {
+    Hasher h;
+    h.Bytes(bytes.data(), bytes.size());
+    return h.h;
+}
+
+BakedNavMesh::Read BakedNavMesh::Load(const std::string& path, std::uint64_t hash, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Read::Missing;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "it is not a regular file";
+        return Read::Damaged;
     }
-    if (!in || in.peek() != std::char_traits<char>::eof()) return Read::Stale;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        why = ec ? "its size cannot be read (" + ec.message() + ")"
+                 : "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return Read::Damaged;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        why = "it cannot be read";
+        return Read::Damaged;
+    }
+    return Parse(bytes, hash, why);
+}
+
+BakedNavMesh::Read BakedNavMesh::Parse(std::span<const unsigned char> bytes, std::uint64_t hash,
+                                       std::string& why) {
+    *this = {};
+    std::size_t at = 0;
+    auto read = [&](auto& v) {
+        if (bytes.size() - at < sizeof v) return false;
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        at += sizeof v;
+        return true;
+    };
+    auto damaged = [&](std::string text) {
+        *this = {};
+        why = std::move(text);
+        return Read::Damaged;
+    };
+    char magic[sizeof kMagic];
+    std::uint32_t version = 0, isTiled = 0, count = 0;
+    std::uint64_t stored = 0, checksum = 0;
+    if (!read(magic) || std::memcmp(magic, kMagic, sizeof magic) != 0)
+        return damaged("it is not a baked navigation mesh");
+    if (!read(version) || version != kVersion) {
+        why = "was baked by another version of the game";
+        return Read::Stale;
+    }
+    if (bytes.size() < at + sizeof checksum) return damaged("it is cut short");
+    const auto body = bytes.first(bytes.size() - sizeof checksum);
+    std::memcpy(&checksum, body.data() + body.size(), sizeof checksum);
+    if (checksum != Checksum(body)) return damaged("its checksum does not match");
+    bytes = body;
+    if (!read(stored) || !read(isTiled) || !read(params) || !read(count)) return damaged("it is cut short");
+    if (stored != hash) {
+        *this = {};
+        why = "was baked from other geometry or settings";
+        return Read::Stale;
+    }
+    if (isTiled > 1) return damaged("its tiled flag is neither 0 nor 1");
+    tiled = isTiled != 0;
+    if (count == 0 || count > kMaxTiles || (!tiled && count != 1))
+        return damaged("its tile count " + std::to_string(count) + " is out of range");
+    if (tiled) {
+        // Detour allocates maxTiles before it looks further, and needs room in a 32-bit
+        // reference for the tile, the polygon and at least 10 bits of salt.
+        auto bits = [](std::int64_t n) {
+            int b = 0;
+            while ((std::int64_t{1} << b) < n)
+                ++b;
+            return b;
+        };
+        auto near = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxBakedCoordinate; };
+        // A query looks at every tile its box touches: tiles much smaller than an agent's
+        // search box would make every query visit millions of them.
+        auto size = [](float v) { return std::isfinite(v) && v >= kMinTileSize && v <= kMaxBakedCoordinate; };
+        if (!near(params.orig[0]) || !near(params.orig[1]) || !near(params.orig[2]) ||
+            !size(params.tileWidth) || !size(params.tileHeight) || params.maxTiles < 1 ||
+            params.maxTiles > static_cast<int>(kMaxTiles) ||
+            static_cast<std::uint32_t>(params.maxTiles) < count || params.maxPolys < 1 ||
+            bits(params.maxTiles) + bits(params.maxPolys) > 22)
+            return damaged("its tiled mesh parameters are out of range");
+    }
+    tiles.assign(count, {});
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        std::uint32_t size = 0;
+        if (!read(size) || size > bytes.size() - at) return damaged("it is cut short");
+        const auto data = bytes.subspan(at, size);
+        at += size;
+        std::string problem;
+        if (!CheckBakedTile(data, problem)) return damaged(problem + " (tile " + std::to_string(i) + ")");
+        const BakedTileHeader header = ReadBakedTileHeader(data);
+        if (tiled && (header.polyCount > params.maxPolys || header.x < 0 || header.y < 0 ||
+                      header.x >= static_cast<int>(kMaxTiles) || header.y >= static_cast<int>(kMaxTiles)))
+            return damaged("tile " + std::to_string(i) +
+                           " lies off the mesh's grid or has too many polygons");
+        // A single tile is its own grid, as wide as its bounds.
+        if (!tiled && (header.bmax[0] - header.bmin[0] < kMinTileSize ||
+                       header.bmax[2] - header.bmin[2] < kMinTileSize))
+            return damaged("its single tile is narrower than " + std::to_string(kMinTileSize) + " m");
+        tiles[i].assign(data.begin(), data.end());
+    }
+    if (at != bytes.size()) return damaged("it has bytes after its last tile");
     return Read::Loaded;
+}
+
+std::vector<unsigned char> BakedNavMesh::Serialize(std::uint64_t hash) const {
+    std::vector<unsigned char> out;
+    auto put = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    auto write = [&](const auto& v) { put(&v, sizeof v); };
+    put(kMagic, sizeof kMagic);
+    write(kVersion);
+    write(hash);
+    write(static_cast<std::uint32_t>(tiled ? 1 : 0));
+    write(params);
+    write(static_cast<std::uint32_t>(tiles.size()));
+    for (auto& tile : tiles) {
+        write(static_cast<std::uint32_t>(tile.size()));
+        put(tile.data(), tile.size());
+    }
+    write(Checksum(out));
+    return out;
 }
 
 bool BakedNavMesh::Save(const std::string& path, std::uint64_t hash, std::string& error) const {
     const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        auto write = [&](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
-        out.write(kMagic, sizeof kMagic);
-        write(kVersion);
-        write(hash);
-        write(static_cast<std::uint32_t>(tiled ? 1 : 0));
-        write(params);
-        write(static_cast<std::uint32_t>(tiles.size()));
-        for (auto& tile : tiles) {
-            write(static_cast<std::uint32_t>(tile.size()));
-            out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
-        }
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp);
-            error = path + ": cannot write the baked navigation mesh";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp);
-        error = path + ": cannot write the baked navigation mesh (" + ec.message() + ")";
+    const std::vector<unsigned char> bytes = Serialize(hash);
+    auto fail = [&](const std::string& what, int err) {
+        error = path + ": cannot write the baked navigation mesh (" + what + ": " + std::strerror(err) + ")";
         return false;
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(temp, errno);
+    // From here the temporary file is ours to take away again.
+    auto drop = [&](const std::string& what, int err) {
+        ::unlink(temp.c_str());
+        return fail(what, err);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return drop(temp, err);
+        }
+        done += static_cast<std::size_t>(n);
     }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return drop(temp, err);
+    }
+    if (::close(fd) != 0) return drop(temp, errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return drop("renaming " + temp, errno);
     return true;
 }
 

@@ -139,7 +139,7 @@ struct NavMesh::Impl : NavMeshState {
         return d;
     }
 
-    bool BuildMesh() {
+    bool BuildMesh(Source source) {
         Clear();
         Begin();
         WalkableGeometry geo;
@@ -153,17 +153,16 @@ struct NavMesh::Impl : NavMeshState {
         const std::string& scenePath = world.activeScene().path();
         const std::string bakedPath = scenePath.empty() ? std::string() : BakedPath(scenePath);
         BakedNavMesh baked;
-        const BakedNavMesh::Read read =
-            bakedPath.empty() ? BakedNavMesh::Read::Missing : baked.Load(bakedPath, hash);
-        if (read == BakedNavMesh::Read::Loaded) {
+        std::string why;
+        const BakedNavMesh::Read read = bakedPath.empty() || source == Source::Scene
+                                            ? BakedNavMesh::Read::Missing
+                                            : baked.Load(bakedPath, hash, why);
+        if (TakeBaked(read, bakedPath, why)) {
             if (crowd->Load(baked, hash, crowdSize)) {
                 usedBaked = true;
                 return Ready(geo);
             }
             Log::Info("navigation: " + bakedPath + " does not load in Detour; building the navigation mesh");
-        } else if (read == BakedNavMesh::Read::Stale) {
-            Log::Info("navigation: " + bakedPath +
-                      " was baked from other geometry or settings; building the navigation mesh");
         }
         if (std::string failed = crowd->Build(geo, settings, hash, crowdSize); !failed.empty())
             return Fail(std::move(failed));
@@ -191,8 +190,8 @@ void NavMesh::SceneUnloaded(World&) {
     impl_->attempted = false;
 }
 
-bool NavMesh::Build() {
-    return impl_->BuildMesh();
+bool NavMesh::Build(Source source) {
+    return impl_->BuildMesh(source);
 }
 bool NavMesh::built() const {
     return impl_->crowd->ready();
@@ -202,6 +201,9 @@ const std::string& NavMesh::buildProblem() const {
 }
 bool NavMesh::usedBaked() const {
     return impl_->usedBaked;
+}
+const std::string& NavMesh::bakedDamage() const {
+    return impl_->bakedDamage;
 }
 
 void NavMesh::SetCrowdThreads(int threads) {
@@ -263,7 +265,7 @@ void NavMesh::Add(NavigationAgent& agent) {
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end())
         impl_->agents.push_back(&agent);
     // Made after the scene was built: build on first need.
-    if (!impl_->attempted) impl_->BuildMesh();
+    if (!impl_->attempted) impl_->BuildMesh(Source::BakedWhenCurrent);
     impl_->Join(agent);
 }
 

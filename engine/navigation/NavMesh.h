@@ -26,10 +26,13 @@ public:
     void SceneUnloaded(World& world) override;
     void Update(World& world, float dt) override;
 
+    // Where a build takes its mesh from: the scene's baked file when it is current and sound
+    // (else the scene), or the scene alone, as a bake does.
+    enum class Source { BakedWhenCurrent, Scene };
     // (Re)builds from the current objects and puts the enabled agents on it. Without anything
     // walkable it returns false, and the first agent that needs the mesh logs one error; agents
     // then stand still. A scene without agents needs no mesh and logs nothing.
-    bool Build();
+    bool Build(Source source = Source::BakedWhenCurrent);
     bool built() const;
     // Why the last build made no mesh; empty after a good build.
     const std::string& buildProblem() const;
@@ -49,6 +52,9 @@ public:
     bool SaveBaked(const std::string& path, std::string& error) const;
     // Whether the last build used the baked mesh.
     bool usedBaked() const;
+    // Why the last build found the baked file damaged (and built from the scene); empty when
+    // it was sound, stale or missing.
+    const std::string& bakedDamage() const;
 
     // How many threads share out the crowd's per-agent work (1: the calling thread alone). The
     // default is as many as the process has CPUs, at most 8; agents move exactly the same on any

@@ -1,6 +1,7 @@
 // The browser build's navigation backend: the same mesh and crowd as the native one, with
 // Recast and Detour running in the @recast-navigation/wasm module behind NavBridge.js.
 #include "engine/navigation/BakedNavMesh.h"
+#include "engine/navigation/BakedTileCheck.h"
 #include "engine/navigation/CrowdBackend.h"
 #include "engine/navigation/NavBridge.h"
 #include "engine/navigation/WalkableGeometry.h"
@@ -80,19 +81,13 @@ public:
         Clear();
         if (!baked.tiled) {
             const std::vector<unsigned char>& tile = baked.tiles[0];
-            constexpr std::size_t kPolyCount = 24, kBmin = 72, kBmax = 84, kHeaderSize = 100;
-            if (tile.size() < kHeaderSize) return false;
-            float bmin[3], bmax[3];
-            int polys = 0;
-            std::memcpy(&polys, tile.data() + kPolyCount, sizeof polys);
-            std::memcpy(bmin, tile.data() + kBmin, sizeof bmin);
-            std::memcpy(bmax, tile.data() + kBmax, sizeof bmax);
+            const BakedTileHeader header = ReadBakedTileHeader(tile);
             baked.params = {};
-            std::copy_n(bmin, 3, baked.params.orig);
-            baked.params.tileWidth = bmax[0] - bmin[0];
-            baked.params.tileHeight = bmax[2] - bmin[2];
+            std::copy_n(header.bmin, 3, baked.params.orig);
+            baked.params.tileWidth = header.bmax[0] - header.bmin[0];
+            baked.params.tileHeight = header.bmax[2] - header.bmin[2];
             baked.params.maxTiles = 1;
-            baked.params.maxPolys = polys;
+            baked.params.maxPolys = header.polyCount;
         }
         std::vector<const unsigned char*> data;
         std::vector<int> sizes;

@@ -1,6 +1,7 @@
 // The native navigation backend: Recast builds the mesh (in tiles on several threads for a
 // wide level), Detour queries it and moves the crowd, whose per-agent work CrowdWorkers shares out.
 #include "engine/navigation/BakedNavMesh.h"
+#include "engine/navigation/BakedTileCheck.h"
 #include "engine/navigation/CrowdBackend.h"
 #include "engine/navigation/CrowdWorkers.h"
 #include "engine/navigation/WalkableGeometry.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -33,6 +35,21 @@ constexpr unsigned short kWalkFlag = 1;
 static_assert(WalkableGeometry::kWalkableArea == RC_WALKABLE_AREA &&
               WalkableGeometry::kNullArea == RC_NULL_AREA);
 static_assert(sizeof(BakedNavMesh::Params) == sizeof(dtNavMeshParams));
+// What a baked tile is checked against must be what this Detour reads.
+namespace layout = detour_layout;
+static_assert(layout::kMagic == DT_NAVMESH_MAGIC && layout::kVersion == DT_NAVMESH_VERSION &&
+              layout::kVertsPerPolygon == DT_VERTS_PER_POLYGON);
+static_assert(sizeof(dtMeshHeader) == layout::kHeaderSize && sizeof(dtPoly) == layout::kPolySize &&
+              sizeof(dtLink) == layout::kLinkSize && sizeof(dtPolyDetail) == layout::kPolyDetailSize &&
+              sizeof(dtBVNode) == layout::kBvNodeSize &&
+              sizeof(dtOffMeshConnection) == layout::kOffMeshConSize);
+static_assert(offsetof(dtMeshHeader, polyCount) == layout::kPolyCount &&
+              offsetof(dtMeshHeader, bmin) == layout::kBmin &&
+              offsetof(dtMeshHeader, bmax) == layout::kBmax && offsetof(dtMeshHeader, bvQuantFactor) == 96 &&
+              offsetof(dtPoly, verts) == 4 && offsetof(dtPoly, neis) == 16 &&
+              offsetof(dtPoly, vertCount) == 30 && offsetof(dtPoly, areaAndtype) == 31 &&
+              offsetof(dtPolyDetail, vertCount) == 8 && offsetof(dtBVNode, i) == 12 &&
+              offsetof(dtOffMeshConnection, poly) == 28);
 // A built or baked mesh, before Detour takes it.
 using MeshData = BakedNavMesh;
 // Scenes wider than this many cells are built in square tiles of kTileCells, in parallel.

@@ -28,8 +28,9 @@ struct NavMeshState {
     std::vector<std::array<Vector3, 3>> floors; // walkable triangles, for exact heights
     bool attempted = false;                     // a build was tried for this scene
     bool usedBaked = false;
-    std::string reason;  // why there is no mesh
-    std::string problem; // the same as told once, when an agent needs it
+    std::string bakedDamage; // why the baked file was not used, when it was damaged
+    std::string reason;      // why there is no mesh
+    std::string problem;     // the same as told once, when an agent needs it
     bool told = false;
 
     // A new build: nothing tried, failed or told yet.
@@ -39,6 +40,19 @@ struct NavMeshState {
         problem.clear();
         told = false;
         usedBaked = false;
+        bakedDamage.clear();
+    }
+
+    // The one line a baked file that was not used gets, and whether to use it.
+    bool TakeBaked(BakedNavMesh::Read read, const std::string& path, const std::string& why) {
+        if (read == BakedNavMesh::Read::Stale)
+            Log::Info("navigation: " + path + " " + why + "; building the navigation mesh");
+        if (read == BakedNavMesh::Read::Damaged) {
+            bakedDamage = why;
+            Log::Error("navigation: " + path + " is damaged (" + why +
+                       "); building the navigation mesh from the scene");
+        }
+        return read == BakedNavMesh::Read::Loaded;
     }
 
     bool Fail(std::string why) {

@@ -1,4 +1,5 @@
 #include "engine/render/Font.h"
+#include "engine/render/FontCheck.h"
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
@@ -44,9 +45,17 @@ bool Font::Load(const std::string& path, std::string& error) {
         return false;
     }
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static constexpr CodeRange kWanted[] = {{0x20, 0x5F},  {0xA0, 0x60},   {0x100, 0x80}, {0x370, 0x90},
+                                            {0x400, 0x60}, {0x2010, 0x20}, {0xFFFD, 1}};
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        error = path + ": not a TrueType font";
+    std::string why;
+    bool sound = CheckFontTables(ttf, why);
+    if (sound && !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        sound = false;
+        why = "not a TrueType font";
+    }
+    if (!sound || !CheckFontCharacters(info, ttf, kWanted, why)) {
+        error = path + ": " + why;
         return false;
     }
     int asc = 0, desc = 0, gap = 0;
@@ -56,12 +65,10 @@ bool Font::Load(const std::string& path, std::string& error) {
     lineHeight_ = static_cast<float>(asc - desc + gap) * scale;
 
     atlas_.assign(static_cast<std::size_t>(kAtlas) * kAtlas, 0);
-    const std::pair<std::uint32_t, std::uint32_t> wanted[] = {
-        {0x20, 0x5F}, {0xA0, 0x60}, {0x100, 0x80}, {0x370, 0x90}, {0x400, 0x60}, {0x2010, 0x20}, {0xFFFD, 1}};
     std::vector<stbtt_packedchar> packed;
     std::vector<stbtt_pack_range> ranges;
     std::size_t total = 0;
-    for (auto& [first, count] : wanted) {
+    for (auto [first, count] : kWanted) {
         ranges_.push_back({first, count, total});
         total += count;
     }
@@ -80,8 +87,11 @@ bool Font::Load(const std::string& path, std::string& error) {
         return false;
     }
     stbtt_PackSetOversampling(&pc, 1, 1);
-    // Characters the font lacks come out empty; that is not an error.
-    stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    // Characters the font lacks come out empty; that is not an error. One range a call: stb
+    // copies an empty character's place from the font's missing-glyph box by its index in an
+    // earlier range, but reads it from the current one (past the end, for our last range).
+    for (stbtt_pack_range& range : ranges)
+        stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     glyphs_.clear();
     for (auto& p : packed)

@@ -1,11 +1,11 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/PictureFile.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -470,16 +470,15 @@ void GlRenderer::End2D() {
 
 const Texture* GlRenderer::LoadTexture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
-    int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!pixels) {
-        Log::Error("renderer: cannot read the picture '" + path + "' (expected a PNG file)");
+    std::string why;
+    const std::optional<Picture> picture = LoadPng(path, why);
+    if (!picture) {
+        Log::Error("renderer: cannot read the picture '" + path + "': " + why + " (expected a PNG file)");
         textures_[path] = nullptr;
         return nullptr;
     }
     auto t = std::make_unique<Texture>();
-    MakeTexture(*t, w, h, GL_RGBA8, GL_RGBA, pixels);
-    stbi_image_free(pixels);
+    MakeTexture(*t, picture->width, picture->height, GL_RGBA8, GL_RGBA, picture->rgba.data());
     return (textures_[path] = std::move(t)).get();
 }
 

@@ -19,8 +19,14 @@ bool IsModelFile(std::string_view name);
 // A glTF 2.0 model as one mesh: every triangle primitive of the nodes of its default scene,
 // placed by their transforms, each vertex coloured by its material's base colour. Positions
 // and normals are required, indices optional; textures, skins and morph targets are ignored.
-// Nothing and a reason (without the path) when the file is missing or not such a model.
-std::optional<MeshData> LoadGltfMesh(const std::string& path, std::string& error);
+// Nothing and a reason (without the path) when the file is missing or not such a model. The
+// files its buffers name must be regular files inside root.
+std::optional<MeshData> LoadGltfMesh(const std::string& path, const std::string& root, std::string& error);
+
+// A model named from the assets folder (as a MeshRenderer names it): a name that leaves the
+// folder ('..', an absolute path) is refused like a file that does not load.
+std::optional<MeshData> LoadModelFile(const std::string& assetRoot, const std::string& name,
+                                      std::string& error);
 
 // The model a MeshRenderer names, a file under assetRoot; a failure names the file, the object
 // and the key.

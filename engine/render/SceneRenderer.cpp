@@ -9,6 +9,7 @@
 #include "engine/media/TrailRenderer.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/render/AssetPath.h"
 #include "engine/render/GltfMesh.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
@@ -104,6 +105,14 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
     DrawUi(world, gl);
     DrawAds(world, gl);
     gl.End2D();
+}
+
+const Texture* SceneRenderer::AssetTexture(GlRenderer& gl, const std::string& name, const char* key) {
+    std::string why;
+    if (StaysInside(name, why)) return gl.LoadTexture(assetRoot_ + "/" + name);
+    if (refused_.insert(name).second)
+        Log::Error("renderer: " + assetRoot_ + "/" + name + ", key '" + key + "': " + why);
+    return nullptr;
 }
 
 void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
@@ -218,7 +227,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         }
         if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex =
-                img->sprite.empty() ? nullptr : gl.LoadTexture(assetRoot_ + "/" + img->sprite);
+                img->sprite.empty() ? nullptr : AssetTexture(gl, img->sprite, "Image.sprite");
             Color c = Mul(img->color, tint);
             const float f = img->fillAmount();
             switch (img->fillMethod) {
@@ -235,7 +244,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         }
         if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
-                raw->texture.empty() ? nullptr : gl.LoadTexture(assetRoot_ + "/" + raw->texture);
+                raw->texture.empty() ? nullptr : AssetTexture(gl, raw->texture, "RawImage.texture");
             gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
         }
         if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
@@ -246,7 +255,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
             const Texture* sheet = v->clip && !v->clip->sheet.empty()
-                                       ? gl.LoadTexture(assetRoot_ + "/videos/" + v->clip->sheet)
+                                       ? AssetTexture(gl, "videos/" + v->clip->sheet, "VideoClip.sheet")
                                        : nullptr;
             if (sheet) {
                 const VideoClip& c = *v->clip;

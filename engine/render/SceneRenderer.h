@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -38,12 +39,15 @@ private:
     void DrawWidget(World& world, GlRenderer& gl, SceneObject& go);
     void DrawWorldUi(World& world, GlRenderer& gl);
     void DrawAds(World& world, GlRenderer& gl);
+    // The picture a scene names under assetRoot; a name that leaves the folder is refused once.
+    const Texture* AssetTexture(GlRenderer& gl, const std::string& name, const char* key);
 
     struct TrailPoint {
         glm::vec3 position;
         double time;
     };
     std::string assetRoot_;
+    std::set<std::string> refused_;
     std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
 };
 

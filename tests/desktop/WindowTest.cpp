@@ -11,6 +11,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameManager.h"
 #include "game/level/Enemy.h"
+#include "support/CraftedPictures.h"
 #include "support/Xvfb.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -698,6 +700,39 @@ TEST_F(Window, ARecordedClipHoldsOnePictureForEachStepOfItsRate) {
     EXPECT_FLOAT_EQ(clip->frameRate, 10);
     EXPECT_FLOAT_EQ(clip->length, 1);
     EXPECT_EQ(PictureSize(o.recordClip), std::make_pair(8 * 90, 2 * 160));
+}
+
+// The tutorial's clip sheets replaced by a real PNG of 16384 pixels a side (1.7 MB of file, a
+// gigabyte decoded): the window says which picture it cannot read and why, in one line, and
+// plays on without decoding it. (A sheet that is no PNG at all already stops the clip's load.)
+TEST_F(Window, APictureOfMoreThan4096PixelsASideIsAnErrorLineNotAGigabyte) {
+    std::filesystem::copy(DECOY_SOURCE_DIR "/assets", dir_ + "/assets",
+                          std::filesystem::copy_options::recursive);
+    const std::string huge = support::BlackPng(16384);
+    for (const auto& f : std::filesystem::directory_iterator(dir_ + "/assets/videos"))
+        if (f.path().extension() == ".png")
+            std::ofstream(f.path(), std::ios::binary | std::ios::trunc) << huge;
+    app::RunOptions o = Options("pictures", 20);
+    o.scene = 0;
+    o.buildList = dir_ + "/assets/build.json";
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    {
+        DesktopPlayer player(o);
+        EXPECT_EQ(player.Run(), 0) << player.reason();
+    }
+    getrusage(RUSAGE_SELF, &after);
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error line" : errors[1]);
+    EXPECT_EQ(errors[0].rfind("renderer: cannot read the picture '" + dir_ + "/assets/videos/", 0), 0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find("16384x16384 pixels (expected at most 4096 a side)"), std::string::npos)
+        << errors[0];
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB more at the peak";
 }
 
 // Every lesson of the shipped tutorial plays a recorded clip: its description loads, names a

@@ -60,6 +60,13 @@ const std::vector<Case> kCases = {
     {"sound-without-clip", {{"Sounds", "SoundManager: sound type FootStepSound has no clip"}}},
     // Model files are opened only when drawn: the checker opens them.
     {"missing-model", {{"Barrel", "MeshRenderer.mesh 'models/missing.gltf' does not load: no such file"}}},
+    {"model-outside",
+     {{"Barrel",
+       "MeshRenderer.mesh '../outside/barrel.gltf' does not load: '../outside/barrel.gltf' leaves the "
+       "assets folder (no '..' allowed)"}}},
+    {"model-buffer-outside",
+     {{"Barrel", "MeshRenderer.mesh 'models/buffer-outside.gltf' does not load: buffer 0 'uri': "
+                 "'../../outside/data.bin' leaves the assets folder (no '..' allowed)"}}},
     {"no-walkable",
      {{"", "the navmesh does not build: the scene has nothing to walk on (no enabled static collider marked "
            "walkable)"}}},

@@ -207,7 +207,7 @@ private:
         auto [known, fresh] = models_.try_emplace(renderer.mesh);
         if (fresh) {
             std::string why;
-            if (!engine::render::LoadGltfMesh(assetRoot_ + "/" + renderer.mesh, why)) known->second = why;
+            if (!engine::render::LoadModelFile(assetRoot_, renderer.mesh, why)) known->second = why;
         }
         if (!known->second.empty())
             Report(path, "MeshRenderer.mesh '" + renderer.mesh + "' does not load: " + known->second);
@@ -604,15 +604,22 @@ std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListP
             findings.push_back({scene, "", "does not load: " + why});
             continue;
         }
+        const std::string bakedPath = engine::NavMesh::BakedPath(world.activeScene().path());
+        const std::string damage = world.system<engine::NavMesh>().bakedDamage();
+        engine::BakeOutcome baked = engine::BakeOutcome::Current;
         if (writeBaked) {
             std::string why;
-            const engine::BakeOutcome baked = engine::WriteBakedMesh(world, false, why);
+            baked = engine::WriteBakedMesh(world, false, why);
             if (baked == engine::BakeOutcome::Written)
-                std::cerr << "decoy check: baked " << engine::NavMesh::BakedPath(world.activeScene().path())
-                          << '\n';
+                std::cerr << "decoy check: baked " << bakedPath << '\n';
             else if (baked == engine::BakeOutcome::Failed)
                 findings.push_back({scene, "", "the baked navmesh cannot be written: " + why});
         }
+        if (!damage.empty())
+            findings.push_back(
+                {scene, "",
+                 "the baked navmesh " + bakedPath + " is damaged (" + damage + ")" +
+                     (baked == engine::BakeOutcome::Written ? "; baked anew from the scene" : "")});
         SceneCheck(world, scene, build->root, findings).Run();
     }
     engine::LogCapture quiet;

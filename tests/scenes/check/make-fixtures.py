@@ -108,6 +108,14 @@ o = base(); d = find(o, "Wall")["children"][2]; d["components"] = d["components"
 o = base(); find(o, "Floor")["components"][0].pop("walkable"); scene("no-walkable", o)
 o = base(); o.append({"name": "Barrel", "components": [{"type": "MeshRenderer", "mesh": "models/missing.gltf"}]})
 scene("missing-model", o)
+# Models and their buffers stay inside the assets folder.
+o = base(); o.append({"name": "Barrel", "components": [{"type": "MeshRenderer", "mesh": "../outside/barrel.gltf"}]})
+scene("model-outside", o)
+o = base(); o.append({"name": "Barrel", "components": [{"type": "MeshRenderer", "mesh": "models/buffer-outside.gltf"}]})
+scene("model-buffer-outside", o)
+os.makedirs("models", exist_ok=True)
+json.dump({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 72, "uri": "../../outside/data.bin"}]},
+          open("models/buffer-outside.gltf", "w"), indent=1)
 o = base(); find(o, "Coin")["transform"]["position"] = [-6, 0.5, -4]; o.append(vault("Vault", -6, -4)); scene("unreachable-coin", o)
 o = base(); find(o, "Key")["transform"]["position"] = [6, 0.5, -4]; o.append(vault("Vault", 6, -4)); scene("unreachable-key", o)
 o = base(); o.append(vault("Vault", 6, -4)); o.append({"name": "Route", "children": [
