@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iostream>
 
@@ -123,6 +124,7 @@ bool DesktopPlayer::Open() {
     sessionOk_ = session_.Open(options_);
     if (!sessionOk_) return true;
     recorder_ = std::make_unique<InputRecorder>(world());
+    session_.input().pointersFromWindow = true;
     scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
     world().system<engine::AudioSystem>().OpenDevice();
     UpdateScreenSize();
@@ -139,6 +141,7 @@ int DesktopPlayer::Run() {
         double owed = 0;
         for (int frame = 0; !quit_;) {
             if (beforeFrame) beforeFrame(*this, frame);
+            if (!paused_) PushScriptedPointers();
             HandleEvents();
             if (quit_) break;
             if (unpaced) {
@@ -209,21 +212,14 @@ void DesktopPlayer::StepGame() {
     engine::Input& in = world().input();
     if (AdShowing()) {
         // A full-screen ad covers the game: none of the person's input reaches it.
-        in.primaryPressed = false;
-        in.primaryDown = false;
+        in.ReleaseAll();
+        fingers_.clear();
+        mouse_ = -1;
         in.keyboardDirection = {};
     } else {
-        // Only what the person changed: an input script's pointer stays until they move.
-        if (pointerMoved_) {
-            in.pointerPosition = pointer_;
-            in.primaryPressed = pressed_;
-            if (downPending_) in.primaryDown = true;
-        }
         in.keyboardDirection = {static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]),
                                 static_cast<float>(keys_[0]) - static_cast<float>(keys_[1])};
     }
-    downPending_ = false;
-    pointerMoved_ = false;
     world().Step(options_.dt);
     ++steps_;
     recorder_->EndFrame(world());
@@ -245,53 +241,64 @@ void DesktopPlayer::HandleEvents() {
             if (!e.key.repeat) HandleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-                primaryFinger_ == -1) {
-                primaryFinger_ = -2;
-                Press(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_ < 0) {
+                mouse_ = FreePointerId();
+                PointerDown(mouse_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (primaryFinger_ == -2 || primaryFinger_ == -1))
-                Move(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                world().input().PointerMove(mouse_ < 0 ? FreePointerId() : mouse_,
+                                            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-                primaryFinger_ == -2)
-                Release();
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_ >= 0) {
+                PointerUp(mouse_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                mouse_ = -1;
+            }
             break;
-        case SDL_FINGERDOWN: {
-            engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
-                                         e.tfinger.y * static_cast<float>(windowH_));
-            if (primaryFinger_ == -1) {
-                primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                Press(p);
-            } else if (!paused_ && !AdShowing()) {
-                recorder_->QueueExtraPress(p);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                                               e.tfinger.y * static_cast<float>(windowH_));
+            const long long finger = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                PointerDown(FingerId(finger, true), p);
+            } else if (int id = FingerId(finger, false); id >= 0) {
+                if (e.type == SDL_FINGERMOTION) {
+                    world().input().PointerMove(id, p);
+                } else {
+                    PointerUp(id, p);
+                    std::erase_if(fingers_, [&](const auto& f) { return f.first == finger; });
+                }
             }
             break;
         }
-        case SDL_FINGERMOTION:
-            if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-                Move(ToScreen(e.tfinger.x * static_cast<float>(windowW_),
-                              e.tfinger.y * static_cast<float>(windowH_)));
-            break;
-        case SDL_FINGERUP:
-            if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) Release();
-            break;
         default:
             break;
         }
     }
 }
 
-void DesktopPlayer::Move(engine::Vector2 p) {
-    pointer_ = p;
-    pointerMoved_ = true;
+int DesktopPlayer::FreePointerId() {
+    // The lowest id neither held in the game nor given to a finger or the mouse.
+    for (int id = 0;; ++id) {
+        const bool taken = id == mouse_ || world().input().IsDown(id) ||
+                           std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
+        if (!taken) return id;
+    }
 }
 
-void DesktopPlayer::Press(engine::Vector2 p) {
-    Move(p);
+int DesktopPlayer::FingerId(long long finger, bool add) {
+    for (const auto& f : fingers_)
+        if (f.first == finger) return f.second;
+    if (!add) return -1;
+    fingers_.emplace_back(finger, FreePointerId());
+    return fingers_.back().second;
+}
+
+void DesktopPlayer::PointerDown(int id, engine::Vector2 p) {
     if (AdShowing()) {
         float r[4];
         if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p)) recorder_->QueueAdClose();
@@ -301,23 +308,63 @@ void DesktopPlayer::Press(engine::Vector2 p) {
         for (int i = 0; i < 3; ++i) {
             float r[4];
             if (!PauseButton(i, r) || !Inside(r, p)) continue;
-            if (i == 0) paused_ = false;
-            if (i == 1) {
-                world().LoadScene(world().activeScene().buildIndex());
-                paused_ = false;
-            }
+            // The recorder applies the choice in the next frame's input step, as a replay would.
+            recorder_->QueueMenu(i);
             if (i == 2) quit_ = true;
+            else paused_ = false;
         }
         return;
     }
-    pressed_ = true;
-    downPending_ = true;
+    world().input().PointerDown(id, p);
 }
 
-void DesktopPlayer::Release() {
-    pressed_ = false;
-    pointerMoved_ = true;
-    primaryFinger_ = -1;
+void DesktopPlayer::PointerUp(int id, engine::Vector2 p) {
+    world().input().PointerUp(id, p);
+}
+
+void DesktopPlayer::PushScriptedPointers() {
+    // As a person's presses arrive: through SDL's queue, read by HandleEvents like any other.
+    const auto& entries = session_.input().entries();
+    scriptPushed_.resize(entries.size());
+    const long long next = world().frameCount() + 1;
+    const double nextTime = world().time() + options_.dt;
+    const engine::Vector2 s = world().screenSize;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& en = entries[i];
+        if (scriptPushed_[i] || en.kind != InputScript::Kind::Pointer) continue;
+        if (en.frame >= 0 ? en.frame > next : en.time > nextTime + 1e-9) continue;
+        scriptPushed_[i] = true;
+        const float wx = en.vector2->x / s.x, wy = 1 - en.vector2->y / s.y; // 0..1 from the top left
+        SDL_Event e{};
+        const bool held = std::find(scriptHeld_.begin(), scriptHeld_.end(), en.finger) != scriptHeld_.end();
+        if (en.pressed && *en.pressed && !held) scriptHeld_.push_back(en.finger);
+        if (en.pressed && !*en.pressed) std::erase(scriptHeld_, en.finger);
+        if (en.finger > 0) {
+            // A finger: SDL's touch events, at the place in the window.
+            e.type = !en.pressed || *en.pressed == held ? SDL_FINGERMOTION
+                     : *en.pressed                       ? SDL_FINGERDOWN
+                                                         : SDL_FINGERUP;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = en.finger;
+            e.tfinger.x = wx;
+            e.tfinger.y = wy;
+        } else {
+            const int x = static_cast<int>(std::lround(wx * static_cast<float>(windowW_)));
+            const int y = static_cast<int>(std::lround(wy * static_cast<float>(windowH_)));
+            if (!en.pressed || *en.pressed == held) {
+                e.type = SDL_MOUSEMOTION;
+                e.motion.x = x;
+                e.motion.y = y;
+            } else {
+                e.type = *en.pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = *en.pressed ? SDL_PRESSED : SDL_RELEASED;
+                e.button.x = x;
+                e.button.y = y;
+            }
+        }
+        SDL_PushEvent(&e);
+    }
 }
 
 void DesktopPlayer::HandleKey(int key, bool down) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
 
@@ -68,9 +70,14 @@ private:
     bool OpenWindow();
     void HandleEvents();
     void HandleKey(int key, bool down);
-    void Move(engine::Vector2 p);
-    void Press(engine::Vector2 p);
-    void Release();
+    // Every pointer goes to the game's input as it is; only the pause menu and a full-screen
+    // ad, which the game does not draw, take presses here.
+    void PointerDown(int id, engine::Vector2 p);
+    void PointerUp(int id, engine::Vector2 p);
+    int FreePointerId();
+    int FingerId(long long finger, bool add);
+    // The input script's pointer entries due in the next frame, as SDL events.
+    void PushScriptedPointers();
     void UpdateScreenSize();
     void DrawPauseMenu();
     bool Screenshot(const std::string& path);
@@ -91,10 +98,12 @@ private:
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
     bool sessionOk_ = false, closed_ = false;
     bool quit_ = false, paused_ = false, muted_ = false;
-    // The primary finger (or the mouse) and the keys held.
-    long long primaryFinger_ = -1; // -1: none, -2: the mouse
-    engine::Vector2 pointer_;
-    bool pressed_ = false, downPending_ = false, pointerMoved_ = false;
+    // The pointers held (SDL's fingers and the mouse, by their ids in the game's input) and the
+    // keys held.
+    std::vector<std::pair<long long, int>> fingers_;
+    int mouse_ = -1;
+    std::vector<bool> scriptPushed_;
+    std::vector<int> scriptHeld_; // the script's fingers held (0: its mouse)
     bool keys_[4] = {}; // up, down, left, right
     int screenshots_ = 0;
     bool screenshotFailed_ = false;

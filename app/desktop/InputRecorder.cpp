@@ -1,21 +1,16 @@
 #include "app/desktop/InputRecorder.h"
-#include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <fstream>
 
 namespace app::desktop {
 
 namespace {
-
-constexpr unsigned kIgnoreRaycastMask = ~(1u << 2);
 
 // The direction as a joystick override would report it: ClampLength of it changes nothing.
 engine::Vector2 Settled(engine::Vector2 v) {
@@ -24,20 +19,13 @@ engine::Vector2 Settled(engine::Vector2 v) {
     return v;
 }
 
+const char* const kMenuItems[] = {"resume", "restart", "quit"};
+
 } // namespace
 
-InputRecorder::InputRecorder(engine::World& world) {
+InputRecorder::InputRecorder(engine::World& world) : world_(world) {
     world.system<RecorderBeforeUi>().recorder = this;
     world.system<RecorderAfterTaps>().recorder = this;
-}
-
-engine::SceneObject* InputRecorder::ButtonAt(engine::World& world, engine::Vector2 p) const {
-    // As the UI system decides: the last button in scene order is on top.
-    engine::SceneObject* hit = nullptr;
-    for (engine::Button* b : world.FindAll<engine::Button>())
-        if (auto* r = b->GetComponent<engine::UiRect>(); r && b->isLive() && r->screenRect().Contains(p))
-            hit = &b->sceneObject();
-    return hit;
 }
 
 void InputRecorder::Add(engine::World& world, const char* key, nlohmann::json value) {
@@ -47,28 +35,22 @@ void InputRecorder::Add(engine::World& world, const char* key, nlohmann::json va
     entries_.push_back(std::move(e));
 }
 
+void InputRecorder::QueueMenu(int item) {
+    if (item < 0 || item > 2) return;
+    // Quit: no frame follows, so it belongs to the last one stepped.
+    if (item == 2)
+        Add(world_, "menu", kMenuItems[item]);
+    else
+        menu_ = item;
+}
+
 void InputRecorder::BeforeUi(engine::World& world) {
-    engine::Input& in = world.input();
-    if (in.primaryDown && !in.pointerConsumed)
-        if (engine::SceneObject* b = ButtonAt(world, in.pointerPosition)) {
-            in.QueueClick(b);
-            in.pointerConsumed = true;
-        }
-    // Further fingers: a button under one is clicked, else whatever collider it lands on is tapped.
-    for (engine::Vector2 p : extraPresses_) {
-        if (engine::SceneObject* b = ButtonAt(world, p)) {
-            in.QueueClick(b);
-            continue;
-        }
-        auto* physics = world.findSystem<engine::PhysicsWorld>();
-        engine::Camera* cam = engine::Camera::main();
-        engine::RayHit hit;
-        if (physics && cam && physics->Raycast(cam->ScreenRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
-            in.QueueTap(hit.sceneObject());
-    }
-    extraPresses_.clear();
-    for (auto& c : in.clicks)
-        if (c) Add(world, "click", c->name());
+    if (!menu_) return;
+    const int item = *menu_;
+    menu_.reset();
+    // As the input script does it.
+    if (item == 1) world.LoadScene(world.activeScene().buildIndex());
+    Add(world, "menu", kMenuItems[item]);
 }
 
 void InputRecorder::WhileHeld(engine::World& world) {
@@ -82,8 +64,13 @@ void InputRecorder::WhileHeld(engine::World& world) {
 
 void InputRecorder::AfterTaps(engine::World& world) {
     engine::Input& in = world.input();
-    for (auto& t : in.taps)
-        if (t) Add(world, "tap", t->name());
+    if (auto* ui = world.findSystem<engine::UiSystem>())
+        for (const auto& a : ui->acted())
+            for (bool pressed : {true, false}) {
+                Add(world, "pointer",
+                    nlohmann::json::array({static_cast<double>(a.position.x), static_cast<double>(a.position.y)}));
+                entries_.back()["pressed"] = pressed;
+            }
     scriptOverride_ = in.joystickOverride;
     engine::Vector2 d;
     bool any = false;

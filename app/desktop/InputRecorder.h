@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class World;
@@ -17,16 +16,18 @@ class SceneObject;
 namespace app::desktop {
 
 // Turns what a person does in the window into the forms an input script has, and keeps them:
-// a press over a button becomes a click on it, a further finger's press becomes a tap or a
-// click, and the on-screen joysticks' direction becomes a joystick entry whenever it changes.
-// The window run itself uses those forms, so replaying the recording headless takes the same
-// path through the frame.
+// every press the game acted on (a button, a tap that reached an object) becomes a pointer
+// press and release at a point that reaches the same thing, the pause menu's choices become
+// menu entries, and the on-screen joysticks' direction becomes a joystick entry whenever it
+// changes. The window run itself uses those forms, so replaying the recording headless takes
+// the same path through the frame.
 class InputRecorder {
 public:
     explicit InputRecorder(engine::World& world);
 
-    // A press of a second finger at this screen position, handled in the next frame.
-    void QueueExtraPress(engine::Vector2 position) { extraPresses_.push_back(position); }
+    // A choice in the pause menu (0 resume, 1 restart the level, 2 quit). Quit ends the run
+    // now; the others take effect in the next frame's input step, as a replay applies them.
+    void QueueMenu(int item);
     // A press on the full-screen ad's close button: it closes the ad in the next (held) frame,
     // as an input script's "ad" entry does.
     void QueueAdClose() { adClose_ = true; }
@@ -38,16 +39,17 @@ public:
     const nlohmann::json& entries() const { return entries_; }
     bool Save(const std::string& path, std::string& error) const;
 
-    // Before the UI: presses over buttons become clicks.
+    // Before the UI: the pause menu's choice.
     void BeforeUi(engine::World& world);
-    // After the scene's taps were cast: the taps, and the joystick's direction as an override.
+    // After the UI sorted out the presses: those it acted on, and the joystick's direction as
+    // an override.
     void AfterTaps(engine::World& world);
 
 private:
-    engine::SceneObject* ButtonAt(engine::World& world, engine::Vector2 p) const;
     void Add(engine::World& world, const char* key, nlohmann::json value);
 
-    std::vector<engine::Vector2> extraPresses_;
+    engine::World& world_;
+    std::optional<int> menu_;
     bool adClose_ = false;
     std::optional<engine::Vector2> scriptOverride_, recorded_;
     nlohmann::json entries_ = nlohmann::json::array();

@@ -95,7 +95,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
     static const std::vector<std::pair<std::string, Kind>> actions = {
         {"joystick", Kind::Joystick}, {"tap", Kind::Tap},   {"click", Kind::Click},
         {"pointer", Kind::Pointer},   {"call", Kind::Call}, {"move", Kind::Move},
-        {"inspect", Kind::Inspect},   {"ad", Kind::CloseAd}};
+        {"inspect", Kind::Inspect},   {"ad", Kind::CloseAd},  {"menu", Kind::Menu}};
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& j = doc[i];
         try {
@@ -103,7 +103,8 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
             Entry e;
             // The keys this entry may have: a few, so a short list rather than a set (room for
             // every action, so that an entry naming several still gets its error below).
-            std::string_view allowed[12] = {"frame", "time"};
+            // frame and time, every action's key (an entry may give them all), and their extras
+            std::string_view allowed[16] = {"frame", "time"};
             std::size_t allowedCount = 2;
             auto allow = [&](std::string_view key) { allowed[allowedCount++] = key; };
             if (j.contains("frame") == j.contains("time"))
@@ -136,9 +137,15 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 case Kind::Pointer:
                     e.vector2 = ReadVector2(v, name);
                     allow("pressed");
+                    allow("finger");
                     if (auto p = j.find("pressed"); p != j.end()) {
                         if (!p->is_boolean()) throw Bad{"pressed", "expected true or false"};
                         e.pressed = p->get<bool>();
+                    }
+                    if (auto f = j.find("finger"); f != j.end()) {
+                        if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > 9)
+                            throw Bad{"finger", "expected a finger number from 0 to 9"};
+                        e.finger = f->get<int>();
                     }
                     break;
                 case Kind::Call: {
@@ -174,6 +181,11 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 case Kind::CloseAd:
                     if (v != "close") throw Bad{name, "expected \"close\""};
                     break;
+                case Kind::Menu:
+                    if (v != "resume" && v != "restart" && v != "quit")
+                        throw Bad{name, "expected \"resume\", \"restart\" or \"quit\""};
+                    e.menu = v.get<std::string>();
+                    break;
                 case Kind::Move: {
                     e.object = ReadName(v, name);
                     allow("position");
@@ -185,7 +197,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 }
             }
             if (found != 1)
-                throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect, ad"};
+                throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect, ad, menu"};
             for (auto it = j.begin(); it != j.end(); ++it)
                 if (std::find(allowed, allowed + allowedCount, it.key()) == allowed + allowedCount)
                     throw Bad{it.key(), "not a key of this entry"};
@@ -232,7 +244,7 @@ void InputScript::ApplyDue(engine::World& world) {
     const double now = world.time();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.done) continue;
+        if (e.done || (pointersFromWindow && e.kind == Kind::Pointer)) continue;
         if (e.frame >= 0 ? e.frame <= frame : e.time <= now + 1e-9) {
             e.done = true;
             Apply(world, e, i);
@@ -272,11 +284,12 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         input.QueueClick(go);
         break;
     case Kind::Pointer:
-        input.pointerPosition = *e.vector2;
-        if (e.pressed) {
-            if (*e.pressed && !input.primaryPressed) input.primaryDown = true;
-            input.primaryPressed = *e.pressed;
-        }
+        input.SetPointer(e.finger, *e.vector2, e.pressed);
+        break;
+    case Kind::Menu:
+        // The window's pause menu: Resume changes nothing in the game, Restart reloads the level.
+        if (e.menu == "restart") world.LoadScene(world.activeScene().buildIndex());
+        if (e.menu == "quit") quit_ = true;
         break;
     case Kind::Move:
         go->transform().SetPosition(e.position);

@@ -25,7 +25,7 @@ namespace app {
 // (see docs/headless.md).
 class InputScript {
 public:
-    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move, Inspect, CloseAd };
+    enum class Kind { Joystick, Tap, Click, Pointer, Call, Move, Inspect, CloseAd, Menu };
 
     struct Entry {
         int frame = -1;   // due in the input step of this frame (frames count from 1)
@@ -33,8 +33,10 @@ public:
         Kind kind = Kind::Tap;
         std::optional<engine::Vector2> vector2; // joystick (none: released), pointer position
         std::optional<bool> pressed;            // pointer
+        int finger = 0;                         // pointer: 0 the mouse or first finger
         engine::Vector3 position;               // move
         std::string object;                     // tap, click, call, move, inspect
+        std::string menu;                       // menu: resume, restart or quit
         std::string component, method;          // call
         engine::MethodArg arg;                  // call
         bool done = false;
@@ -51,6 +53,10 @@ public:
     // While a full-screen ad holds the game only the ad's own entries apply; the rest wait.
     void ApplyDueWhileHeld(engine::World& world);
     int failures() const { return failures_; }
+    // The pause menu's Quit was pressed: the run ends after this frame.
+    bool quitRequested() const { return quit_; }
+    // The window pushes pointer entries through its event queue itself: ApplyDue leaves them.
+    bool pointersFromWindow = false;
     // Writes the inspect lines due this frame; the runner calls it at the end of the frame's steps
     // (after the frame handlers, routines and animators, before the deferred destroys).
     void WriteInspections();
@@ -67,6 +73,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<engine::Ref<engine::SceneObject>> inspections_; // due at the end of this frame
     int failures_ = 0;
+    bool quit_ = false;
 };
 
 // Feeds a script to the world in the input step of each frame, ahead of the other modules.

@@ -13,7 +13,7 @@ int RunHeadless(const RunOptions& options) {
     bool ok = session.Open(options);
     if (ok) {
         const int frames = options.FrameCount();
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames && !session.input().quitRequested(); ++i)
             session.world().Step();
     }
     return session.Close(ok);

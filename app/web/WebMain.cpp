@@ -47,7 +47,6 @@ constexpr const char* kDataDir = "/data";     // IDBFS, mounted by the page
 constexpr const char* kAssetsDir = "/assets"; // the packed assets
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 5;                // after a stall, catch up this much and drop the rest
-constexpr unsigned kIgnoreRaycastMask = ~(1u << 2); // the "Ignore Raycast" layer
 constexpr int kReportFrames = 60;                   // a position and timing line once a second
 // The UI is authored for a 1080 x 1920 portrait screen: scaled to fit whole, the anchors get the
 // rest of a wider or taller screen.
@@ -73,8 +72,8 @@ struct WebGame {
     std::unique_ptr<engine::render::GlRenderer> gl;
     std::unique_ptr<engine::render::SceneRenderer> scene;
     int drawableW = 0, drawableH = 0;
-    std::optional<SDL_FingerID> finger; // the touch that is the pointer
-    bool mouseDown = false;
+    // The touches held, by their ids in the game's input.
+    std::vector<std::pair<SDL_FingerID, int>> fingers;
     bool syncWanted = false;
     double last = 0, carry = 0;
     double stepMs = 0, frameMs = 0, workMs = 0; // summed over the report period
@@ -101,33 +100,21 @@ void UpdateScreenSize(WebGame& g) {
 }
 
 // SDL gives touches in 0..1 of the canvas from the top left; the game wants screen units from the
-// bottom left.
-void PointerAt(WebGame& g, float x, float y, std::optional<bool> pressed) {
-    auto& in = g.world.input();
-    in.pointerPosition = {x * g.world.screenSize.x, (1 - y) * g.world.screenSize.y};
-    if (pressed) {
-        if (*pressed && !in.primaryPressed) in.primaryDown = true;
-        in.primaryPressed = *pressed;
-    }
+// bottom left. Each touch (and the mouse, as 0) is its own pointer: the UI tells taps from drags.
+engine::Vector2 ScreenAt(WebGame& g, float x, float y) {
+    return {x * g.world.screenSize.x, (1 - y) * g.world.screenSize.y};
 }
 
-// A further finger while one steers: a button under it is clicked, else the collider it lands on
-// is tapped.
-void ExtraPress(WebGame& g, engine::Vector2 p) {
-    engine::World& world = g.world;
-    engine::SceneObject* button = nullptr; // the last in scene order is on top
-    for (engine::Button* b : world.FindAll<engine::Button>())
-        if (auto* r = b->GetComponent<engine::UiRect>(); r && b->isLive() && r->screenRect().Contains(p))
-            button = &b->sceneObject();
-    if (button) {
-        world.input().QueueClick(button);
-        return;
-    }
-    auto* physics = world.findSystem<engine::PhysicsWorld>();
-    engine::Camera* cam = engine::Camera::main();
-    engine::RayHit hit;
-    if (physics && cam && physics->Raycast(cam->ScreenRay(p), hit, cam->farClipPlane, kIgnoreRaycastMask))
-        world.input().QueueTap(hit.sceneObject());
+int FingerId(WebGame& g, SDL_FingerID finger, bool add) {
+    for (const auto& f : g.fingers)
+        if (f.first == finger) return f.second;
+    if (!add) return -1;
+    int id = 0;
+    while (g.world.input().IsDown(id) ||
+           std::any_of(g.fingers.begin(), g.fingers.end(), [&](const auto& f) { return f.second == id; }))
+        ++id;
+    g.fingers.emplace_back(finger, id);
+    return id;
 }
 
 // A full-screen ad covers the game, as on a phone: a press goes to its close button (once that
@@ -149,37 +136,33 @@ void PollEvents(WebGame& g) {
         switch (e.type) {
         case SDL_FINGERDOWN:
             if (AdTakesPress(g, e.tfinger.x, e.tfinger.y)) break;
-            if (!g.finger) {
-                g.finger = e.tfinger.fingerId;
-                PointerAt(g, e.tfinger.x, e.tfinger.y, true);
-            } else {
-                ExtraPress(g, {e.tfinger.x * g.world.screenSize.x, (1 - e.tfinger.y) * g.world.screenSize.y});
-            }
+            g.world.input().PointerDown(FingerId(g, e.tfinger.fingerId, true), ScreenAt(g, e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (g.finger == e.tfinger.fingerId) PointerAt(g, e.tfinger.x, e.tfinger.y, std::nullopt);
+            if (int id = FingerId(g, e.tfinger.fingerId, false); id >= 0)
+                g.world.input().PointerMove(id, ScreenAt(g, e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (g.finger == e.tfinger.fingerId) {
-                PointerAt(g, e.tfinger.x, e.tfinger.y, false);
-                g.finger.reset();
+            if (int id = FingerId(g, e.tfinger.fingerId, false); id >= 0) {
+                g.world.input().PointerUp(id, ScreenAt(g, e.tfinger.x, e.tfinger.y));
+                std::erase_if(g.fingers, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
             }
             break;
         // The mouse on a desktop browser; SDL's copies of touches are left out.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || g.finger) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || !g.fingers.empty()) break;
             int w = 1, h = 1;
             SDL_GetWindowSize(g.window, &w, &h);
             const float x = static_cast<float>(e.button.x) / static_cast<float>(w);
             const float y = static_cast<float>(e.button.y) / static_cast<float>(h);
+            auto& in = g.world.input();
             if (e.type == SDL_MOUSEMOTION) {
-                PointerAt(g, x, y, std::nullopt);
+                in.PointerMove(0, ScreenAt(g, x, y));
             } else if (e.button.button == SDL_BUTTON_LEFT) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && AdTakesPress(g, x, y)) break;
-                g.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-                PointerAt(g, x, y, g.mouseDown);
+                in.SetPointer(0, ScreenAt(g, x, y), e.type == SDL_MOUSEBUTTONDOWN);
             }
             break;
         }

@@ -26,8 +26,11 @@ public:
     virtual void OnZoneStay(Collider&) {}
     virtual void OnZoneExit(Collider&) {}
     virtual void OnContact(const Collision&) {}
-    // A tap (or click) on one of this object's colliders.
+    // A tap on this object or one of its children.
     virtual void OnTapped() {}
+    // Whether a tap means something to this behaviour now: a finger's tap goes to the nearest
+    // object that answers, and every other object lets it through.
+    virtual bool answersTaps() const { return false; }
 
 protected:
     virtual void OnStart() {}

@@ -507,6 +507,7 @@ void World::Step(float dt) {
             systems_[i]->WhileHeld(*this);
         input_.taps.clear();
         input_.clicks.clear();
+        input_.pointerEvents.clear();
         input_.primaryDown = false;
         input_.pointerConsumed = false;
         return;
@@ -554,6 +555,7 @@ void World::DeliverTaps() {
 
 void World::EndOfFrame(float dt) {
     input_.clicks.clear();
+    input_.pointerEvents.clear();
     input_.primaryDown = false;
     input_.pointerConsumed = false;
     if (!delayed_.empty()) {

@@ -25,7 +25,6 @@ Vector3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
-constexpr int kIgnoreRaycastLayer = 2;
 // Solid contacts closer than this count as touching; Bullet keeps points a little apart too.
 constexpr float kTouchSlop = 0.001f;
 
@@ -807,16 +806,6 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     m.dyn.updateAabbs();
     m.dyn.computeOverlappingPairs();
     m.ReportContacts();
-}
-
-void PhysicsWorld::Input(World& world) {
-    engine::Input& in = world.input();
-    if (!in.primaryDown || in.pointerConsumed) return;
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    RayHit hit;
-    if (Raycast(cam->ScreenRay(in.pointerPosition), hit, cam->farClipPlane, ~(1u << kIgnoreRaycastLayer)))
-        in.QueueTap(hit.sceneObject());
 }
 
 Vector3 PhysicsWorld::gravity() const {

@@ -36,8 +36,6 @@ public:
     void SceneUnloaded(World& world) override;
     void WorldClosing(World& world) override;
     void FixedStep(World& world, float dt) override;
-    // A tap on the screen that the UI did not take goes to the first collider under it.
-    void Input(World& world) override;
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);

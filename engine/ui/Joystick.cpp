@@ -26,25 +26,24 @@ Vector2 Joystick::Direction() const {
     return d.magnitude() < deadZone ? Vector2{} : d;
 }
 
-bool Joystick::TrackPointer(Input& in) {
-    bool began = false;
-    if (in.primaryDown && !in.pointerConsumed) {
-        if (auto* r = GetComponent<UiRect>(); r && r->screenRect().Contains(in.pointerPosition)) {
-            dragging_ = true;
-            began = true;
-            origin_ = floating ? in.pointerPosition : r->screenRect().center();
-        }
-    }
-    if (dragging_ && in.primaryPressed) {
-        if (auto* rt = GetComponent<UiRect>(); !floating)
-            origin_ = rt ? rt->screenRect().center() : Vector2{};
-        const float r = reach();
-        drag_ = r > 0 ? ClampLength((in.pointerPosition - origin_) / r) : Vector2{};
-    } else {
-        dragging_ = false;
-        drag_ = {};
-    }
-    return began;
+void Joystick::BeginDrag(Vector2 landed) {
+    if (!isLive()) return;
+    auto* r = GetComponent<UiRect>();
+    dragging_ = true;
+    origin_ = floating || !r ? landed : r->screenRect().center();
+    drag_ = {};
+}
+
+void Joystick::DragTo(Vector2 p) {
+    if (!dragging_ || !isLive()) return;
+    if (auto* rt = GetComponent<UiRect>(); !floating && rt) origin_ = rt->screenRect().center();
+    const float r = reach();
+    drag_ = r > 0 ? ClampLength((p - origin_) / r) : Vector2{};
+}
+
+void Joystick::EndDrag() {
+    dragging_ = false;
+    drag_ = {};
 }
 
 float Joystick::reach() const {

@@ -5,12 +5,10 @@
 
 namespace engine {
 
-class Input;
-
 // An on-screen stick: a 2D direction (x right, y up the screen) of length at most 1. It follows
-// the input's joystick override when one is set (headless runs, tests), otherwise a pointer
-// drag that began inside its rectangle; keyboard steering adds to either. Reports zero while
-// not active and enabled.
+// the input's joystick override when one is set (headless runs, tests), otherwise the drag the
+// UI system hands it (a press that began inside its rectangle and moved); keyboard steering
+// adds to either. Reports zero while not active and enabled.
 class Joystick : public Behaviour {
 public:
     float handleRange = 1; // drag distance for a full push, in half-widths of the rectangle
@@ -28,8 +26,10 @@ public:
     Vector2 origin() const { return origin_; }
     float reach() const;
 
-    // The UI system's per-frame pointer step; true when a press began on the stick.
-    bool TrackPointer(Input& input);
+    // A drag that began at `landed` (the floating stick centres there).
+    void BeginDrag(Vector2 landed);
+    void DragTo(Vector2 p);
+    void EndDrag();
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -25,6 +25,7 @@ public:
     engine::Routine ShowCarriableIndicator();
 
     void OnTapped() override;
+    bool answersTaps() const override { return true; }
 
     static inline engine::OwnedEvent<CloneableObject, engine::SceneObject*> OnObjectClicked;
     static inline engine::OwnedEvent<CloneableObject, engine::SceneObject*> OnCarriableObjectClicked;

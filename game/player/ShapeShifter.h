@@ -70,6 +70,8 @@ public:
     void OnZoneExit(engine::Collider& other) override;
     // A tap on the character puts down what it carries.
     void OnTapped() override;
+    // A tap on the player puts down what it carries; otherwise it means nothing.
+    bool answersTaps() const override { return static_cast<bool>(carriedObject); }
 
     static inline engine::OwnedEvent<ShapeShifter> OnEnteredTransformationZone;
     static inline engine::OwnedEvent<ShapeShifter> OnExitedTransformationZone;
