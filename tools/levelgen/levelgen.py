@@ -409,15 +409,132 @@ def tutorial_scene(desc):
 
 # -- recorded solutions -------------------------------------------------------------------
 
+SCREEN = (1080, 1920)  # the screen the headless runner and the default window give, in units
+
+
+def find_obj(objs, pred):
+    """The first object in scene order (parents before children) that pred accepts."""
+    for o in objs:
+        if pred(o):
+            return o
+        found = find_obj(o.get("children", []), pred)
+        if found:
+            return found
+    return None
+
+
+def component(o, type_):
+    return next((c for c in o.get("components", []) if c["type"] == type_), None)
+
+
+def ui_rects(scene):
+    """Where each UI object of the scene's screen canvases is drawn, by name (the first of a
+    name in scene order): (x, y, width, height) from the bottom left, as the canvas lays it out."""
+    out = {}
+
+    def walk(o, pos, size, pivot):
+        for c in o.get("children", []):
+            r = component(c, "UiRect")
+            if r is None:
+                continue  # a plain object: the layout leaves it and its children alone
+            amin, amax = r.get("anchorMin", [0.5, 0.5]), r.get("anchorMax", [0.5, 0.5])
+            piv, sd = r.get("pivot", [0.5, 0.5]), r.get("sizeDelta", [100, 100])
+            ap = r.get("anchoredPosition", [0, 0])
+            sz = [sd[i] + size[i] * (amax[i] - amin[i]) for i in range(2)]
+            anchor = [amin[i] + (amax[i] - amin[i]) * piv[i] for i in range(2)]
+            at = [pos[i] + (anchor[i] - pivot[i]) * size[i] + ap[i] for i in range(2)]
+            out.setdefault(c["name"], (at[0] - piv[0] * sz[0], at[1] - piv[1] * sz[1], sz[0], sz[1]))
+            walk(c, at, sz, piv)
+
+    for root in scene["objects"]:
+        if component(root, "Canvas"):
+            walk(root, [SCREEN[0] / 2, SCREEN[1] / 2], list(SCREEN), [0.5, 0.5])
+    return out
+
+
+def rotation_matrix(euler):
+    """The rotation of Euler angles in degrees as the engine applies them: Z, then X, then Y."""
+    x, y, z = (math.radians(a) for a in euler)
+    rx = [[1, 0, 0], [0, math.cos(x), -math.sin(x)], [0, math.sin(x), math.cos(x)]]
+    ry = [[math.cos(y), 0, math.sin(y)], [0, 1, 0], [-math.sin(y), 0, math.cos(y)]]
+    rz = [[math.cos(z), -math.sin(z), 0], [math.sin(z), math.cos(z), 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry, mul(rx, rz))
+
+
+class View:
+    """One level's follow camera, read from the scene: where a world point is drawn while the
+    camera sits at its offset from the player."""
+
+    def __init__(self, level_obj, key):
+        cam = find_obj([level_obj], lambda o: o.get("id") == f"{key}.camera")
+        fields = component(cam, "Camera")
+        self.fov = fields.get("fieldOfView", 60)
+        self.offset = component(cam, "CameraFollow")["offset"]
+        self.rot = rotation_matrix(cam.get("transform", {}).get("rotation", [0, 0, 0]))
+        self.origin = level_obj.get("transform", {}).get("position", [0, 0, 0])
+
+    def screen(self, player, point):
+        """Screen units of a point in the level's coordinates, the player standing at
+        player = (x, z)."""
+        cam = [player[0] + self.offset[0], self.offset[1], player[1] + self.offset[2]]
+        d = [point[i] - cam[i] for i in range(3)]
+        local = [sum(self.rot[k][i] * d[k] for k in range(3)) for i in range(3)]  # R^T d
+        half_h = local[2] * math.tan(math.radians(self.fov) / 2)
+        half_w = half_h * SCREEN[0] / SCREEN[1]
+        return ((local[0] / half_w * 0.5 + 0.5) * SCREEN[0], (local[1] / half_h * 0.5 + 0.5) * SCREEN[1])
+
+
 class Script:
     """Builds an input file from walking steps: a walk becomes joystick entries held for the
     frames the player needs at its move speed, so a script reads as a route."""
 
-    def __init__(self, speed, frame=10):
+    def __init__(self, speed, ui, frame=10):
         self.speed = speed
+        self.ui = ui  # the scene's UI rects by name
         self.frame = frame
         self.pos = None
+        self.facing = (0, 1)
+        self.level = None  # the level being played and its camera
+        self.view = None
+        self.carried = None
         self.entries = []
+
+    def enter(self, d, view):
+        self.level, self.view = d, view
+        self.pos = list(d["start"])
+        yaw = math.radians(d.get("startYaw", 0))
+        self.facing = (math.sin(yaw), math.cos(yaw))
+        self.carried = None
+
+    def press(self, x, y, hold=1):
+        """A finger's press at a screen point, lifted `hold` frames later where it landed."""
+        at = [round(x, 1), round(y, 1)]
+        self.add({"pointer": at, "pressed": True})
+        self.frame += hold
+        self.add({"pointer": at, "pressed": False})
+
+    def click(self, name):
+        """A press on a UI button where the scene draws it."""
+        x, y, w, h = self.ui[name]
+        self.press(x + w / 2, y + h / 2)
+
+    def tap(self, name):
+        """A tap on a prop where the camera draws it now: the middle of its collider box, carried
+        or where it stands."""
+        p = next(p for p in self.level.get("props", []) if p["name"] == name)
+        h = p.get("size", [1, 1, 1])[1]
+        if self.carried == name:
+            fx, fz = self.facing
+            at = [self.pos[0] + fx * rigs.CARRY_POINT[2], rigs.CARRY_POINT[1] + h / 2, self.pos[1] + fz * rigs.CARRY_POINT[2]]
+        else:
+            at = [p["at"][0], h / 2, p["at"][1]]
+        x, y = self.view.screen(self.pos, at)
+        self.press(x, y, hold=2)
+        if p.get("carriable"):
+            self.carried = None if self.carried == name else name
 
     def add(self, entry):
         self.entries.append(dict({"frame": self.frame}, **entry))
@@ -433,6 +550,7 @@ class Script:
         step = self.speed / FPS
         n = max(1, math.ceil(dist / step - 0.25))
         ux, uz = dx / dist, dz / dist
+        self.facing = (ux, uz)
         self.add({"joystick": [round(ux, 4), round(uz, 4)]})
         self.frame += n
         self.add({"joystick": None})
@@ -447,23 +565,43 @@ class Script:
                     self.walk(x, z)
             elif op == "wait":
                 self.wait(s[1])
-            elif op in ("tap", "click"):
-                self.add({op: s[1]})
+            elif op == "tap":
+                self.tap(s[1])
                 self.frame += 1
-            elif op == "call":
-                self.add({"call": {"object": s[1], "component": s[2], "method": s[3]}})
+            elif op == "click":
+                self.click(s[1])
                 self.frame += 1
             else:
                 raise ValueError(f"unknown solution step {s!r}")
 
 
-def play_level(script, d, steps, buy=()):
+class Game:
+    """What the solutions need of the two scenes: their UI rects, and each level's camera."""
+
+    def __init__(self, tut, lev):
+        self.tut, self.lev = tut, lev
+        self.scenes = {"tutorial": tutorial_scene(tut), "level": level_scene(lev)}
+        self.ui = {k: ui_rects(v) for k, v in self.scenes.items()}
+        self.speed = move_speed("Player")
+
+    def view(self, scene, index):
+        d = (self.tut if scene == "tutorial" else self.lev)["levels"][index]
+        prefix = "tut" if scene == "tutorial" else "level"
+        root = find_obj(self.scenes[scene]["objects"], lambda o: o.get("id") == prefix + str(index))
+        return d, View(root, d["key"])
+
+    def script(self):
+        return Script(self.speed, self.ui["tutorial"])
+
+
+def play_level(script, game, i, steps, buy=()):
     """One level from its start screen to the next level's load."""
-    script.pos = list(d["start"])
+    script.ui = game.ui["level"]
+    script.enter(*game.view("level", i))
     for name in buy:
-        script.add({"click": name})
+        script.click(name)
         script.frame += 2
-    script.add({"click": "TapToStart"})
+    script.click("TapToStart")
     script.frame += 2
     script.run(steps)
 
@@ -471,37 +609,28 @@ def play_level(script, d, steps, buy=()):
 def finish_level(script, claim=False, ad=False):
     script.wait(1.5)  # the complete screen shows after the screen delay
     if claim:
-        script.add({"click": "ClaimButton"})
+        script.click("ClaimButton")
         script.frame += 2
     if ad:
         # The rewarded ad pays when the user has watched it, a few seconds on.
-        script.add({"click": "WatchAd"})
+        script.click("WatchAd")
         script.wait(5)
-    script.add({"click": "NextButton"})
+    script.click("NextButton")
     script.frame += RELOAD_FRAMES
 
 
-def skip_level(script):
-    """Ends a level through the level flow itself, so a script can reach a later level from a
-    fresh data directory."""
-    script.add({"click": "TapToStart"})
-    script.frame += 2
-    script.add({"call": {"object": "GameManager", "component": "GameManager",
-                         "method": "LevelComplete"}})
-    script.frame += 1
-    finish_level(script)
-
-
-def level_solutions(desc):
+def level_solutions(game):
     out = {}
-    levels = desc["levels"]
-    speed = move_speed("Player")
+    levels = game.lev["levels"]
     for i, d in enumerate(levels):
         for kind in ("solution", "fail"):
-            s = Script(speed)
-            for _ in range(i):
-                skip_level(s)
-            play_level(s, d, d[kind])
+            s = game.script()
+            # From a fresh data directory the flow starts at the first level: the earlier ones
+            # are won on the way, as a player does.
+            for j in range(i):
+                play_level(s, game, j, levels[j]["solution"])
+                finish_level(s)
+            play_level(s, game, i, d[kind])
             s.wait(3)
             out[f"level{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
                 "scene": 1, "frames": s.frame, "level": i,
@@ -511,22 +640,22 @@ def level_solutions(desc):
     return out
 
 
-def tutorial_steps(s, d, steps):
-    s.pos = list(d["start"])
+def tutorial_steps(s, game, i, steps):
+    s.ui = game.ui["tutorial"]
+    s.enter(*game.view("tutorial", i))
     s.run(steps)
     s.frame += 30  # the tutorial reloads itself at the end trigger
 
 
-def tutorial_solutions(desc):
+def tutorial_solutions(game):
     out = {}
-    levels = desc["levels"]
-    speed = move_speed("Player")
+    levels = game.tut["levels"]
     for i, d in enumerate(levels):
         for kind in ("solution", "fail"):
-            s = Script(speed)
-            for prev in levels[:i]:
-                tutorial_steps(s, prev, prev["solution"])
-            tutorial_steps(s, d, d[kind])
+            s = game.script()
+            for j, prev in enumerate(levels[:i]):
+                tutorial_steps(s, game, j, prev["solution"])
+            tutorial_steps(s, game, i, d[kind])
             s.wait(1)
             out[f"tutorial{i + 1}-{'complete' if kind == 'solution' else 'fail'}.json"] = {
                 "scene": 0, "frames": s.frame, "tutorial": d["name"],
@@ -536,16 +665,16 @@ def tutorial_solutions(desc):
     return out
 
 
-def playthrough(tut, lev, plan):
+def playthrough(game):
     """The tutorial, then every level in order, buying upgrades and claiming the wheel."""
-    speed = move_speed("Player")
-    s = Script(speed)
-    for d in tut["levels"]:
-        tutorial_steps(s, d, d["solution"])
+    tut, lev, plan = game.tut, game.lev, game.lev.get("playthrough", {})
+    s = game.script()
+    for i, d in enumerate(tut["levels"]):
+        tutorial_steps(s, game, i, d["solution"])
     s.frame += 60
     for i, d in enumerate(lev["levels"]):
         step = plan.get(str(i + 1), {})
-        play_level(s, d, d["solution"], step.get("buy", []))
+        play_level(s, game, i, d["solution"], step.get("buy", []))
         finish_level(s, claim=step.get("claim", False), ad=step.get("ad", False))
     s.wait(2)
     return {"scene": 0, "frames": s.frame, "expect": "playthrough",
@@ -561,16 +690,15 @@ def dump(data):
 
 
 def outputs():
-    tut = load("tutorial.json")
-    lev = load("levels.json")
+    game = Game(load("tutorial.json"), load("levels.json"))
     files = {
-        "assets/scenes/Tutorial.json": dump(tutorial_scene(tut)),
-        "assets/scenes/Level.json": dump(level_scene(lev)),
+        "assets/scenes/Tutorial.json": dump(game.scenes["tutorial"]),
+        "assets/scenes/Level.json": dump(game.scenes["level"]),
     }
     sols = {}
-    sols.update(tutorial_solutions(tut))
-    sols.update(level_solutions(lev))
-    sols["playthrough.json"] = playthrough(tut, lev, lev.get("playthrough", {}))
+    sols.update(tutorial_solutions(game))
+    sols.update(level_solutions(game))
+    sols["playthrough.json"] = playthrough(game)
     index = {}
     for name, sol in sols.items():
         files["tests/solutions/" + name] = dump(sol["input"])

@@ -71,6 +71,7 @@ METAL = "#555c6b"
 DARK = "#2e3440"
 RED_LAMP = "#ff3b30"
 GOLD = "#ffd54a"
+CARRY_POINT = [0, 1, 0.8]  # where the player holds a carried prop, in its own coordinates
 VIEW = [1, 0.9, 0.3, 0.35]
 
 
@@ -183,7 +184,7 @@ def player(k, at, yaw=0):
             obj("Model", id=pid + "Model", components=[
                 {"type": "Animator", "controller": "Character"},
                 {"type": "PlayerAnimationController"}]),
-            obj("Object Carry Position", id=pid + "Carry", position=[0, 1, 0.8]),
+            obj("Object Carry Position", id=pid + "Carry", position=CARRY_POINT),
             obj("Weapons", children=weapons),
         ])
 
