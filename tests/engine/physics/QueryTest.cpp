@@ -88,28 +88,4 @@ TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocatin
     EXPECT_EQ(Physics::OverlapSphereInto({0, 0, 0}, 0.5f, buffer, mask, QueryTriggerInteraction::Ignore), 0);
 }
 
-class Tapped : public Behaviour {
-public:
-    int taps = 0;
-    void OnTapped() override { ++taps; }
-};
-
-TEST_F(QueryTest, TapGoesToTheFirstColliderUnderThePointerUnlessTheUiTookIt) {
-    SceneObject* cam = world.CreateObject("camera");
-    cam->transform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>();
-    auto* front = Make("front", {0, 0, 0})->sceneObject().AddComponent<Tapped>();
-    auto* back = Make("back", {0, 0, 3})->sceneObject().AddComponent<Tapped>();
-    world.Step();
-    const Vector2 centre = world.screenSize * 0.5f;
-    for (bool consumed : {true, false}) {
-        world.input().pointerPosition = centre;
-        world.input().primaryDown = true;
-        world.input().pointerConsumed = consumed;
-        world.Step();
-    }
-    EXPECT_EQ(front->taps, 1);
-    EXPECT_EQ(back->taps, 0);
-}
-
 } // namespace

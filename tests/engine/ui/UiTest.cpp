@@ -143,8 +143,7 @@ TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
         clicks = 0;
         b->interactable = k.interactable;
         Input& in = world.input();
-        in.pointerPosition = k.pointer;
-        in.primaryDown = in.primaryPressed = true;
+        in.PointerDown(0, k.pointer);
         bool consumed = false;
         struct Probe : System {
             explicit Probe(World&) {}
@@ -157,6 +156,8 @@ TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
         world.Step();
         EXPECT_EQ(clicks, k.clicks) << k.pointer.x << "," << k.pointer.y;
         EXPECT_EQ(consumed, k.consumed) << k.pointer.x << "," << k.pointer.y;
+        in.PointerUp(0, k.pointer);
+        world.Step();
     }
 }
 
@@ -179,30 +180,29 @@ TEST_F(UiTest, JoystickFollowsOverrideDragAndKeyboardWithinUnitLength) {
     EXPECT_FLOAT_EQ(j->Horizontal(), 0.6f);
     in.joystickOverride.reset();
 
-    in.pointerPosition = {200, 200};
-    in.primaryDown = in.primaryPressed = true;
+    in.PointerDown(0, {200, 200});
     world.Step();
-    in.pointerPosition = {250, 200}; // half a radius to the right
+    in.PointerMove(0, {250, 200}); // half a radius to the right
     world.Step();
     EXPECT_FLOAT_EQ(j->Horizontal(), 0.5f);
     EXPECT_FLOAT_EQ(j->Vertical(), 0);
-    in.pointerPosition = {200, 500}; // far above: a full push
+    in.PointerMove(0, {200, 500}); // far above: a full push
     world.Step();
     EXPECT_FLOAT_EQ(j->Vertical(), 1);
     in.keyboardDirection = {1, 0};
     EXPECT_NEAR(j->Direction().magnitude(), 1, 1e-6);
     in.keyboardDirection = {};
-    in.primaryPressed = false;
+    in.PointerUp(0, {200, 500});
     world.Step();
     EXPECT_EQ(j->Direction(), Vector2{});
 
     // A drag that begins outside the stick does not steer it.
-    in.pointerPosition = {800, 1500};
-    in.primaryDown = in.primaryPressed = true;
+    in.PointerDown(0, {800, 1500});
     world.Step();
-    in.pointerPosition = {850, 1500};
+    in.PointerMove(0, {850, 1500});
     world.Step();
     EXPECT_EQ(j->Direction(), Vector2{});
+    in.PointerUp(0, {850, 1500});
 
     in.joystickOverride = Vector2{1, 0};
     j->SetEnabled(false);
