@@ -33,6 +33,8 @@ SolutionRun Play(const std::string& file, const json& entry) {
     o.scene = entry.at("scene").get<int>();
     o.frames = entry.at("frames").get<int>();
     o.input = kSolutions + file;
+    // As on a phone: a full-screen ad holds the game.
+    o.pauseUnderAds = true;
     o.trace = dir + "/run.trace";
     SolutionRun run;
     run.exitCode = app::RunHeadless(o);

@@ -37,6 +37,14 @@ def load(name):
         return json.load(f)
 
 
+def interstitial_frames():
+    """How long the interstitial that opens every even level keeps the screen, from the level's
+    load to its close, in frames (the simulated network's settings)."""
+    with open(os.path.join(ROOT, "assets", "ads.json")) as f:
+        sim = json.load(f)["simulation"]["interstitial"]
+    return sim["delayFrames"] + 1 + sim["closeAfterFrames"]
+
+
 def move_speed(config):
     with open(os.path.join(ROOT, "assets", "data", config + ".json")) as f:
         return json.load(f)["PlayerData"]["moveSpeed"]["minValue"]
@@ -598,6 +606,10 @@ def play_level(script, game, i, steps, buy=()):
     """One level from its start screen to the next level's load."""
     script.ui = game.ui["level"]
     script.enter(*game.view("level", i))
+    if i % 2 == 0:
+        # An interstitial covers the start screen of every even level: a player waits it out,
+        # and on a phone (or with --pause-under-ads) the game stands still meanwhile.
+        script.frame += interstitial_frames() + 5
     for name in buy:
         script.click(name)
         script.frame += 2
