@@ -11,6 +11,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameManager.h"
 #include "game/level/Enemy.h"
+#include "game/player/ShapeShifter.h"
 #include "support/CraftedPictures.h"
 #include "support/Xvfb.h"
 
@@ -526,56 +527,87 @@ TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
     }
 }
 
-// Two fingers at once: the first keeps steering while a second one taps the character; the tap
-// reaches its collider, and the first finger's drag goes on unbroken.
-TEST_F(Window, ASecondFingerTapsWhileTheFirstSteers) {
-    app::RunOptions o = Options("data", 420);
-    o.record = dir_ + "/fingers.json";
+// Lesson 2 played through the window's event queue: the player walks into the transformation
+// zone (held W, or a finger's drag that keeps steering) and a press where the barrel is drawn,
+// by mouse or by touch, disguises the player. The barrel is drawn over the joystick's area.
+struct DisguiseCase {
+    const char* name;
+    Pointer tap;
+    bool dragWithAnotherFinger; // else the W key steers and is let go before the tap
+};
+
+class WindowDisguise : public Window, public ::testing::WithParamInterface<DisguiseCase> {};
+
+bool Disguised(DesktopPlayer& p) {
+    engine::SceneObject* player = p.world().Find("Player");
+    auto* s = player ? player->GetComponent<ShapeShifter>() : nullptr;
+    return s && s->isShapeShifted;
+}
+
+TEST_P(WindowDisguise, ATapOnTheLitBarrelInTheZoneDisguisesThePlayer) {
+    const DisguiseCase& c = GetParam();
+    // Lesson 1 is walked by its recorded joystick entries; lesson 2 by the events below.
+    app::RunOptions o = Options("data", 700);
+    o.scene = 0;
+    o.windowWidth = 270; // the screen's units stay the same
+    o.windowHeight = 480;
+    o.input = DECOY_SOURCE_DIR "/tests/solutions/tutorial1-complete.json";
     DesktopPlayer player(o);
-    engine::Vector3 before, atTap, after;
-    Vector2 hero;
-    int ready = -1, tapAt = -1;
+    int tapAt = -1, disguisedAt = -1, lesson = -1;
+    float zAtTap = 0, zLater = 0;
+    Vector2 barrel, barrelY;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
-        ready = TapStartAndSitOutTheAd(p, Pointer::Touch, frame);
-        if (ready < 0 || frame < ready) return;
-        const int t = frame - ready;
-        // Finger 7 drags up from the lower screen and holds; finger 8 taps the player meanwhile.
-        if (t == 0) {
-            Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.8f}, 7);
-            before = PlayerAt(p);
+        engine::SceneObject* root = p.world().Find("Disguise");
+        if (lesson < 0 && root && root->activeInScene() && frame > 360) lesson = frame;
+        if (lesson < 0) return;
+        const int t = frame - lesson;
+        engine::SceneObject* hero = p.world().Find("Player");
+        const float z = hero ? hero->transform().position().z : -100;
+        if (t == 5) {
+            if (c.dragWithAnotherFinger) {
+                Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.85f}, 7);
+            } else {
+                Key(SDLK_w, true);
+            }
         }
-        if (t >= 2 && t < 120)
-            Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.8f - 0.002f * std::min(t, 50)}, 7);
-        if (t == 60) {
-            atTap = PlayerAt(p);
+        if (c.dragWithAnotherFinger && t >= 7 && tapAt < 0)
+            Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.80f}, 7);
+        if (tapAt < 0 && t > 5 && z >= -3.6f) {
+            if (!c.dragWithAnotherFinger) Key(SDLK_w, false);
+            engine::SceneObject* b = p.world().Find("Barrel");
+            ASSERT_NE(b, nullptr);
+            const engine::Vector3 v = engine::Camera::main()->WorldToViewport(b->transform().position() +
+                                                                              engine::Vector3{0, 0.6f, 0});
+            barrel = {v.x, 1 - v.y};
+            barrelY = {0, v.y};
+            Push(p, c.tap, SDL_FINGERDOWN, barrel, 8);
             tapAt = frame;
-            engine::Camera* cam = engine::Camera::main();
-            ASSERT_NE(cam, nullptr);
-            const engine::Vector3 v = cam->WorldToViewport(atTap + engine::Vector3{0, 0.5f, 0});
-            hero = {v.x, 1 - v.y};
-            Push(p, Pointer::Touch, SDL_FINGERDOWN, hero, 8);
+            zAtTap = z;
         }
-        if (t == 62) Push(p, Pointer::Touch, SDL_FINGERUP, hero, 8);
-        if (t == 90) after = PlayerAt(p);
-        if (t == 120) Push(p, Pointer::Touch, SDL_FINGERUP, {0.5f, 0.7f}, 7);
+        if (tapAt >= 0 && frame == tapAt + 2) Push(p, c.tap, SDL_FINGERUP, barrel, 8);
+        if (tapAt >= 0 && disguisedAt < 0 && Disguised(p)) disguisedAt = frame;
+        if (tapAt >= 0 && frame == tapAt + 30) zLater = z;
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
-    ASSERT_GE(tapAt, 0) << "the level never started";
-    const std::string recording = Read(o.record);
-    const auto joystick = Entries(recording, "joystick");
-    ASSERT_FALSE(joystick.empty()) << recording;
-    bool tapped = false;
-    for (auto& [frame, name] : Entries(recording, "tap"))
-        tapped |= name == "Player" && frame > tapAt && frame <= tapAt + 2;
-    EXPECT_TRUE(tapped) << recording;
-    // No release between the drag's start and its end: the second finger did not end it.
-    for (auto& [frame, d] : joystick)
-        if (d.is_null()) {
-            EXPECT_GT(frame, tapAt + 30) << recording;
-        }
-    EXPECT_GT(atTap.z - before.z, 0.5f);
-    EXPECT_GT(after.z - atTap.z, 0.3f) << "the player stopped when the second finger tapped";
+    ASSERT_GE(lesson, 0) << "lesson 2 never started";
+    ASSERT_GE(tapAt, 0) << "the player never reached the zone";
+    EXPECT_LT(barrelY.y, 0.55f) << "the barrel is drawn over the joystick's area";
+    EXPECT_GE(disguisedAt, tapAt) << c.name;
+    EXPECT_LE(disguisedAt, tapAt + 4) << c.name;
+    if (c.dragWithAnotherFinger) {
+        EXPECT_GT(zLater - zAtTap, 0.3f) << "the first finger stopped steering";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, WindowDisguise,
+                         ::testing::Values(DisguiseCase{"mouse", Pointer::Mouse, false},
+                                           DisguiseCase{"touch", Pointer::Touch, false},
+                                           DisguiseCase{"second finger", Pointer::Touch, true}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
 
 // M mutes and unmutes; on a sound device (SDL's dummy one here) the mixer's master volume follows.
 TEST_F(Window, MTogglesTheSound) {
@@ -652,28 +684,97 @@ TEST_F(Window, AnAdClosedEarlyReplaysHeadlessWithTheSameTrace) {
     EXPECT_EQ(a, Read(h.trace));
 }
 
-TEST_F(Window, ARecordedSessionReplayedHeadlessGivesTheSameTrace) {
-    app::RunOptions o = Options("window", kPlayFrames);
+// A person plays, pauses, restarts the level from the pause menu and plays again: the recording
+// holds every press the game acted on (the start button twice, the menu's restart) and the
+// headless replay gives the same trace.
+TEST_F(Window, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSameTrace) {
+    constexpr int kRestartAt = kPlayFrames + 20, kFrames = kPlayFrames + 20 + kPlayFrames;
+    app::RunOptions o = Options("window", kFrames);
     o.record = dir_ + "/session.json";
     o.trace = dir_ + "/window.trace";
     DesktopPlayer player(o);
-    player.beforeFrame = [](DesktopPlayer& p, int frame) { PlayTheStart(p, Pointer::Touch, frame); };
+    int restarted = -1;
+    bool escaped = false;
+    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
+        if (restarted < 0) PlayTheStart(p, Pointer::Touch, frame);
+        if (frame == kRestartAt && !escaped) {
+            escaped = true; // the frames stand still while paused: this frame comes again
+            Key(SDLK_ESCAPE, true);
+            Key(SDLK_ESCAPE, false);
+        }
+        if (p.paused() && restarted < 0) {
+            float r[4];
+            ASSERT_TRUE(p.PauseButton(1, r));
+            const Vector2 s = p.world().screenSize;
+            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
+            Push(p, Pointer::Mouse, SDL_FINGERDOWN, at);
+            Push(p, Pointer::Mouse, SDL_FINGERUP, at);
+            restarted = frame;
+        }
+        if (restarted >= 0) PlayTheStart(p, Pointer::Touch, frame - restarted);
+    };
     ASSERT_EQ(player.Run(), 0) << player.reason();
+    ASSERT_GE(restarted, 0);
 
     const std::string recording = Read(o.record);
-    EXPECT_NE(recording.find("\"click\":\"TapToStart\""), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\"menu\":\"restart\""), std::string::npos) << recording;
     EXPECT_NE(recording.find("\"joystick\":["), std::string::npos) << recording;
+    EXPECT_EQ(recording.find("\"click\""), std::string::npos) << recording;
+    EXPECT_GE(Entries(recording, "pointer").size(), 4u) << recording; // the start button, twice
 
-    app::RunOptions h = Options("headless", kPlayFrames);
+    app::RunOptions h = Options("headless", kFrames);
     h.headless = true;
     h.pauseUnderAds = true; // as the window always does: the level opens with an interstitial
     h.input = o.record;
     h.trace = dir_ + "/headless.trace";
     ASSERT_EQ(app::RunHeadless(h), 0);
     const std::string a = Read(o.trace), b = Read(h.trace);
-    // The walk picked the coin up, so the trace holds more than the start.
+    // The walk picked the coin up, so the trace holds more than the start; the level loaded twice.
     EXPECT_NE(a.find("\"clip\":\"cash\""), std::string::npos) << a;
+    int loads = 0;
+    for (std::size_t at = a.find("\"scene_loaded\""); at != std::string::npos; at = a.find("\"scene_loaded\"", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 2);
     EXPECT_EQ(a, b);
+}
+
+// The whole play-through, every lesson and level, played in the window: its presses go through
+// SDL's event queue as a mouse's, at the positions the recorded solution gives.
+TEST_F(Window, ThePlayThroughWinsEveryLevelThroughTheWindowsEventQueue) {
+    std::ifstream in(DECOY_SOURCE_DIR "/tests/solutions/index.json");
+    const nlohmann::json entry = nlohmann::json::parse(in).at("playthrough.json");
+    app::RunOptions o = Options("data", entry.at("frames").get<int>());
+    o.scene = 0;
+    o.windowWidth = 135; // small: the pictures cost time, the screen's units stay the same
+    o.windowHeight = 240;
+    o.input = DECOY_SOURCE_DIR "/tests/solutions/playthrough.json";
+    o.trace = dir_ + "/window.trace";
+    DesktopPlayer player(o);
+    // Counted as they enter SDL's queue.
+    int presses = 0;
+    const SDL_EventFilter count = [](void* n, SDL_Event* e) {
+        if (e->type == SDL_MOUSEBUTTONDOWN) ++*static_cast<int*>(n);
+        return 1;
+    };
+    SDL_AddEventWatch(count, &presses);
+    const int status = player.Run();
+    SDL_DelEventWatch(count, &presses);
+    ASSERT_EQ(status, 0) << player.reason();
+    std::vector<int> completed;
+    std::ifstream trace(o.trace);
+    for (std::string line; std::getline(trace, line);) {
+        const auto l = nlohmann::json::parse(line);
+        EXPECT_NE(l.value("name", ""), "Level_Failed") << line;
+        if (l.value("name", "") == "Level_Complete") completed.push_back(l.at("value").get<int>());
+    }
+    std::vector<int> all(static_cast<std::size_t>(entry.at("levels").get<int>()));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    EXPECT_EQ(completed, all);
+    int scripted = 0;
+    for (const auto& e : nlohmann::json::parse(Read(o.input)))
+        scripted += e.value("pressed", false) ? 1 : 0;
+    EXPECT_EQ(presses, scripted);
 }
 
 // A sheet's size in pixels, or {0, 0} when it is not a readable picture.
