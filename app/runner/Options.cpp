@@ -32,7 +32,7 @@ int RunOptions::FrameCount() const {
 const char* Usage() {
     return "usage: decoy [--headless] [--data-dir DIR] [--build-list FILE] [--scene N] [--seed N]\n"
            "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
-           "             [--pause-under-ads]\n"
+           "             [--pause-under-ads] [--verbose]\n"
            "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
            "             [--record-clip FILE.png] [--clip-rate N]\n"
            "       decoy check [--build-list FILE]\n";
@@ -48,6 +48,10 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
         }
         if (a == "--pause-under-ads") {
             o.pauseUnderAds = true;
+            continue;
+        }
+        if (a == "--verbose") {
+            o.verbose = true;
             continue;
         }
         if (a == "--fullscreen") {

@@ -22,6 +22,8 @@ struct RunOptions {
     std::string trace;  // "-" for standard output
     // A full-screen ad holds the game still, as on a phone (always so in the window).
     bool pauseUnderAds = false;
+    // Info log lines on standard error too (else only errors; the trace has them all).
+    bool verbose = false;
 
     // The window (ignored with --headless).
     int windowWidth = 540, windowHeight = 960;

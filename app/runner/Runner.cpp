@@ -31,6 +31,8 @@ int RunMain(int argc, char** argv, WindowedRun windowed) {
         std::cout << Usage();
         return 0;
     }
+    // The game's own info lines (many a frame) stay in the trace unless asked for.
+    engine::Log::SetStderrLevel(options->verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     if (!options->headless) {
         if (windowed) return windowed(*options);
         std::cerr << "decoy: this build has no desktop player; running the shipped scenes headless "

@@ -11,6 +11,7 @@ struct LogState {
     int nextId = 1;
     int quietDepth = 0;
     bool toStderr = true;
+    LogLevel stderrFrom = LogLevel::Info;
 };
 LogState& state() {
     static LogState s;
@@ -20,7 +21,7 @@ LogState& state() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = state();
-    if (s.toStderr && s.quietDepth == 0) {
+    if (s.toStderr && s.quietDepth == 0 && level >= s.stderrFrom) {
         std::cerr << (level == LogLevel::Error ? "[error] " : "[info] ") << text << '\n';
     }
     // Copy: a sink may add or remove sinks.
@@ -42,6 +43,10 @@ void Log::RemoveSink(int id) {
 
 void Log::SetStderr(bool on) {
     state().toStderr = on;
+}
+
+void Log::SetStderrLevel(LogLevel lowest) {
+    state().stderrFrom = lowest;
 }
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {

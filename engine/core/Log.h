@@ -22,6 +22,8 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     static void SetStderr(bool on);
+    // Standard error shows lines from this level up (the sinks, a trace among them, get all).
+    static void SetStderrLevel(LogLevel lowest);
 };
 
 // Collects log lines while alive, for tests.
