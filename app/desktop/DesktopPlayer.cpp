@@ -113,6 +113,12 @@ void DesktopPlayer::UpdateScreenSize() {
     const float scale = std::min(dw / kReferenceWidth, dh / kReferenceHeight);
     const engine::Vector2 size{dw / scale, dh / scale};
     engine::World& w = world();
+    // A finger's sizes are millimetres of the display: its density, else a desktop screen's.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window_), 0), nullptr, &dpi, nullptr) != 0 ||
+        !(dpi >= 40 && dpi <= 1000))
+        dpi = 96;
+    w.input().unitsPerMm = size.x / dw * dpi / 25.4f;
     if (size.x == w.screenSize.x && size.y == w.screenSize.y) return;
     w.screenSize = size;
     for (engine::Canvas* c : w.FindAll<engine::Canvas>(true))
