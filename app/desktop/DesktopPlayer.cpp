@@ -254,8 +254,9 @@ void DesktopPlayer::HandleEvents() {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                world().input().PointerMove(mouse_ < 0 ? FreePointerId() : mouse_,
-                                            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                world().input().PointerMove(
+                    mouse_ < 0 ? FreePointerId() : mouse_,
+                    ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_ >= 0) {
@@ -290,8 +291,9 @@ void DesktopPlayer::HandleEvents() {
 int DesktopPlayer::FreePointerId() {
     // The lowest id neither held in the game nor given to a finger or the mouse.
     for (int id = 0;; ++id) {
-        const bool taken = id == mouse_ || world().input().IsDown(id) ||
-                           std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
+        const bool taken =
+            id == mouse_ || world().input().IsDown(id) ||
+            std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
         if (!taken) return id;
     }
 }
@@ -316,8 +318,10 @@ void DesktopPlayer::PointerDown(int id, engine::Vector2 p) {
             if (!PauseButton(i, r) || !Inside(r, p)) continue;
             // The recorder applies the choice in the next frame's input step, as a replay would.
             recorder_->QueueMenu(i);
-            if (i == 2) quit_ = true;
-            else paused_ = false;
+            if (i == 2)
+                quit_ = true;
+            else
+                paused_ = false;
         }
         return;
     }
@@ -348,8 +352,8 @@ void DesktopPlayer::PushScriptedPointers() {
         if (en.finger > 0) {
             // A finger: SDL's touch events, at the place in the window.
             e.type = !en.pressed || *en.pressed == held ? SDL_FINGERMOTION
-                     : *en.pressed                       ? SDL_FINGERDOWN
-                                                         : SDL_FINGERUP;
+                     : *en.pressed                      ? SDL_FINGERDOWN
+                                                        : SDL_FINGERUP;
             e.tfinger.touchId = 1;
             e.tfinger.fingerId = en.finger;
             e.tfinger.x = wx;

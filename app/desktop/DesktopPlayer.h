@@ -104,7 +104,7 @@ private:
     int mouse_ = -1;
     std::vector<bool> scriptPushed_;
     std::vector<int> scriptHeld_; // the script's fingers held (0: its mouse)
-    bool keys_[4] = {}; // up, down, left, right
+    bool keys_[4] = {};           // up, down, left, right
     int screenshots_ = 0;
     bool screenshotFailed_ = false;
 };

@@ -68,7 +68,8 @@ void InputRecorder::AfterTaps(engine::World& world) {
         for (const auto& a : ui->acted())
             for (bool pressed : {true, false}) {
                 Add(world, "pointer",
-                    nlohmann::json::array({static_cast<double>(a.position.x), static_cast<double>(a.position.y)}));
+                    nlohmann::json::array(
+                        {static_cast<double>(a.position.x), static_cast<double>(a.position.y)}));
                 entries_.back()["pressed"] = pressed;
             }
     scriptOverride_ = in.joystickOverride;

@@ -93,9 +93,9 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
         return false;
     }
     static const std::vector<std::pair<std::string, Kind>> actions = {
-        {"joystick", Kind::Joystick}, {"tap", Kind::Tap},   {"click", Kind::Click},
-        {"pointer", Kind::Pointer},   {"call", Kind::Call}, {"move", Kind::Move},
-        {"inspect", Kind::Inspect},   {"ad", Kind::CloseAd},  {"menu", Kind::Menu}};
+        {"joystick", Kind::Joystick}, {"tap", Kind::Tap},    {"click", Kind::Click},
+        {"pointer", Kind::Pointer},   {"call", Kind::Call},  {"move", Kind::Move},
+        {"inspect", Kind::Inspect},   {"ad", Kind::CloseAd}, {"menu", Kind::Menu}};
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& j = doc[i];
         try {
@@ -197,7 +197,8 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
                 }
             }
             if (found != 1)
-                throw Bad{"", "give exactly one of joystick, tap, click, pointer, call, move, inspect, ad, menu"};
+                throw Bad{"",
+                          "give exactly one of joystick, tap, click, pointer, call, move, inspect, ad, menu"};
             for (auto it = j.begin(); it != j.end(); ++it)
                 if (std::find(allowed, allowed + allowedCount, it.key()) == allowed + allowedCount)
                     throw Bad{it.key(), "not a key of this entry"};

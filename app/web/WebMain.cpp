@@ -46,8 +46,8 @@ namespace {
 constexpr const char* kDataDir = "/data";     // IDBFS, mounted by the page
 constexpr const char* kAssetsDir = "/assets"; // the packed assets
 constexpr double kStep = 1.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 5;                // after a stall, catch up this much and drop the rest
-constexpr int kReportFrames = 60;                   // a position and timing line once a second
+constexpr int kMaxStepsPerFrame = 5; // after a stall, catch up this much and drop the rest
+constexpr int kReportFrames = 60;    // a position and timing line once a second
 // The UI is authored for a 1080 x 1920 portrait screen: scaled to fit whole, the anchors get the
 // rest of a wider or taller screen.
 constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
@@ -136,7 +136,8 @@ void PollEvents(WebGame& g) {
         switch (e.type) {
         case SDL_FINGERDOWN:
             if (AdTakesPress(g, e.tfinger.x, e.tfinger.y)) break;
-            g.world.input().PointerDown(FingerId(g, e.tfinger.fingerId, true), ScreenAt(g, e.tfinger.x, e.tfinger.y));
+            g.world.input().PointerDown(FingerId(g, e.tfinger.fingerId, true),
+                                        ScreenAt(g, e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
             if (int id = FingerId(g, e.tfinger.fingerId, false); id >= 0)

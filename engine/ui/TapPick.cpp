@@ -39,7 +39,8 @@ void AddColliders(const Camera& cam, SceneObject& go, Projected& out) {
         const Vector3 half = c->boundsSize() * 0.5f;
         const Transform& t = c->transform();
         for (int i = 0; i < 8; ++i) {
-            Vector3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
+            Vector3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                           (i & 4) ? half.z : -half.z};
             out.Add(cam, t.TransformPoint(c->center + corner), cam.nearClipPlane);
         }
     }

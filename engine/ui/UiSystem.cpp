@@ -85,7 +85,8 @@ void UiSystem::Handle(World& world, const PointerEvent& e) {
         return;
     }
     // Up: a short, still press is a tap; a stick lets go.
-    if (p.state == Press::State::Pending && still && world.time() - p.since <= tapSeconds + 1e-6) Tap(world, p);
+    if (p.state == Press::State::Pending && still && world.time() - p.since <= tapSeconds + 1e-6)
+        Tap(world, p);
     if (p.state == Press::State::Stick)
         if (Joystick* s = p.stick.get()) s->EndDrag();
     presses_.erase(it);

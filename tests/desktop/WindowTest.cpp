@@ -732,7 +732,8 @@ TEST_F(Window, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSameTrac
     // The walk picked the coin up, so the trace holds more than the start; the level loaded twice.
     EXPECT_NE(a.find("\"clip\":\"cash\""), std::string::npos) << a;
     int loads = 0;
-    for (std::size_t at = a.find("\"scene_loaded\""); at != std::string::npos; at = a.find("\"scene_loaded\"", at + 1))
+    for (std::size_t at = a.find("\"scene_loaded\""); at != std::string::npos;
+         at = a.find("\"scene_loaded\"", at + 1))
         ++loads;
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(a, b);

@@ -398,14 +398,22 @@ TEST_F(ExecutableTest, StandardErrorShowsErrorsOnlyUnlessVerbose) {
     for (bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "verbose" : "quiet");
         fs::remove_all(dir + "/data");
-        std::vector<std::string> args = {"--headless", "--frames",   "40",
-                                         "--data-dir", dir + "/data", "--build-list",
-                                         DECOY_SOURCE_DIR "/assets/build.json", "--input",
-                                         dir + "/input.json", "--trace", dir + "/run.trace"};
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         "40",
+                                         "--data-dir",
+                                         dir + "/data",
+                                         "--build-list",
+                                         DECOY_SOURCE_DIR "/assets/build.json",
+                                         "--input",
+                                         dir + "/input.json",
+                                         "--trace",
+                                         dir + "/run.trace"};
         if (verbose) args.push_back("--verbose");
         Result r = Run(args);
         EXPECT_TRUE(r.exited(1)) << r.err; // the entry naming no object fails the run
-        EXPECT_NE(r.err.find("[error] input entry 0: no object named 'NoSuchButton'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[error] input entry 0: no object named 'NoSuchButton'"), std::string::npos)
+            << r.err;
         EXPECT_EQ(r.err.find("[info] ") != std::string::npos, verbose) << r.err;
         EXPECT_NE(Read(dir + "/run.trace").find(R"("level":"info")"), std::string::npos);
     }

@@ -59,7 +59,7 @@ TEST(PointerPresses, TheSolutionsPressesReachTheirPropsWhereverTheyAreDrawn) {
         int scene;
         int press; // which press of the file, counted from the last (1: the last)
         const char* inspect;
-        bool disguised;    // else: the prop is carried
+        bool disguised; // else: the prop is carried
     } cases[] = {
         {"the lit barrel in the lesson's zone", "tutorial2-complete.json", 0, 1, "Player", true},
         {"the carriable crate in front of the player", "tutorial4-complete.json", 0, 2, "Crate", false},
@@ -91,7 +91,8 @@ TEST(PointerPresses, TheSolutionsPressesReachTheirPropsWhereverTheyAreDrawn) {
             EXPECT_FALSE(State(lines[0], "ShapeShifter")->at("isShapeShifted").get<bool>());
             EXPECT_TRUE(State(lines[1], "ShapeShifter")->at("isShapeShifted").get<bool>());
         } else {
-            EXPECT_EQ(lines[0].at("path").get<std::string>().find("Object Carry Position"), std::string::npos);
+            EXPECT_EQ(lines[0].at("path").get<std::string>().find("Object Carry Position"),
+                      std::string::npos);
             EXPECT_NE(lines[1].at("path").get<std::string>().find("Object Carry Position"), std::string::npos)
                 << lines[1].at("path");
         }
@@ -112,7 +113,8 @@ TEST(PointerPresses, ADragOverTheJoysticksAreaSteersAndATapThereDoesNot) {
         entries.push_back({{"frame", 81}, {"inspect", "Player"}});
         const auto lines = Inspections(0, 82, entries);
         ASSERT_EQ(lines.size(), 2u);
-        const double moved = lines[1].at("position")[2].get<double>() - lines[0].at("position")[2].get<double>();
+        const double moved =
+            lines[1].at("position")[2].get<double>() - lines[0].at("position")[2].get<double>();
         if (drag)
             EXPECT_GT(moved, 1.5);
         else

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(TapTest, ATapReachesTheNearestObjectThatAnswersWhateverStandsInTheWay) {
     SceneObject* prop = Box("prop", {0, 0, 0}, {1, 1, 1}, true);
-    Box("zone", {0, 0, 0}, {4, 2, 4}, false, true);     // a trigger around it
+    Box("zone", {0, 0, 0}, {4, 2, 4}, false, true);        // a trigger around it
     Box("wall in front", {0, 0, -2}, {6, 6, 0.5f}, false); // between it and the camera
     Box("wall behind", {0, 0, 1}, {20, 20, 0.5f}, false);
     SceneObject* small = Box("small", {2, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
