@@ -46,8 +46,8 @@ namespace {
 constexpr const char* kDataDir = "/data";     // IDBFS, mounted by the page
 constexpr const char* kAssetsDir = "/assets"; // the packed assets
 constexpr double kStep = 1.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 5; // after a stall, catch up this much and drop the rest
-constexpr int kReportFrames = 60;    // a position and timing line once a second
+constexpr int kMaxStepsPerFrame = 5;                // after a stall, catch up this much and drop the rest
+constexpr int kReportFrames = 60;                   // a position and timing line once a second
 // The UI is authored for a 1080 x 1920 portrait screen: scaled to fit whole, the anchors get the
 // rest of a wider or taller screen.
 constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
