@@ -103,7 +103,6 @@ bool InputScript::Parse(std::string_view text, const std::string& file, std::str
             Entry e;
             // The keys this entry may have: a few, so a short list rather than a set (room for
             // every action, so that an entry naming several still gets its error below).
-            // frame and time, every action's key (an entry may give them all), and their extras
             std::string_view allowed[16] = {"frame", "time"};
             std::size_t allowedCount = 2;
             auto allow = [&](std::string_view key) { allowed[allowedCount++] = key; };
