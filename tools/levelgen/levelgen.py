@@ -7,7 +7,7 @@ loads and the recorded solutions that play them.
     tools/levelgen/levelgen.py --check  exit 1 (and name the files) when a committed file
                                         differs from what the descriptions give now
 
-Standard library only. The description format is in README.md ("Authoring a level").
+Standard library only. The description format is in docs/levels.md.
 """
 
 import json
