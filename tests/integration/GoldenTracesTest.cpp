@@ -40,6 +40,7 @@ std::string Trace(const std::string& file, const ordered_json& entry) {
     o.scene = entry.at("scene").get<int>();
     o.frames = entry.at("frames").get<int>();
     o.input = kSolutions + file;
+    o.pauseUnderAds = true; // as the solutions' own test plays them
     o.trace = dir + "/run.trace";
     const int code = app::RunHeadless(o);
     std::stringstream text;
