@@ -225,10 +225,21 @@ void Key(SDL_Keycode key, bool down) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-// Escape stops the game's clock; Quit on the pause menu ends the run and the store is saved.
+std::vector<std::pair<int, nlohmann::json>> Entries(const std::string& recording, const char* key) {
+    std::vector<std::pair<int, nlohmann::json>> out;
+    for (auto& e : nlohmann::json::parse(recording))
+        if (e.contains(key)) out.emplace_back(e.at("frame").get<int>(), e.at(key));
+    return out;
+}
+
+// Escape stops the game's clock; Quit on the pause menu ends the run and the store is saved; the
+// recording holds the Quit, and its headless replay ends on the same frame with the same trace.
 TEST_P(WindowInput, EscapePausesAndQuitFromThePauseMenuSavesTheStore) {
     // The run would go on for a long time: only Quit ends it.
-    DesktopPlayer player(Options("data", 100000));
+    app::RunOptions o = Options("data", 100000);
+    o.record = dir_ + "/session.json";
+    o.trace = dir_ + "/window.trace";
+    DesktopPlayer player(o);
     std::int64_t pausedAt = -1, later = -1;
     int pausedPictures = 0;
     bool escaped = false;
@@ -259,6 +270,18 @@ TEST_P(WindowInput, EscapePausesAndQuitFromThePauseMenuSavesTheStore) {
     EXPECT_EQ(later, pausedAt) << "the game stepped while paused";
     // The level started, so its count was stored; the exit saved the store.
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/prefs.json"));
+    // The recording ends with the Quit, and its replay ends where the window's run did.
+    const auto quit = Entries(Read(o.record), "menu");
+    ASSERT_EQ(quit.size(), 1u);
+    EXPECT_EQ(quit[0].first, pausedAt);
+    EXPECT_EQ(quit[0].second, "quit");
+    app::RunOptions h = Options("headless", 100000);
+    h.headless = true;
+    h.pauseUnderAds = true;
+    h.input = o.record;
+    h.trace = dir_ + "/headless.trace";
+    ASSERT_EQ(app::RunHeadless(h), 0);
+    EXPECT_EQ(Read(o.trace), Read(h.trace));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput, ::testing::Values(Pointer::Touch, Pointer::Mouse),
@@ -465,13 +488,6 @@ engine::Vector3 PlayerAt(DesktopPlayer& p) {
 }
 
 // The recording's entries of one kind, with their frames.
-std::vector<std::pair<int, nlohmann::json>> Entries(const std::string& recording, const char* key) {
-    std::vector<std::pair<int, nlohmann::json>> out;
-    for (auto& e : nlohmann::json::parse(recording))
-        if (e.contains(key)) out.emplace_back(e.at("frame").get<int>(), e.at(key));
-    return out;
-}
-
 // Each key steers as the joystick does: held, the recording has its direction, the player walks
 // that way (up the screen is +z, right is +x); released, the joystick lets go.
 TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
