@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -22,7 +22,10 @@ public:
     // The file the scene was loaded from; empty for a scene made in code.
     const std::string& path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // A deque: roots mostly leave from an end (a scene change and the end of a run take the last
+    // first), and either end leaves at once.
+    using Roots = std::deque<std::unique_ptr<SceneObject>>;
+    const Roots& roots() const { return roots_; }
 
 private:
     friend class World;
@@ -30,7 +33,7 @@ private:
     std::string name_;
     int buildIndex_;
     std::string path_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    Roots roots_;
 };
 
 } // namespace engine
