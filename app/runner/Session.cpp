@@ -34,7 +34,7 @@ void TearDown(engine::World& world) {
         return true;
     });
     // The scene's objects before those kept across scene loads, each last first as a scene change
-    // destroys them (the world finds the last at once; the first would move all the rest).
+    // destroys them.
     for (auto from = roots.begin(); from != roots.end();) {
         auto to = std::find_if(from, roots.end(), [&](const Root& r) { return r.scene != from->scene; });
         for (auto r = std::make_reverse_iterator(to); r != std::make_reverse_iterator(from); ++r)
@@ -61,8 +61,6 @@ bool Session::Open(const RunOptions& options) {
     }
     engine::DataFiles::SetDirectory(dataDir_);
     engine::DataFiles::SetReadOnly(lock_.readOnly());
-    if (lock_.readOnly())
-        Log::Error("data directory: '" + dataDir_ + "' cannot be written; playing without saving progress");
     const std::string buildPath =
         options.buildList.empty() ? DECOY_ASSETS_DIR "/build.json" : options.buildList;
     auto build = engine::BuildList::Load(buildPath, error);
@@ -101,6 +99,9 @@ bool Session::Open(const RunOptions& options) {
     world_ = std::make_unique<engine::World>();
     world_->SetFrameTime(options.dt);
     if (traceOut) trace_ = std::make_unique<TraceWriter>(*world_, *traceOut);
+    // Said once the trace is open, so a bug report's trace says it too.
+    if (lock_.readOnly())
+        Log::Error("data directory: '" + dataDir_ + "' cannot be written; playing without saving progress");
     store_ = std::make_unique<engine::PreferenceStore>(dataDir_ + "/prefs.json");
     store_->SetReadOnly(lock_.readOnly());
     store_->Load();

@@ -294,6 +294,10 @@ TEST_F(ExecutableTest, AReadOnlyDataDirectoryPlaysWithoutSavingAndSaysSoOnce) {
         EXPECT_EQ(r.err.find("[error]", 1), std::string::npos) << "one line says it all: " << r.err;
         // The progress was read: the run ends on the stored values, played on as before.
         const std::string trace = Read(dir + "/run.trace");
+        EXPECT_NE(
+            trace.find("\"level\":\"error\",\"text\":\"data directory: '" + data + "' cannot be written"),
+            std::string::npos)
+            << trace.substr(0, 300);
         EXPECT_NE(trace.find(R"("ints":{"CurrentLevel":2})"), std::string::npos) << trace.substr(0, 300);
         EXPECT_NE(trace.find(R"("type":"pref_flush","reason":"exit","ok":false)"), std::string::npos);
         std::map<std::string, std::string> after;
