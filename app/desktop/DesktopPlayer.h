@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/desktop/ClipRecorder.h"
-#include "app/desktop/GameLooks.h"
 #include "app/desktop/InputRecorder.h"
+#include "app/looks/GameLooks.h"
 #include "app/runner/Options.h"
 #include "app/runner/Session.h"
 #include "engine/core/Vector2.h"
@@ -86,7 +86,7 @@ private:
     RunOptions options_;
     Session session_;
     std::unique_ptr<InputRecorder> recorder_;
-    GameLooks looks_;
+    looks::GameLooks looks_;
     ClipRecorder clip_;
     long long steps_ = 0;
     SDL_Window* window_ = nullptr;

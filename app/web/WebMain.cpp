@@ -1,6 +1,7 @@
 // The browser build: the game's world stepped at fixed 1/60 s steps from the browser's frame
 // callback, touches (and the mouse) as the pointer, the trace as JSON lines on the console, and
 // the data directory in the browser's IndexedDB (mounted and loaded by the page before main).
+#include "app/looks/GameLooks.h"
 #include "app/runner/Registration.h"
 #include "app/runner/TraceWriter.h"
 #include "engine/core/CallbackList.h"
@@ -71,6 +72,7 @@ struct WebGame {
     SDL_GLContext context = nullptr;
     std::unique_ptr<engine::render::GlRenderer> gl;
     std::unique_ptr<engine::render::SceneRenderer> scene;
+    app::looks::GameLooks looks;
     int drawableW = 0, drawableH = 0;
     // The touches held, by their ids in the game's input.
     std::vector<std::pair<SDL_FingerID, int>> fingers;
@@ -221,7 +223,11 @@ void Frame() {
         if (g.world.frameCount() % kReportFrames == 0) Report(g);
     }
     if (n == kMaxStepsPerFrame) g.carry = 0;
-    if (g.scene) g.scene->Draw(g.world, *g.gl, g.drawableW, g.drawableH);
+    if (g.scene) {
+        g.looks.Apply(g.world);
+        g.scene->Draw(g.world, *g.gl, g.drawableW, g.drawableH);
+        g.looks.DrawOverlay(g.world, *g.gl);
+    }
     // The frame's own work, steps and drawing, apart from the wait for the next one.
     if (g.frames > 0) g.workMs += emscripten_get_now() - now;
     if (g.syncWanted) {

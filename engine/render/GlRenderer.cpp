@@ -451,6 +451,12 @@ void GlRenderer::Disc(float cx, float cy, float r, Color c, bool ring) {
     }
 }
 
+void GlRenderer::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color k) {
+    UseTexture(nullptr, false);
+    for (glm::vec2 p : {a, b, c})
+        Push({p.x, p.y, 0, 0.5f, 0.5f, k.r, k.g, k.b, k.a});
+}
+
 void GlRenderer::TextLine(std::string_view line, float x, float baseline, float size, Color c) {
     UseTexture(&fontTexture_, true);
     for (const Font::Quad& q : font_.Layout(line, size)) {

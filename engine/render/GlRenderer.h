@@ -64,6 +64,7 @@ public:
     // A pie of the disc in (x, y, w, h) from 12 o'clock clockwise, `amount` of the turn.
     void Radial(float x, float y, float w, float h, float amount, Color color);
     void Disc(float cx, float cy, float radius, Color color, bool ring = false);
+    void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color);
     // One line at the pen (x = left, y = baseline), size in units.
     void TextLine(std::string_view line, float x, float baseline, float size, Color color);
     void End2D();

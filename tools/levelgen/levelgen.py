@@ -60,7 +60,7 @@ def level_objects(k, d):
     """The gameplay objects of one level, in the level's own coordinates."""
     objs = [rigs.player(k, d["start"], d.get("startYaw", 0)),
             rigs.camera(k, d.get("cameraAt", [0, 0]), d.get("cameraHeight", 24), d.get("cameraBack", 14),
-                        follow={"at": d["start"], "offset": d.get("cameraOffset", [0, 14, -9])})]
+                        follow={"at": d["start"], "offset": d.get("cameraOffset", rigs.FOLLOW_OFFSET)})]
     for g in d.get("guards", []):
         objs += rigs.guard(k, g["name"], g["route"], speed=g.get("speed", 2),
                            health=g.get("health", 150), wait=g.get("wait", 1.5),
@@ -283,9 +283,10 @@ def level_ui():
                    place=rect((0.5, 0), (0.5, 0), (720, 190), (0, 230)), caption="TAP TO START"),
         ]),
         obj("InGamePanel", id="ui.hud", active=False, components=[FULL], children=[
+            rigs.top_bar(rigs.LEVEL_BAR_HEIGHT),
             joystick(0.6),
-            text("Hint", None, "Drag to move \u00b7 tap props to disguise",
-                 rect((0, 1), (1, 1), (0, 90), (0, -270)), 40, INK),
+            text("Hint", None, "Drag to move \u00b7 tap props to disguise", rigs.HINT_RECT,
+                 rigs.HINT_TEXT, INK),
         ]),
         obj("LevelCompletePanel", id="ui.complete", active=False, components=[
             FULL, {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
@@ -297,16 +298,16 @@ def level_ui():
                    color="#5cb85c", caption="NEXT"),
         ]),
         failed_panel("CAUGHT!"),
-        obj("CoinPanel", components=[rect((1, 1), (1, 1), (300, 100), (-170, -70)),
+        obj("CoinPanel", components=[rigs.COIN_PANEL_RECT,
                                      {"type": "Image", "color": [0, 0, 0, 0.35]}], children=[
             obj("Coins", id="ui.coins", components=[
                 FULL, {"type": "Text", "text": "0", "fontSize": 56, "color": rigs.GOLD,
                        "alignment": "MiddleCenter"},
                 {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
-            obj("WatchAd", components=[rect((0.5, 0), (0.5, 0), (300, 80), (0, -50)),
+            obj("WatchAd", components=[rigs.WATCH_AD_RECT,
                                        {"type": "Image", "color": "#8e5bd9"},
                                        {"type": "WatchAdButton"}],
-                children=[label("+ WATCH AD", 34)]),
+                children=[label("+ WATCH AD", rigs.WATCH_AD_TEXT)]),
         ]),
         upgrade_panel(),
     ])
@@ -377,7 +378,7 @@ def tutorial_scene(desc):
                          active=False, children=level_objects(d["key"], d)))
         # The text does not wrap on its own: lines of what fits the screen's width.
         e = {"Level": "tut" + str(i), "videoClip": d["clip"],
-             "tutorialText": "\n".join(textwrap.wrap(d["text"], 34))}
+             "tutorialText": "\n".join(textwrap.wrap(d["text"], rigs.LESSON_WRAP))}
         for flag in d.get("needs", []):
             e[flag] = True
         entries.append(e)
@@ -393,22 +394,23 @@ def tutorial_scene(desc):
             {"type": "TutorialManager", "tutorialLevels": entries, "videoPlayer": "video",
              "TutorialDescriptionText": "ui.description", "SkipButton": "ui.skip"}]),
         obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
+            rigs.top_bar(rigs.TUTORIAL_BAR_HEIGHT),
             joystick(0.55),
             # The clip plays in its rect, over a dark frame.
             obj("ClipScreen", components=[
-                rect((0, 1), (0, 1), (290, 500), (175, -280)),
+                rigs.CLIP_FRAME_RECT,
                 {"type": "RawImage", "color": [0, 0, 0, 0.55]}]),
             obj("Video", id="video", components=[
-                rect((0, 1), (0, 1), (270, 480), (175, -280)),
+                rigs.CLIP_RECT,
                 {"type": "VideoPlayer", "playOnCreate": False, "isLooping": False}]),
-            text("Description", "ui.description", "", rect((0, 1), (1, 1), (-80, 200), (0, -680)),
-                 52),
+            text("Description", "ui.description", "", rigs.LESSON_TEXT_RECT, rigs.LESSON_TEXT,
+                 align="MiddleLeft"),
             failed_panel("CAUGHT! TRY AGAIN"),
             button("Skip", "ui.skip", [
                 {"target": "tutorial", "component": "TutorialManager",
                  "method": "OnTutorialFollowedSuccessfully"},
                 {"target": "tutorial", "component": "TutorialManager", "method": "reloadScene"}],
-                place=rect((1, 1), (1, 1), (220, 100), (-140, -390)), color=[0, 0, 0, 0.45],
+                place=rigs.SKIP_RECT, color=[0, 0, 0, 0.45],
                 caption="SKIP", size=48),
         ]),
     ] + guide_canvases() + [architecture(levels)] + roots

@@ -189,15 +189,24 @@ def player(k, at, yaw=0):
         ])
 
 
+# The follow camera: high and far enough to show the room around the player between the HUD's
+# top bar and the banner ad, leading the player in the direction it walks (more along the
+# screen's height than across it: the screen is portrait).
+FOLLOW_OFFSET = [0, 17, -10.5]
+FOLLOW_FOV = 52
+LOOK_AHEAD = [1.5, 0, 3.5]
+
+
 def camera(k, at, height=18, back=10, pitch=60, follow=None):
     x, z = at
     comps = [{"type": "Camera", "fieldOfView": 55}]
     if follow:
         # Over the player's shoulder, without turning, so the joystick's up stays the screen's.
         x, z = follow["at"]
-        comps = [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 150},
-                 {"type": "CameraFollow", "target": f"{k}.player", "offset": follow["offset"]}]
-        height, back, pitch = follow["offset"][1], -follow["offset"][2], 55
+        comps = [{"type": "Camera", "fieldOfView": FOLLOW_FOV, "nearClipPlane": 0.5, "farClipPlane": 150},
+                 {"type": "CameraFollow", "target": f"{k}.player", "offset": follow["offset"],
+                  "lookAhead": LOOK_AHEAD}]
+        height, back, pitch = follow["offset"][1], -follow["offset"][2], 57
     return obj("Main Camera", id=f"{k}.camera", position=[x, height, z - back],
                rotation=[pitch, 0, 0], components=comps)
 
@@ -339,9 +348,16 @@ def door(k, name, at, yaw=0):
         trigger_box([2.4, 2, 1.2], [0, 1, 0]),
         {"type": "Animator", "controller": "Door"},
         {"type": "Door", "m_Animator": did}], children=[
-        shape("Mesh", "cube", "#a0704a", [0, 1.2, 0], [2.4, 2.4, 0.3], shadow=0.4),
-        shape("Lock", "cube", "#f0c419", [0.8, 1.1, 0.17], [0.2, 0.3, 0.05], emissive=True),
+        door_leaf("#a0704a", 2.4, 2.4, [shape("Lock", "cube", "#f0c419", [2.0, 1.1, 0.17], [0.2, 0.3, 0.05],
+                                              emissive=True)]),
         shape("Frame", "cube", WALL_TOP, [0, 2.45, 0], [2.6, 0.15, 0.4])])
+
+
+def door_leaf(color, width, height, extra=()):
+    """A door's leaf hung on its left edge: the window's looks swing the "Leaf" as the door's
+    animator opens it."""
+    return obj("Leaf", position=[-width / 2, 0, 0], children=[
+        shape("Mesh", "cube", color, [width / 2, height / 2, 0], [width, height, 0.3], shadow=0.4)] + list(extra))
 
 
 def hacking_point(k, name, at, reset=8):
@@ -355,8 +371,9 @@ def hacking_point(k, name, at, reset=8):
             obj("Panel", position=[0, 1, 0], children=[
                 shape("Mesh", "cube", DARK, [0, -0.25, 0], [0.8, 1.5, 0.4], shadow=0.4),
                 shape("Screen", "cube", "#6bd1ff", [0, 0.1, -0.21], [0.6, 0.5, 0.02], emissive=True)]),
-            obj("Timer", id=hid + "Timer", position=[0, 2.2, 0], active=False,
-                components=[{"type": "Text", "fontSize": 40, "color": "#ffffff",
+            # Above the guide marker (drawn over the panel at LocationOffset), large enough to read.
+            obj("Timer", id=hid + "Timer", position=[0, 3.6, 0], active=False,
+                components=[{"type": "Text", "fontSize": 72, "color": "#ffffff",
                              "alignment": "MiddleCenter"}, {"type": "FaceCamera"}]),
             obj("Locked", id=hid + "Locked", position=[0, 2.2, 0], children=[
                 shape("Lamp", "sphere", RED_LAMP, scale=[0.25, 0.25, 0.25], emissive=True)]),
@@ -378,7 +395,8 @@ def exit_zone(k, at, yaw=0):
                 shape("PostL", "cube", WALL_TOP, [-1.35, 1.3, 0], [0.3, 2.6, 0.4]),
                 shape("PostR", "cube", WALL_TOP, [1.35, 1.3, 0], [0.3, 2.6, 0.4]),
                 shape("Lintel", "cube", WALL_TOP, [0, 2.75, 0], [3, 0.3, 0.4]),
-                shape("Sign", "cube", "#5cb85c", [0, 2.75, -0.21], [1.2, 0.22, 0.02], emissive=True)]),
+                shape("Sign", "cube", "#5cb85c", [0, 2.75, -0.21], [1.2, 0.22, 0.02], emissive=True),
+                door_leaf("#4f7f5a", 2.4, 2.6)]),
         obj("ExitZone", position=[0, 0, 1.5], components=[
             trigger_box([2.4, 2, 1.6], [0, 1, 0]),
             {"type": "LevelCompleteZone", "m_DoorAnimator": eid + "Door"}], children=[
@@ -470,3 +488,37 @@ def wall(name, at, size):
                components=[{"type": "BoxCollider", "size": [w, 2.5, d]}], children=[
         shape("Mesh", "cube", WALL, scale=[w, 2.5, d]),
         shape("Top", "cube", WALL_TOP, [0, 1.26, 0], [w, 0.02, d])])
+
+
+# -- the HUD's frame: what the window's looks draw over is laid out here --------------------
+
+HUD_BAR = [0.05, 0.06, 0.1, 0.82]
+LEVEL_BAR_HEIGHT = 250     # app/looks HudLayout::kTopBar
+TUTORIAL_BAR_HEIGHT = 390  # app/looks HudLayout::kTutorialBar
+
+
+def hud_rect(anchor_min, anchor_max, size, at):
+    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "sizeDelta": list(size), "anchoredPosition": list(at)}
+
+
+def top_bar(height):
+    """The strip across the top that holds the HUD, so nothing of it covers the play area."""
+    return obj("TopBar", components=[hud_rect((0, 1), (1, 1), (0, height), (0, -height / 2)),
+                                     {"type": "Image", "color": HUD_BAR}])
+
+
+# The coin counter and the watch-ad button sit in the bar's first row, on the right.
+COIN_PANEL_RECT = hud_rect((1, 1), (1, 1), (240, 90), (-140, -66))
+WATCH_AD_RECT = hud_rect((0, 0.5), (0, 0.5), (260, 84), (-145, 0))
+WATCH_AD_TEXT = 40
+# The level's hint, just above the banner ad.
+HINT_RECT = hud_rect((0, 0), (1, 0), (0, 70), (0, 195))
+HINT_TEXT = 44
+# The tutorial's clip, small in the bar's left corner, and its lesson text beside it.
+CLIP_FRAME_RECT = hud_rect((0, 1), (0, 1), (216, 372), (123, -195))
+CLIP_RECT = hud_rect((0, 1), (0, 1), (200, 356), (123, -195))
+LESSON_TEXT_RECT = hud_rect((0, 1), (1, 1), (-280, 360), (120, -195))
+LESSON_TEXT = 46
+LESSON_WRAP = 30  # characters: what fits beside the clip at LESSON_TEXT
+SKIP_RECT = hud_rect((1, 1), (1, 1), (220, 100), (-130, -TUTORIAL_BAR_HEIGHT - 70))

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/looks/FeedbackRules.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "game/flow/GameManager.h"
+#include "game/tutorial/TutorialManager.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+} // namespace engine
+class Enemy;
+
+namespace app::looks {
+
+// The HUD's layout in screen units (the UI's 1080-wide reference screen).
+struct HudLayout {
+    static constexpr float kTopBar = 250;      // the level's bar: coins, goal, indicators
+    static constexpr float kTutorialBar = 390; // the tutorial's: clip and lesson text
+    static constexpr float kBottom = 150;      // the banner ad
+};
+
+// A guard as the HUD marks it, in screen units over its head.
+struct GuardMark {
+    engine::Vector2 at;
+    bool chasing = false;
+    bool showHealth = false;
+    int health = 0, maxHealth = 0;
+    float capture = -1; // the fill of its countdown nearest to finishing, -1: none runs
+    float captureLeft = 0; // seconds until that countdown captures
+};
+
+// Everything the HUD shows this frame, read from the game's state; drawing reads nothing else.
+struct HudState {
+    bool playing = false;  // a level or lesson in play: the bar's goal and indicators show
+    bool tutorial = false; // the tutorial scene (its own, taller bar)
+    float barHeight = 0;
+    std::string goal;
+    int coinsLeft = 0, coinsTotal = 0;
+    int panels = 0, panelsHacked = 0;
+    int keys = 0;
+    std::string carrying;    // the carried prop's name
+    float disguiseLeft = -1; // seconds, -1 when not disguised
+    float disguiseFill = 0;
+    bool alarmOn = false, alarmSwitchingOff = false, alarmHasPlate = false;
+    float alarmOffIn = 0; // seconds left on the disable countdown
+    bool showArrow = false;
+    EdgeArrow arrow;
+    std::string arrowLabel;
+    std::vector<GuardMark> guards;
+    int nearestCapture = -1; // index into guards
+    std::string fightHint;
+    std::string verdict; // after a lesson: passed, or why not
+    bool verdictPassed = false;
+    float verdictAge = 0;
+    std::string endReason; // under the level's end screen
+    double time = 0;
+};
+
+// Reads the game's state into a HudState each frame. It keeps a little memory of its own: when a
+// guard was last hit, since when a capture slider shows, and the lesson just judged across the
+// tutorial's reload. It only reads the game; it never changes it.
+class Feedback {
+public:
+    HudState Observe(engine::World& world);
+
+    static constexpr float kVerdictSeconds = 3;
+    static constexpr float kHitSeconds = 4;
+
+private:
+    struct GuardTrack {
+        int lastHealth = 0;
+        double hitTime = -1e9;
+        double sliderSince = -1;
+    };
+    void NoteSceneChange(double now);
+
+    engine::Ref<GameManager> flow_;
+    engine::Ref<TutorialManager> tutorial_;
+    std::map<const Enemy*, GuardTrack> guards_;
+    // The lesson in play and what held at the last look, for the verdict after its reload.
+    std::string lessonKey_;
+    LessonCheck lastCheck_;
+    std::string verdict_;
+    bool verdictPassed_ = false;
+    double verdictTime_ = -1e9;
+};
+
+} // namespace app::looks
