@@ -64,7 +64,8 @@ LevelContents ReadContents(engine::World& world) {
 }
 
 // The next thing to walk to: a key, the door it opens, a plate while the alarm sounds, the exit.
-const engine::SceneObject* NextObjective(engine::World& world, const ShapeShifter& player, std::string& label) {
+const engine::SceneObject* NextObjective(engine::World& world, const ShapeShifter& player,
+                                         std::string& label) {
     const engine::Vector3 me = player.transform().position();
     auto nearest = [&](auto&& objects) -> const engine::SceneObject* {
         const engine::SceneObject* best = nullptr;
@@ -147,8 +148,9 @@ HudState Feedback::Observe(engine::World& world) {
     engine::Camera* cam = engine::Camera::main();
     s.tutorial = tutorial != nullptr;
     const bool ended = flow && flow->GameEnded();
-    s.playing = player && cam && !ended && (tutorial ? tutorial->CurrentIncompleteLevel != nullptr
-                                                     : flow && Shown(flow->inGamePanel.get()));
+    s.playing =
+        player && cam && !ended &&
+        (tutorial ? tutorial->CurrentIncompleteLevel != nullptr : flow && Shown(flow->inGamePanel.get()));
     s.barHeight = s.tutorial ? HudLayout::kTutorialBar : s.playing ? HudLayout::kTopBar : 0;
     if (flow && Shown(flow->levelFailedPanel.get()))
         s.endReason = "A guard caught you: keep out of its view, or disguise";
@@ -204,8 +206,9 @@ HudState Feedback::Observe(engine::World& world) {
     const engine::Vector2 screen = world.screenSize;
     if (const engine::SceneObject* target = NextObjective(world, *player, s.arrowLabel)) {
         const float area[4] = {0, HudLayout::kBottom, screen.x, screen.y - HudLayout::kBottom - s.barHeight};
-        s.arrow = PlaceEdgeArrow(cam->WorldToViewport(target->transform().position() + engine::Vector3(0, 1, 0)),
-                                 screen, area, 70);
+        s.arrow =
+            PlaceEdgeArrow(cam->WorldToViewport(target->transform().position() + engine::Vector3(0, 1, 0)),
+                           screen, area, 70);
         s.showArrow = !s.arrow.onScreen;
     }
 
@@ -216,7 +219,8 @@ HudState Feedback::Observe(engine::World& world) {
         if (t.lastHealth != 0 && hp < t.lastHealth) t.hitTime = s.time;
         t.lastHealth = hp;
         GuardMark m;
-        const engine::Vector3 at = cam->WorldToScreen(e->transform().position() + engine::Vector3(0, 2.6f, 0));
+        const engine::Vector3 at =
+            cam->WorldToScreen(e->transform().position() + engine::Vector3(0, 2.6f, 0));
         m.at = {at.x, at.y};
         m.chasing = e->PlayerTarget.get() != nullptr && !e->IsDead;
         m.health = hp;
@@ -228,7 +232,8 @@ HudState Feedback::Observe(engine::World& world) {
         if (slider && Shown(&slider->sceneObject()) && !e->IsDead) {
             if (t.sliderSince < 0) t.sliderSince = s.time - slider->fillAmount() * e->WaitBeforeCapture;
             m.capture = e->WaitBeforeCapture > 0
-                            ? std::clamp(static_cast<float>((s.time - t.sliderSince) / e->WaitBeforeCapture), 0.0f, 1.0f)
+                            ? std::clamp(static_cast<float>((s.time - t.sliderSince) / e->WaitBeforeCapture),
+                                         0.0f, 1.0f)
                             : 1;
             m.captureLeft = (1 - m.capture) * e->WaitBeforeCapture;
         } else {

@@ -30,7 +30,7 @@ struct GuardMark {
     bool chasing = false;
     bool showHealth = false;
     int health = 0, maxHealth = 0;
-    float capture = -1; // the fill of its countdown nearest to finishing, -1: none runs
+    float capture = -1;    // the fill of its countdown nearest to finishing, -1: none runs
     float captureLeft = 0; // seconds until that countdown captures
 };
 

@@ -16,24 +16,34 @@ std::string Count(int n, const char* one, const char* many) {
 } // namespace
 
 std::string GoalText(const LevelContents& c) {
-    std::vector<std::string> steps;
+    // Each step in full and in short, for a level with many steps to still fit one line.
+    std::vector<std::pair<std::string, std::string>> steps;
     if (c.closedDoors > 0) {
         if (c.looseKeys > 0)
-            steps.emplace_back("take the key");
+            steps.emplace_back("take the key", "key");
         else if (c.keyGuards > 0)
-            steps.emplace_back("beat the key guard");
-        steps.emplace_back("open the door");
+            steps.emplace_back("beat the key guard", "key guard");
+        steps.emplace_back("open the door", "door");
     }
-    if (c.panels > 0)
-        steps.push_back("hack " + Count(c.panels, "panel", "panels") + (c.alarm ? ", alarm off" : " in time"));
-    if (steps.empty() && c.disguise) steps.emplace_back("disguise to slip past");
+    if (c.panels > 0) {
+        steps.emplace_back("hack " + Count(c.panels, "panel", "panels") +
+                               (c.alarm ? ", alarm off" : " in time"),
+                           std::to_string(c.panels) + (c.panels == 1 ? " panel" : " panels"));
+        if (c.alarm) steps.emplace_back("", "alarm off");
+    }
+    if (steps.empty() && c.disguise) steps.emplace_back("disguise to slip past", "");
     const std::string goal = c.exit ? "exit" : "flag";
     if (steps.empty()) return "Reach the " + goal;
-    // One line on a phone: the last step is short when there are several before it.
-    std::string out;
-    for (const auto& s : steps)
-        out += (out.empty() ? "" : ", ") + s;
-    out += (steps.size() == 1 ? ", then " : ", ") + goal;
+    std::string full, brief;
+    for (const auto& s : steps) {
+        if (!s.first.empty()) full += (full.empty() ? "" : ", ") + s.first;
+        if (!s.second.empty()) brief += (brief.empty() ? "" : ", ") + s.second;
+    }
+    // "then" where one step comes before the goal; the short words where the full ones would
+    // not fit a phone's line (about 40 characters at the HUD's size).
+    const bool one = steps.size() == 1 || (steps.size() == 2 && steps[1].first.empty());
+    full += (one ? ", then " : ", ") + goal;
+    std::string out = full.size() <= 40 ? full : brief + ", " + goal;
     out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
     return out;
 }

@@ -139,7 +139,8 @@ void GameLooks::MarkPanels(engine::World& world) {
         if (auto* marker = h->LocationIndicatorObject.get())
             if (auto* img = marker->GetComponent<engine::Image>())
                 img->SetFillAmount(h->isHacked && h->TimerResetDuration > 0
-                                       ? static_cast<float>(h->Timer) / static_cast<float>(h->TimerResetDuration)
+                                       ? static_cast<float>(h->Timer) /
+                                             static_cast<float>(h->TimerResetDuration)
                                        : 1);
     }
 }
@@ -157,7 +158,8 @@ void GameLooks::SeeThroughWalls(engine::World& world) {
         if (&go == &player->sceneObject()) continue;
         const engine::Transform& t = go.transform();
         const engine::Vector3 scale = t.lossyScale();
-        WorldBox wb{t.TransformPoint(box->center), t.rotation(),
+        WorldBox wb{t.TransformPoint(box->center),
+                    t.rotation(),
                     {box->size.x * scale.x / 2, box->size.y * scale.y / 2, box->size.z * scale.z / 2}};
         bool hides = false;
         for (float h : {0.4f, 1.0f, 1.7f})

@@ -69,8 +69,8 @@ void KeyIcon(GlRenderer& gl, float x, float y, float s) {
 void Arrow(GlRenderer& gl, engine::Vector2 tip, engine::Vector2 d, float size, Color c) {
     const glm::vec2 t{tip.x, tip.y}, dir{d.x, d.y}, side{-d.y, d.x};
     const glm::vec2 base = t - dir * size;
-    gl.Triangle(t + dir * 6.0f, base + side * (size * 0.62f) - dir * 4.0f, base - side * (size * 0.62f) - dir * 4.0f,
-                {0, 0, 0, 0.5f});
+    gl.Triangle(t + dir * 6.0f, base + side * (size * 0.62f) - dir * 4.0f,
+                base - side * (size * 0.62f) - dir * 4.0f, {0, 0, 0, 0.5f});
     gl.Triangle(t, base + side * (size * 0.55f), base - side * (size * 0.55f), c);
 }
 
@@ -101,7 +101,8 @@ std::vector<std::string> WrapWords(const engine::render::Font& font, const std::
 
 void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const {
     gl.Begin2D(W, H);
-    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(s.time) * 2 * std::numbers::pi_v<float> * 1.4f);
+    const float pulse =
+        0.5f + 0.5f * std::sin(static_cast<float>(s.time) * 2 * std::numbers::pi_v<float> * 1.4f);
     float below = H - s.barHeight; // the top of the free play area, going down as things stack
 
     if (s.playing) {
@@ -115,9 +116,10 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             const float h = 150;
             gl.Rect(0, below - h, W, h, {0.62f, 0.06f, 0.05f, 0.88f});
             Label(gl, "ALARM! Guards are after you", W / 2, below - 62, 56, {1, 1, 1, 1}, true, W - 60);
-            std::string sub = s.alarmSwitchingOff ? "Switching off in " + Seconds(s.alarmOffIn) + ": stay on the plate"
-                              : s.alarmHasPlate   ? "Stand on the plate to switch it off"
-                                                  : "Get out of sight";
+            std::string sub = s.alarmSwitchingOff
+                                  ? "Switching off in " + Seconds(s.alarmOffIn) + ": stay on the plate"
+                              : s.alarmHasPlate ? "Stand on the plate to switch it off"
+                                                : "Get out of sight";
             Label(gl, sub, W / 2, below - 128, 46, {1, 0.9f, 0.85f, 1}, true, W - 60);
             below -= h;
         }
@@ -125,10 +127,11 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             // The bar's first row: what the player holds and what is left; the goal under it.
             float x = 30;
             const float y = H - 112, size = 44;
-            if (s.coinsLeft > 0) x += Pill(gl, "Coins left " + std::to_string(s.coinsLeft), x, y, size, kShade, kGold) + 14;
+            if (s.coinsLeft > 0)
+                x += Pill(gl, "Coins left " + std::to_string(s.coinsLeft), x, y, size, kShade, kGold) + 14;
             if (s.panels > 0)
-                x += Pill(gl, "Panels " + std::to_string(s.panelsHacked) + "/" + std::to_string(s.panels), x, y, size,
-                          kShade, {0.42f, 0.82f, 1, 1}) +
+                x += Pill(gl, "Panels " + std::to_string(s.panelsHacked) + "/" + std::to_string(s.panels), x,
+                          y, size, kShade, {0.42f, 0.82f, 1, 1}) +
                      14;
             if (s.keys > 0) {
                 const float w = Pill(gl, s.keys > 1 ? "Keys " + std::to_string(s.keys) : "Key", x, y, size,
@@ -180,7 +183,8 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             const GuardMark& g = s.guards[static_cast<std::size_t>(s.nearestCapture)];
             const float y = below - 110;
             gl.Rect(0, y, W, 100, Alpha({0.4f, 0.02f, 0.02f, 1}, 0.75f));
-            Label(gl, "Get away! Caught in " + Seconds(g.captureLeft), W / 2, y + 32, 54, {1, 1, 1, 1}, true, W - 60);
+            Label(gl, "Get away! Caught in " + Seconds(g.captureLeft), W / 2, y + 32, 54, {1, 1, 1, 1}, true,
+                  W - 60);
             below -= 110;
         }
         if (!s.fightHint.empty()) {
@@ -189,8 +193,8 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
         }
         if (s.showArrow) {
             const Color c = s.arrowLabel == "Exit" || s.arrowLabel == "Flag" ? kGreen
-                            : s.arrowLabel == "Plate"                         ? kRed
-                                                                              : kGold;
+                            : s.arrowLabel == "Plate"                        ? kRed
+                                                                             : kGold;
             const float pulseOut = 10 * pulse;
             const engine::Vector2 tip = s.arrow.at + s.arrow.direction * pulseOut;
             Arrow(gl, tip, s.arrow.direction, 78, c);
@@ -212,8 +216,9 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
         const auto lines = WrapWords(gl.font(), s.verdict, 60, W - 200);
         const float h = 90 + 76 * static_cast<float>(lines.size());
         const float y = H * 0.58f;
-        gl.Rect(60, y, W - 120, h, Alpha(s.verdictPassed ? Color{0.1f, 0.45f, 0.18f, 1} : Color{0.55f, 0.1f, 0.08f, 1},
-                                         0.92f * fade));
+        gl.Rect(60, y, W - 120, h,
+                Alpha(s.verdictPassed ? Color{0.1f, 0.45f, 0.18f, 1} : Color{0.55f, 0.1f, 0.08f, 1},
+                      0.92f * fade));
         float base = y + h - 95;
         for (const auto& line : lines) {
             Label(gl, line, W / 2, base, 60, Alpha({1, 1, 1, 1}, fade), true);
