@@ -1,6 +1,5 @@
 #include "app/looks/GameLooks.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/World.h"
@@ -9,10 +8,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/level/CCTVCam.h"
-#include "game/level/Door.h"
 #include "game/level/Enemy.h"
 #include "game/level/HackingPoint.h"
-#include "game/level/LevelCompleteZone.h"
 #include "game/player/ShapeShifter.h"
 
 #include <algorithm>
@@ -26,7 +23,6 @@ const engine::Color kWatching{1, 0.9f, 0.3f, 0.35f};
 const engine::Color kSeeing{1, 0.15f, 0.1f, 0.5f};
 const engine::Color kDone{0.36f, 0.85f, 0.42f, 1};
 constexpr float kWallSeeThrough = 0.28f;
-constexpr float kDoorSwing = -100; // degrees about the hinge, away from the side the player comes from
 
 void Tint(engine::SceneObject* go, bool seeing) {
     if (!go) return;
@@ -37,22 +33,6 @@ void Tint(engine::SceneObject* go, bool seeing) {
 bool Inside(const engine::BoxCollider& box, const engine::Vector3& worldPoint) {
     engine::Vector3 p = box.transform().InverseTransformPoint(worldPoint) - box.center;
     return std::fabs(p.x) <= box.size.x / 2 && std::fabs(p.z) <= box.size.z / 2;
-}
-
-// How far a door's animator has swung it: 0 shut, 1 open.
-float DoorOpening(const engine::Animator& a) {
-    const auto info = a.GetCurrentAnimatorStateInfo(0);
-    const float t = std::clamp(info.normalizedTime, 0.0f, 1.0f);
-    const float eased = t * t * (3 - 2 * t);
-    if (info.IsName("Open")) return eased;
-    if (info.IsName("Close")) return 1 - eased;
-    return 0;
-}
-
-void Swing(engine::SceneObject& door, float opening) {
-    for (auto& child : door.children())
-        if (child->name() == "Leaf")
-            child->transform().SetLocalRotation(engine::Quaternion::Euler(0, kDoorSwing * opening, 0));
 }
 
 template <class Saved> void Restore(std::vector<Saved>& saved) {
@@ -74,14 +54,13 @@ void GameLooks::Apply(engine::World& world) {
     for (Enemy* e : world.FindAll<Enemy>()) {
         Tint(e->VisionCone.get(), e->PlayerTarget.get() != nullptr);
         // The HUD draws the capture countdown large, filled by the countdown that captures first.
-        if (auto* slider = e->CaptureSlider.get()) slider->color.a = 0;
+        if (auto* slider = e->CaptureSlider.get(); slider && slider->enabled()) slider->SetEnabled(false);
     }
     for (CCTVCam* c : world.FindAll<CCTVCam>()) {
         auto* box = c->GetComponent<engine::BoxCollider>();
         Tint(&c->sceneObject(), visible && box && Inside(*box, player->transform().position()));
     }
     Blink(world);
-    SwingDoors(world);
     MarkPanels(world);
     SeeThroughWalls(world);
     hud_ = feedback_.Observe(world);
@@ -118,15 +97,6 @@ void GameLooks::Blink(engine::World& world) {
     for (auto& s : now)
         s.renderer->emissive = lit || s.emissive;
     blinking_ = std::move(now);
-}
-
-void GameLooks::SwingDoors(engine::World& world) {
-    for (Door* d : world.FindAll<Door>())
-        if (auto* a = d->m_Animator.get()) Swing(d->sceneObject(), DoorOpening(*a));
-    // An exit with no panels to hack is never shut by the rules: it stands open.
-    const bool panels = world.FindFirst<HackingPoint>() != nullptr;
-    for (LevelCompleteZone* z : world.FindAll<LevelCompleteZone>())
-        if (auto* a = z->m_DoorAnimator.get()) Swing(a->sceneObject(), panels ? DoorOpening(*a) : 1);
 }
 
 void GameLooks::MarkPanels(engine::World& world) {

@@ -19,8 +19,8 @@ class GlRenderer;
 namespace app::looks {
 
 // What the game's state means on screen. Before each picture it dresses the meshes: a guard's
-// and a camera's floor fan turn red while they see the player, a carried prop blinks, doors
-// swing open, a finished panel's lamp turns green, and walls between the camera and the player
+// and a camera's floor fan turn red while they see the player, a carried prop blinks, a
+// finished panel's lamp turns green, and walls between the camera and the player
 // turn see-through. After the picture it draws the HUD (Feedback, HudPainter). It changes only
 // how things look, never what the game does; the window and the browser both use it.
 class GameLooks {
@@ -34,7 +34,6 @@ public:
 private:
     void Blink(engine::World& world);
     void SeeThroughWalls(engine::World& world);
-    void SwingDoors(engine::World& world);
     void MarkPanels(engine::World& world);
 
     struct Saved {

@@ -91,7 +91,7 @@ def level_objects(k, d):
     for i, p in enumerate(d.get("switches", [])):
         objs.append(rigs.plate(k, f"Switch{i + 1}", p, [], []))
     if "exit" in d:
-        objs.append(rigs.exit_zone(k, d["exit"]))
+        objs.append(rigs.exit_zone(k, d["exit"], door="hacks" in d))
     if "exitDoorOnly" in d:
         # The door state that the hacking points open, with its zone out of the player's way.
         objs.append(rigs.exit_zone(k, d["exitDoorOnly"], yaw=90))

@@ -161,9 +161,12 @@ def player(k, at, yaw=0):
     return obj(
         "Player", id=pid, layer="Player", position=v3(*at), rotation=[0, yaw, 0],
         components=[
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-            {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.5, 1.8, 0.5]},
-            {"type": "PlayerController", "MaxHealth": 100, "RotationSpeed": 12},
+            # A body driven by velocity, so walls, props and guards stop the player; its box clears
+            # the floor, which would otherwise hold it by contact.
+            {"type": "Rigidbody", "isKinematic": False, "useGravity": False},
+            {"type": "BoxCollider", "center": [0, 0.95, 0], "size": [0.5, 1.8, 0.5]},
+            {"type": "PlayerController", "MaxHealth": 100, "RotationSpeed": 12, "useRigidbody": True,
+             "m_Rigidbody": pid},
             {"type": "ShapeShifter", "ShapeShiftParent": pid + "Disguise",
              "CharacterBody": pid + "Body", "ShapeShiftTimerImage": pid + "Timer",
              "Prison": pid + "Prison", "playerController": pid, "m_Animator": pid + "Model",
@@ -348,16 +351,21 @@ def door(k, name, at, yaw=0):
         trigger_box([2.4, 2, 1.2], [0, 1, 0]),
         {"type": "Animator", "controller": "Door"},
         {"type": "Door", "m_Animator": did}], children=[
-        door_leaf("#a0704a", 2.4, 2.4, [shape("Lock", "cube", "#f0c419", [2.0, 1.1, 0.17], [0.2, 0.3, 0.05],
+        door_leaf(did, "#a0704a", 2.4, 2.4, [shape("Lock", "cube", "#f0c419", [2.0, 1.1, 0.17], [0.2, 0.3, 0.05],
                                               emissive=True)]),
         shape("Frame", "cube", WALL_TOP, [0, 2.45, 0], [2.6, 0.15, 0.4])])
 
 
-def door_leaf(color, width, height, extra=()):
-    """A door's leaf hung on its left edge: the window's looks swing the "Leaf" as the door's
-    animator opens it."""
-    return obj("Leaf", position=[-width / 2, 0, 0], children=[
-        shape("Mesh", "cube", color, [width / 2, height / 2, 0], [width, height, 0.3], shadow=0.4)] + list(extra))
+def door_leaf(animator, color, width, height, extra=()):
+    """A door's leaf hung on its left edge, swung by the door's animator; it blocks the way
+    while the door is shut."""
+    return obj("Leaf", position=[-width / 2, 0, 0],
+               components=[{"type": "HingedLeaf", "animator": animator}], children=[
+        # A kinematic body: it stops the player but is no wall to the guards' navigation mesh.
+        obj("Mesh", position=[width / 2, height / 2, 0], components=[
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "size": [width, height, 0.3]}], children=[
+            shape("Body", "cube", color, scale=[width, height, 0.3], shadow=0.4)])] + list(extra))
 
 
 def hacking_point(k, name, at, reset=8):
@@ -387,7 +395,9 @@ def hacking_point(k, name, at, reset=8):
         ])
 
 
-def exit_zone(k, at, yaw=0):
+def exit_zone(k, at, yaw=0, door=True):
+    """The exit; with a door (levels with panels to hack) its leaf opens when the rules open it,
+    without one the way stands open, as the rules leave a door that nothing opens."""
     eid = f"{k}.exit"
     return obj("Exit", position=v3(*at), rotation=[0, yaw, 0], children=[
         obj("ExitDoor", id=eid + "Door", components=[{"type": "Animator", "controller": "Door"}],
@@ -395,8 +405,8 @@ def exit_zone(k, at, yaw=0):
                 shape("PostL", "cube", WALL_TOP, [-1.35, 1.3, 0], [0.3, 2.6, 0.4]),
                 shape("PostR", "cube", WALL_TOP, [1.35, 1.3, 0], [0.3, 2.6, 0.4]),
                 shape("Lintel", "cube", WALL_TOP, [0, 2.75, 0], [3, 0.3, 0.4]),
-                shape("Sign", "cube", "#5cb85c", [0, 2.75, -0.21], [1.2, 0.22, 0.02], emissive=True),
-                door_leaf("#4f7f5a", 2.4, 2.6)]),
+                shape("Sign", "cube", "#5cb85c", [0, 2.75, -0.21], [1.2, 0.22, 0.02], emissive=True)]
+            + ([door_leaf(eid + "Door", "#4f7f5a", 2.4, 2.6)] if door else [])),
         obj("ExitZone", position=[0, 0, 1.5], components=[
             trigger_box([2.4, 2, 1.6], [0, 1, 0]),
             {"type": "LevelCompleteZone", "m_DoorAnimator": eid + "Door"}], children=[
