@@ -148,6 +148,36 @@ TEST_F(HudState, TheCaptureCountdownFillsWithTheOldestOfAGuardsCountdowns) {
     EXPECT_TRUE(g.chasing);
 }
 
+TEST_F(HudState, AHitGuardShowsItsHealthAndTheHintToStayClose) {
+    Open(1, 7);
+    Enemy* guard = nullptr;
+    for (Enemy* e : world().FindAll<Enemy>())
+        if (e->MaxHealth == 40) guard = e;
+    ASSERT_NE(guard, nullptr);
+    Put(0, 0, 7); // in view of the guard, so its mark is on screen
+    Step(2);
+    for (const auto& g : hud().guards)
+        EXPECT_FALSE(g.showHealth) << "no bar before a hit";
+    EXPECT_TRUE(hud().fightHint.empty());
+    guard->TakeDamage(20);
+    Step(2);
+    const app::looks::GuardMark* mark = nullptr;
+    for (const auto& g : hud().guards)
+        if (g.showHealth) mark = &g;
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->health, 20);
+    EXPECT_EQ(mark->maxHealth, 40);
+    EXPECT_TRUE(mark->chasing) << "a hit sends the guard after the player";
+    EXPECT_EQ(hud().fightHint, "Stay close: your weapon keeps striking");
+    // Out of its reach (and beyond its chasing distance), the bar goes some seconds on.
+    Put(8, -14, 7);
+    Step(static_cast<int>(app::looks::Feedback::kHitSeconds * 60) + 5);
+    ASSERT_TRUE(hud().playing);
+    ASSERT_FALSE(hud().guards.empty());
+    for (const auto& g : hud().guards)
+        EXPECT_FALSE(g.showHealth) << "the bar goes a while after the last hit";
+}
+
 TEST_F(HudState, AWallBetweenTheCameraAndThePlayerTurnsSeeThroughAndBack) {
     Open(1, 1);
     engine::SceneObject* room = world().Find("Level 2 Architecture");
