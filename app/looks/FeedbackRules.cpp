@@ -55,7 +55,9 @@ EdgeArrow PlaceEdgeArrow(const engine::Vector3& viewport, engine::Vector2 screen
     const float left = area[0] + margin, right = area[0] + area[2] - margin;
     const float bottom = area[1] + margin, top = area[1] + area[3] - margin;
     const engine::Vector2 centre{(left + right) / 2, (bottom + top) / 2};
-    if (viewport.z > 0 && p.x >= left && p.x <= right && p.y >= bottom && p.y <= top) {
+    // Anywhere in the area counts as seen; the margin only keeps an arrow's tip off its edges.
+    if (viewport.z > 0 && p.x >= area[0] && p.x <= area[0] + area[2] && p.y >= area[1] &&
+        p.y <= area[1] + area[3]) {
         a.onScreen = true;
         a.at = p;
         a.direction = (p - centre).normalized();

@@ -73,6 +73,7 @@ TEST(EdgeArrow, SitsOnTheEdgeOfThePlayAreaTowardsThePoint) {
     };
     const Case cases[] = {
         {{0.5f, 0.5f, 5}, true, 540, 960},
+        {{0.5f, 1640.0f / 1920, 5}, true, 540, 1640}, // in the margin: seen, no arrow
         {{0.5f, 3, 5}, false, cx, top},     // straight ahead, far up the screen
         {{0.5f, 0.95f, 5}, false, cx, top}, // under the top bar is off the play area
         {{3, 0.4f, 5}, false, right, -1},   // to the right
@@ -87,12 +88,12 @@ TEST(EdgeArrow, SitsOnTheEdgeOfThePlayAreaTowardsThePoint) {
             EXPECT_NEAR(a.at.y, k.y, 0.5f);
         }
         EXPECT_NEAR(a.direction.magnitude(), 1, 1e-4f);
-        // The tip lies inside the area, and on its edge when off screen.
-        EXPECT_GE(a.at.x, left - 0.5f);
-        EXPECT_LE(a.at.x, right + 0.5f);
-        EXPECT_GE(a.at.y, bottom - 0.5f);
-        EXPECT_LE(a.at.y, top + 0.5f);
+        // Off screen the tip lies on the edge of the area less its margin.
         if (!k.onScreen) {
+            EXPECT_GE(a.at.x, left - 0.5f);
+            EXPECT_LE(a.at.x, right + 0.5f);
+            EXPECT_GE(a.at.y, bottom - 0.5f);
+            EXPECT_LE(a.at.y, top + 0.5f);
             const bool onEdge = std::fabs(a.at.x - left) < 0.5f || std::fabs(a.at.x - right) < 0.5f ||
                                 std::fabs(a.at.y - bottom) < 0.5f || std::fabs(a.at.y - top) < 0.5f;
             EXPECT_TRUE(onEdge) << a.at.x << "," << a.at.y;
