@@ -61,6 +61,13 @@ protected:
         player().transform().SetPosition({x + 100.0f * static_cast<float>(level), 0, z});
     }
     const app::looks::HudState& hud() const { return looks.hud(); }
+    engine::SceneObject* Child(const char* parent, const char* name) {
+        engine::SceneObject* p = world().Find(parent);
+        if (!p) return nullptr;
+        for (auto& c : p->children())
+            if (c->name() == name) return c.get();
+        return nullptr;
+    }
 
     std::string dir;
     app::Session session;
@@ -98,11 +105,7 @@ TEST_F(HudState, TheKeyShowsInHandAndTheGoalMovesOnToTheDoor) {
     Step(90);
     EXPECT_EQ(hud().keys, 0);
     EXPECT_EQ(hud().goal, "Reach the exit");
-    engine::SceneObject* door = world().Find("Door1");
-    ASSERT_NE(door, nullptr);
-    engine::SceneObject* leaf = nullptr;
-    for (auto& c : door->children())
-        if (c->name() == "Leaf") leaf = c.get();
+    engine::SceneObject* leaf = Child("Door1", "Leaf");
     ASSERT_NE(leaf, nullptr);
     EXPECT_NEAR(leaf->transform().localEulerAngles().y, 260, 1) << "swung by -100 degrees";
 }
@@ -180,11 +183,7 @@ TEST_F(HudState, AHitGuardShowsItsHealthAndTheHintToStayClose) {
 
 TEST_F(HudState, AWallBetweenTheCameraAndThePlayerTurnsSeeThroughAndBack) {
     Open(1, 1);
-    engine::SceneObject* room = world().Find("Level 2 Architecture");
-    ASSERT_NE(room, nullptr);
-    engine::SceneObject* wall = nullptr;
-    for (auto& c : room->children())
-        if (c->name() == "Wall1") wall = c.get();
+    engine::SceneObject* wall = Child("Level 2 Architecture", "Wall1");
     ASSERT_NE(wall, nullptr);
     auto renderers = wall->GetComponentsInChildren<engine::MeshRenderer>();
     ASSERT_FALSE(renderers.empty());
