@@ -436,7 +436,8 @@ bool DesktopPlayer::Screenshot(const std::string& path) {
 void DesktopPlayer::DrawFrame() {
     looks_.Apply(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
-    looks_.DrawOverlay(world(), *gl_);
+    // A tutorial clip films the lesson itself, not the HUD around it.
+    if (options_.recordClip.empty()) looks_.DrawOverlay(world(), *gl_);
     if (paused_) DrawPauseMenu();
     // A clip keeps one step's picture in 60/rate (every other one at 30 a second), the game's own,
     // without the menu.
