@@ -66,6 +66,14 @@ void KeyIcon(GlRenderer& gl, float x, float y, float s) {
     gl.Rect(x + s * 0.9f, y - s * 0.3f, s * 0.1f, s * 0.25f, kGold);
 }
 
+float KeyPill(GlRenderer& gl, int keys, float x, float y) {
+    const float size = 44;
+    const float w = Pill(gl, keys > 1 ? "Keys " + std::to_string(keys) : "Key", x, y, size,
+                         {0.35f, 0.27f, 0.05f, 0.95f}, kGold, 84);
+    KeyIcon(gl, x + 22, y + size * 0.85f, 62);
+    return w;
+}
+
 void Arrow(GlRenderer& gl, engine::Vector2 tip, engine::Vector2 d, float size, Color c) {
     const glm::vec2 t{tip.x, tip.y}, dir{d.x, d.y}, side{-d.y, d.x};
     const glm::vec2 base = t - dir * size;
@@ -133,27 +141,20 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
                 x += Pill(gl, "Panels " + std::to_string(s.panelsHacked) + "/" + std::to_string(s.panels), x,
                           y, size, kShade, {0.42f, 0.82f, 1, 1}) +
                      14;
-            if (s.keys > 0) {
-                const float w = Pill(gl, s.keys > 1 ? "Keys " + std::to_string(s.keys) : "Key", x, y, size,
-                                     {0.35f, 0.27f, 0.05f, 0.95f}, kGold, 84);
-                KeyIcon(gl, x + 22, y + size * 0.85f, 62);
-                x += w + 14;
-            }
+            if (s.keys > 0) x += KeyPill(gl, s.keys, x, y) + 14;
             Label(gl, "Goal: " + s.goal, 30, H - s.barHeight + 38, 46, kInk, false, W - 60);
         } else if (s.keys > 0) {
-            const float y = below - 100;
-            Pill(gl, "Key", 30, y, 44, {0.35f, 0.27f, 0.05f, 0.95f}, kGold, 84);
-            KeyIcon(gl, 52, y + 44 * 0.85f, 62);
+            // The lesson's bar holds its clip and text: the key shows under it.
+            KeyPill(gl, s.keys, 30, below - 100);
             below -= 100;
         }
         // What the player is now: disguised (with its time), carrying something.
         if (s.disguiseLeft >= 0) {
             const float y = below - 110, r = 40;
             const Color c = s.disguiseLeft < 1.5f ? Alpha(kRed, 0.6f + 0.4f * pulse) : kShade;
-            const float w = Pill(gl, "Disguised " + Seconds(s.disguiseLeft), 30, y, 48, c, kGold, 2 * r + 10);
-            (void)w;
-            gl.Disc(30 + 40 + r - 6, y + 41, r, {0, 0, 0, 0.6f});
-            gl.Radial(30 + 40 - 6, y + 1, 2 * r, 2 * r, s.disguiseFill, kGold);
+            Pill(gl, "Disguised " + Seconds(s.disguiseLeft), 30, y, 48, c, kGold, 2 * r + 10);
+            gl.Disc(50 + r, y + 41, r, {0, 0, 0, 0.6f});
+            gl.Radial(50, y + 1, 2 * r, 2 * r, s.disguiseFill, kGold);
             below -= 110;
         }
         if (!s.carrying.empty()) {
@@ -195,11 +196,13 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             const Color c = s.arrowLabel == "Exit" || s.arrowLabel == "Flag" ? kGreen
                             : s.arrowLabel == "Plate"                        ? kRed
                                                                              : kGold;
-            const float pulseOut = 10 * pulse;
-            const engine::Vector2 tip = s.arrow.at + s.arrow.direction * pulseOut;
+            // Under whatever stacked up below the bar (banner, indicators), not over it.
+            engine::Vector2 at = s.arrow.at;
+            at.y = std::min(at.y, below - 70);
+            const engine::Vector2 tip = at + s.arrow.direction * (10 * pulse);
             Arrow(gl, tip, s.arrow.direction, 78, c);
             // The label sits inside the arrow's tail, towards the screen's centre.
-            const engine::Vector2 l = s.arrow.at - s.arrow.direction * 140;
+            const engine::Vector2 l = at - s.arrow.direction * 140;
             Label(gl, s.arrowLabel, l.x, l.y - 16, 46, c, true);
         }
     }
