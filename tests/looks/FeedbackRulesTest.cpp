@@ -74,11 +74,11 @@ TEST(EdgeArrow, SitsOnTheEdgeOfThePlayAreaTowardsThePoint) {
     const Case cases[] = {
         {{0.5f, 0.5f, 5}, true, 540, 960},
         {{0.5f, 1640.0f / 1920, 5}, true, 540, 1640}, // in the margin: seen, no arrow
-        {{0.5f, 3, 5}, false, cx, top},     // straight ahead, far up the screen
-        {{0.5f, 0.95f, 5}, false, cx, top}, // under the top bar is off the play area
-        {{3, 0.4f, 5}, false, right, -1},   // to the right
-        {{-2, 0.4f, 5}, false, left, -1},   // to the left
-        {{0.5f, 3, -5}, false, cx, bottom}, // behind the camera: mirrored
+        {{0.5f, 3, 5}, false, cx, top},               // straight ahead, far up the screen
+        {{0.5f, 0.95f, 5}, false, cx, top},           // under the top bar is off the play area
+        {{3, 0.4f, 5}, false, right, -1},             // to the right
+        {{-2, 0.4f, 5}, false, left, -1},             // to the left
+        {{0.5f, 3, -5}, false, cx, bottom},           // behind the camera: mirrored
     };
     for (const Case& k : cases) {
         auto a = app::looks::PlaceEdgeArrow(k.viewport, screen, area, margin);
