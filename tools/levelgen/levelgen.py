@@ -482,14 +482,24 @@ class View:
         cam = find_obj([level_obj], lambda o: o.get("id") == f"{key}.camera")
         fields = component(cam, "Camera")
         self.fov = fields.get("fieldOfView", 60)
-        self.offset = component(cam, "CameraFollow")["offset"]
+        follow = component(cam, "CameraFollow")
+        self.offset = follow["offset"]
+        self.look_ahead = follow.get("lookAhead", [0, 0, 0])
+        self.look_rate = follow.get("lookAheadRate", 2)
         self.rot = rotation_matrix(cam.get("transform", {}).get("rotation", [0, 0, 0]))
         self.origin = level_obj.get("transform", {}).get("position", [0, 0, 0])
 
-    def screen(self, player, point):
+    def lead_after(self, lead, direction, frames):
+        """The camera's lead (x, z) after walking `frames` frames along the unit `direction`:
+        each frame it eases towards the look-ahead in that direction, as CameraFollow does."""
+        want = (direction[0] * self.look_ahead[0], direction[1] * self.look_ahead[2])
+        keep = (1 - min(1.0, self.look_rate / FPS)) ** frames
+        return [want[i] + (lead[i] - want[i]) * keep for i in range(2)]
+
+    def screen(self, player, point, lead=(0, 0)):
         """Screen units of a point in the level's coordinates, the player standing at
-        player = (x, z)."""
-        cam = [player[0] + self.offset[0], self.offset[1], player[1] + self.offset[2]]
+        player = (x, z) and the camera leading it by lead = (x, z)."""
+        cam = [player[0] + self.offset[0] + lead[0], self.offset[1], player[1] + self.offset[2] + lead[1]]
         d = [point[i] - cam[i] for i in range(3)]
         local = [sum(self.rot[k][i] * d[k] for k in range(3)) for i in range(3)]  # R^T d
         half_h = local[2] * math.tan(math.radians(self.fov) / 2)
@@ -509,6 +519,7 @@ class Script:
         self.facing = (0, 1)
         self.level = None  # the level being played and its camera
         self.view = None
+        self.lead = [0, 0]  # where the follow camera leads the player
         self.carried = None
         self.entries = []
 
@@ -517,6 +528,7 @@ class Script:
         self.pos = list(d["start"])
         yaw = math.radians(d.get("startYaw", 0))
         self.facing = (math.sin(yaw), math.cos(yaw))
+        self.lead = [0, 0]
         self.carried = None
 
     def press(self, x, y, hold=1):
@@ -541,7 +553,7 @@ class Script:
             at = [self.pos[0] + fx * rigs.CARRY_POINT[2], rigs.CARRY_POINT[1] + h / 2, self.pos[1] + fz * rigs.CARRY_POINT[2]]
         else:
             at = [p["at"][0], h / 2, p["at"][1]]
-        x, y = self.view.screen(self.pos, at)
+        x, y = self.view.screen(self.pos, at, self.lead)
         self.press(x, y, hold=2)
         if p.get("carriable"):
             self.carried = None if self.carried == name else name
@@ -566,6 +578,8 @@ class Script:
         self.add({"joystick": None})
         self.frame += 1
         self.pos = [self.pos[0] + ux * step * n, self.pos[1] + uz * step * n]
+        if self.view:
+            self.lead = self.view.lead_after(self.lead, (ux, uz), n)
 
     def run(self, steps):
         for s in steps:
