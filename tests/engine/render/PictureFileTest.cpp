@@ -26,7 +26,7 @@ long PeakKilobytes() {
     return u.ru_maxrss;
 }
 
-TEST(PictureFile, APngWithinTheLimitDecodesToItsPixels) {
+TEST(PictureFileTest, APngWithinTheLimitDecodesToItsPixels) {
     std::string why;
     const std::string black = support::BlackPng(64);
     const auto b = DecodePng({reinterpret_cast<const unsigned char*>(black.data()), black.size()}, why);
@@ -48,7 +48,7 @@ TEST(PictureFile, APngWithinTheLimitDecodesToItsPixels) {
                                                   5, 6, 7, 8}));
 }
 
-TEST(PictureFile, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) {
+TEST(PictureFileTest, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) {
     char tmpl[] = "/tmp/decoy-picture-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     struct Case {
