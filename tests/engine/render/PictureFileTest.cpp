@@ -68,6 +68,10 @@ TEST(PictureFileTest, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) 
          Png(2, 2, std::string(18, '\0')).substr(0, 33) + std::string("\x40\0\0\0IDAT", 8) +
              std::string(29, 'x'),
          "a chunk runs past the end of the file"},
+        // ... and one whose last chunk has its length and type but nothing more (stb sized its
+        // buffer by that length before it found the file's end).
+        {"ends.png", Png(2, 2, std::string(18, '\0')).substr(0, 33) + std::string("\x40\0\0\0IDAT", 8),
+         "it ends inside a chunk"},
         {"folder.png", "", "not a regular file"},
         {"missing.png", "-", "no such file"},
     };
