@@ -187,7 +187,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.cbo);
     }
     for (auto& [k, t] : textures_)
-        glDeleteTextures(1, &t->id);
+        if (t) glDeleteTextures(1, &t->id); // a picture that did not load is kept as null
     glDeleteTextures(1, &white_.id);
     glDeleteTextures(1, &fontTexture_.id);
     glDeleteVertexArrays(1, &batchVao_);

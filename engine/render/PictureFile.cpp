@@ -31,7 +31,10 @@ std::optional<Picture> DecodePng(std::span<const unsigned char> bytes, std::stri
     // the chunk: a tiny file claiming a gigabyte chunk would take a gigabyte.
     for (std::size_t at = sizeof kPngSignature; at < bytes.size();) {
         std::uint32_t length = 0;
-        if (bytes.size() - at < 12) break; // cut short: stb says so
+        if (bytes.size() - at < 12) {
+            why = "not a readable PNG file (it ends inside a chunk)";
+            return std::nullopt;
+        }
         for (int k = 0; k < 4; ++k)
             length = length << 8 | bytes[at + static_cast<std::size_t>(k)];
         if (length > bytes.size() - at - 12) {

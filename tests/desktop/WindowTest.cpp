@@ -850,7 +850,9 @@ TEST_F(Window, APictureOfMoreThan4096PixelsASideIsAnErrorLineNotAGigabyte) {
         << errors[0];
     EXPECT_NE(errors[0].find("16384x16384 pixels (expected at most 4096 a side)"), std::string::npos)
         << errors[0];
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB more at the peak";
+    // Decoded, the picture alone would be 1.3 GB; the window itself (under the sanitizer too)
+    // takes a few hundred MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 768 * 1024) << "kB more at the peak";
 }
 
 // Every lesson of the shipped tutorial plays a recorded clip: its description loads, names a

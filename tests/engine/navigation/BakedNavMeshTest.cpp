@@ -15,7 +15,7 @@ namespace {
 
 using engine::BakedNavMesh;
 
-TEST(BakedNavMesh, EveryOneBitFlipOfTheShippedMeshIsRefused) {
+TEST(BakedNavMeshTest, EveryOneBitFlipOfTheShippedMeshIsRefused) {
     std::ifstream in(DECOY_SOURCE_DIR "/assets/scenes/Level.navmesh", std::ios::binary);
     const std::vector<unsigned char> shipped((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());

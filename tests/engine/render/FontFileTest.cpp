@@ -57,7 +57,7 @@ std::size_t GlyphAt(const Bytes& b, const Tables& t, std::uint32_t g) {
     return t["glyf"] + U32(b, t["loca"] + 4 * g);
 }
 
-class FontFile : public ::testing::Test {
+class FontFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/decoy-font-XXXXXX";
@@ -70,7 +70,7 @@ protected:
     Bytes shipped_;
 };
 
-TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
+TEST_F(FontFileTest, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
     ASSERT_GT(shipped_.size(), 100000u);
     const Tables t(shipped_);
     ASSERT_EQ(U16(shipped_, t["head"] + 50), 1u) << "the shipped font's locations are no longer 32-bit";
@@ -153,7 +153,7 @@ TEST_F(FontFile, ADamagedOrCraftedFontIsAClearErrorNamingTheFile) {
 
 // The smallest sound fonts (the font fuzz target's seeds, tests/fuzz/make-font-seeds.py) load:
 // the checks refuse what stb cannot read safely, not what is merely unusual.
-TEST_F(FontFile, SmallSoundFontsLoad) {
+TEST_F(FontFileTest, SmallSoundFontsLoad) {
     for (const char* name : {"format4.ttf", "format12.ttf", "missing-glyph.ttf"}) {
         SCOPED_TRACE(name);
         Font font;

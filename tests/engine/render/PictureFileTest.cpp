@@ -26,7 +26,7 @@ long PeakKilobytes() {
     return u.ru_maxrss;
 }
 
-TEST(PictureFile, APngWithinTheLimitDecodesToItsPixels) {
+TEST(PictureFileTest, APngWithinTheLimitDecodesToItsPixels) {
     std::string why;
     const std::string black = support::BlackPng(64);
     const auto b = DecodePng({reinterpret_cast<const unsigned char*>(black.data()), black.size()}, why);
@@ -48,7 +48,7 @@ TEST(PictureFile, APngWithinTheLimitDecodesToItsPixels) {
                                                   5, 6, 7, 8}));
 }
 
-TEST(PictureFile, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) {
+TEST(PictureFileTest, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) {
     char tmpl[] = "/tmp/decoy-picture-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     struct Case {
@@ -68,6 +68,10 @@ TEST(PictureFile, AnotherFormatOrAnOversizedPictureIsRefusedBeforeDecoding) {
          Png(2, 2, std::string(18, '\0')).substr(0, 33) + std::string("\x40\0\0\0IDAT", 8) +
              std::string(29, 'x'),
          "a chunk runs past the end of the file"},
+        // ... and one whose last chunk has its length and type but nothing more (stb sized its
+        // buffer by that length before it found the file's end).
+        {"ends.png", Png(2, 2, std::string(18, '\0')).substr(0, 33) + std::string("\x40\0\0\0IDAT", 8),
+         "it ends inside a chunk"},
         {"folder.png", "", "not a regular file"},
         {"missing.png", "-", "no such file"},
     };
