@@ -10,7 +10,7 @@ namespace engine {
 class World;
 } // namespace engine
 
-namespace app::desktop {
+namespace app::frontend {
 
 // What the game's state means on screen, applied to the meshes before each picture: a guard's
 // and a camera's floor fan turn red while they see the player, and a carried prop blinks.
@@ -24,4 +24,4 @@ private:
     std::vector<std::pair<engine::Ref<engine::MeshRenderer>, bool>> blinking_;
 };
 
-} // namespace app::desktop
+} // namespace app::frontend

@@ -1,4 +1,4 @@
-#include "app/desktop/GameLooks.h"
+#include "app/frontend/GameLooks.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace app::desktop {
+namespace app::frontend {
 
 namespace {
 
@@ -60,4 +60,4 @@ void GameLooks::Apply(engine::World& world) {
     blinking_ = std::move(now);
 }
 
-} // namespace app::desktop
+} // namespace app::frontend
