@@ -33,6 +33,9 @@ constexpr const char* kDataDir = "/data";     // IDBFS, mounted by the page
 constexpr const char* kAssetsDir = "/assets"; // the packed assets
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kReportFrames = 60; // a position and timing line once a second
+// A page can be closed at any moment, and what is written while it goes may never reach
+// IndexedDB: changed preferences are saved and synced within this long.
+constexpr double kSaveAfterMs = 1000;
 
 // JavaScript, kept as written:
 // clang-format off
@@ -52,7 +55,7 @@ struct WebGame {
     SDL_GLContext context = nullptr;
     app::frontend::FramePacer pacer{kStep};
     bool syncWanted = false;
-    double last = 0;
+    double last = 0, changedSince = -1;
     double stepMs = 0, frameMs = 0, workMs = 0; // summed over the report period
     int steps = 0, frames = 0;
 
@@ -123,6 +126,14 @@ void Frame() {
     g.front->Draw();
     // The frame's own work, steps and drawing, apart from the wait for the next one.
     if (g.frames > 0) g.workMs += emscripten_get_now() - now;
+    if (!g.session.store().changed()) {
+        g.changedSince = -1;
+    } else if (g.changedSince < 0) {
+        g.changedSince = now;
+    } else if (now - g.changedSince >= kSaveAfterMs) {
+        // A refused save has said why: the next try waits ten times as long.
+        g.changedSince = g.session.store().SaveIfChanged("changed") ? -1 : now + 9 * kSaveAfterMs;
+    }
     if (g.syncWanted) {
         g.syncWanted = false;
         decoy_sync_storage();
