@@ -142,6 +142,10 @@ bool FrontEnd::Press(engine::Vector2 p) {
         if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p)) recorder_->QueueAdClose();
         return false;
     }
+    if (float r[4]; !paused_ && PauseTouchButton(r) && Inside(r, p)) {
+        paused_ = true;
+        return;
+    }
     if (paused_) {
         for (int i = 0; i < 3; ++i) {
             float r[4];
@@ -176,7 +180,10 @@ void FrontEnd::Step(float dt) {
 void FrontEnd::Draw() {
     looks_.Apply(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
-    if (paused_) DrawPauseMenu();
+    if (paused_)
+        DrawPauseMenu();
+    else
+        DrawPauseTouchButton();
 }
 
 bool FrontEnd::AdCloseButton(float (&rect)[4]) const {
@@ -190,6 +197,29 @@ bool FrontEnd::PauseButton(int index, float (&r)[4]) const {
     r[0] = (s.x - r[2]) / 2;
     r[1] = s.y / 2 + 160 - static_cast<float>(index) * 220;
     return index >= 0 && index < (offerQuit ? 3 : 2);
+}
+
+bool FrontEnd::PauseTouchButton(float (&r)[4]) const {
+    if (!showPauseButton || AdShowing() || windowW_ <= 0) return false;
+    // 56 points square, 10 from the corner: above the 48 points a finger needs.
+    const engine::Vector2 s = session_.world().screenSize;
+    const float unit = s.x / static_cast<float>(windowW_);
+    r[2] = r[3] = 56 * unit;
+    r[0] = 10 * unit;
+    r[1] = s.y - 10 * unit - r[3];
+    return true;
+}
+
+void FrontEnd::DrawPauseTouchButton() {
+    float r[4];
+    if (!PauseTouchButton(r)) return;
+    const engine::Vector2 s = world().screenSize;
+    gl_->Begin2D(s.x, s.y);
+    gl_->Rect(r[0], r[1], r[2], r[3], {0.08f, 0.09f, 0.12f, 0.55f});
+    const float bar = r[2] * 0.14f, h = r[3] * 0.46f, y = r[1] + (r[3] - h) / 2;
+    gl_->Rect(r[0] + r[2] * 0.3f, y, bar, h, {1, 1, 1, 0.9f});
+    gl_->Rect(r[0] + r[2] * 0.7f - bar, y, bar, h, {1, 1, 1, 0.9f});
+    gl_->End2D();
 }
 
 void FrontEnd::DrawPauseMenu() {

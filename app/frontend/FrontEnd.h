@@ -64,6 +64,10 @@ public:
     bool quitRequested() const { return quit_; }
     // Whether the pause menu offers Quit (a page has nothing to quit to).
     bool offerQuit = true;
+    // A pause button for touch in the top left corner (a phone has no Escape key).
+    bool showPauseButton = false;
+    // That button in screen units, when it shows.
+    bool PauseTouchButton(float (&rect)[4]) const;
 
     // The full-screen ad's close button in screen units, when it shows.
     bool AdCloseButton(float (&rect)[4]) const;
@@ -86,6 +90,7 @@ private:
     int FreePointerId();
     int FingerId(long long finger, bool add);
     void DrawPauseMenu();
+    void DrawPauseTouchButton();
 
     Session& session_;
     std::unique_ptr<InputRecorder> recorder_;
