@@ -6,11 +6,13 @@
 // the level's baked navigation mesh, the canvas follows a rotation, and a damaged store is told
 // and kept aside.
 // Usage: node web/test.mjs [build dir]   (Debian's chromium; CHROMIUM=path to override)
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { openPhone, phone } from "./phone.mjs";
 
-const dir = path.resolve(process.argv[2] || "build/web/app");
+const dir = path.resolve(process.argv[2] || "build/web/site");
 // DECOY_WEB_SHOTS=dir keeps screenshots of the start screen and the level.
 const shots = process.env.DECOY_WEB_SHOTS;
 const started = Date.now();
@@ -27,8 +29,10 @@ function fail(why) {
   throw new Error(why);
 }
 // Page errors, game errors, and console errors other than the game's own log lines on stderr.
+// Headless Chromium in fullscreen (asked for on the first tap) notes that it let touches through
+// uncancelled; the touches reach the game all the same.
 const isBad = (l) => l.type === "page_error" || (l.type === "log" && l.level === "error") ||
-  (l.type === "console_error" && !l.text.startsWith("[info]"));
+  (l.type === "console_error" && !l.text.startsWith("[info]") && !l.text.startsWith("Ignored attempt to cancel a touch"));
 
 // One tab of the phone: its console as lines (the game's JSON trace lines parsed), and the ways
 // the test looks at the game.
@@ -47,7 +51,7 @@ class Tab {
       const text = msg.text();
       try {
         const j = JSON.parse(text);
-        if (j && typeof j === "object") { this.lines.push(j); return; }
+        if (j && typeof j === "object") { this.lines.push(Object.assign(j, { wall: Date.now() })); return; }
       } catch {}
       this.lines.push({ type: msg.type() === "error" ? "console_error" : "console", text });
     });
@@ -97,6 +101,11 @@ class Tab {
   async pastTheInterstitial() {
     const i = this.lines.findIndex((l) => l.type === "scene_loaded");
     await this.waitFor("the level's interstitial to close", (l) => l.type === "ad_closed", 30000, i);
+  }
+  // Back in front after another tab: the game waits under its pause screen until Resume.
+  async resume() {
+    await this.page.bringToFront();
+    if (await this.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []))) await this.tap("pause:0");
   }
   // WATCH AD pressed and its ad sat out: 100 coins more, saved and in IndexedDB.
   async earnFromWatchAd() {
@@ -156,6 +165,65 @@ async function walkForward(tab, ms) {
   await sleep(ms);
 }
 
+// The same scene, seed and input in the window (the desktop build under Xvfb) and in the browser,
+// pictured after the same number of steps: the two pictures, and how far apart they are.
+const desktop = process.env.DECOY_DESKTOP || path.resolve("build/default/app/decoy");
+async function samePicture(browser, script, frames, name) {
+  if (!fs.existsSync(desktop)) fail(`no desktop build at ${desktop} to compare with (build the default preset, or set DECOY_DESKTOP)`);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-picture-"));
+  const input = path.join(scratch, "input.json");
+  fs.writeFileSync(input, JSON.stringify(script));
+  const window = (n) => {
+    const png = path.join(scratch, `window-${n}.png`);
+    execFileSync("xvfb-run", ["-a", desktop, "--scene", "1", "--seed", "7", "--frames", String(n), "--window",
+      `${phone.width}x${phone.height}`, "--data-dir", path.join(scratch, `data-${n}`), "--input", input,
+      "--screenshot", png], { stdio: "ignore", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
+    return fs.readFileSync(png).toString("base64");
+  };
+  const context = await browser.createBrowserContext(); // a profile of its own, as fresh as the data folder
+  const t = new Tab(`picture ${name}`, await context.newPage());
+  await t.page.setViewport({ ...phone, deviceScaleFactor: 1 });
+  await t.page.goto(`${site.origin}/?scene=1&seed=7&frames=${frames}&input=${encodeURIComponent(JSON.stringify(script))}`);
+  const drawn = window(frames);
+  await t.waitFor("the held picture", (l) => l.type === "web_held", 120000);
+  await sleep(300);
+  const shot = await t.page.screenshot({ encoding: "base64" });
+  t.noErrors("while drawing the picture");
+  if (shots) fs.writeFileSync(path.join(shots, `web-${name}.png`), Buffer.from(shot, "base64"));
+  const result = { window: drawn, browser: shot, page: t.page, scratch, at: window };
+  result.close = async () => { await context.close(); fs.rmSync(scratch, { recursive: true, force: true }); };
+  return result;
+}
+// Per pixel, the largest channel difference: the mean and the share of pixels over 48; and the
+// pixels of each picture that are plainly red (a fan that sees the player).
+function comparePictures(page, a, b) {
+  return page.evaluate(async (a, b) => {
+    const decode = async (data) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + data;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const ctx = c.getContext("2d");
+      ctx.drawImage(img, 0, 0);
+      return ctx.getImageData(0, 0, img.width, img.height);
+    };
+    const [x, y] = [await decode(a), await decode(b)];
+    if (x.width !== y.width || x.height !== y.height) return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
+    let sum = 0, over = 0, redA = 0, redB = 0;
+    const red = (p, i) => p[i] > 120 && p[i] > p[i + 1] + 50 && p[i] > p[i + 2] + 50;
+    for (let i = 0; i < x.data.length; i += 4) {
+      const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                         Math.abs(x.data[i + 2] - y.data[i + 2]));
+      sum += d;
+      if (d > 48) ++over;
+      redA += red(x.data, i);
+      redB += red(y.data, i);
+    }
+    const n = x.data.length / 4;
+    return { mean: sum / n, over: over / n, redA: redA / n, redB: redB / n };
+  }, a, b);
+}
+
 const site = await openPhone(dir);
 const report = [];
 try {
@@ -163,9 +231,22 @@ try {
   // which stores it as complete and reloads the tutorial on the second lesson.
   const tab = await Tab.open(site.browser, "tab 1");
   await tab.load(`${site.origin}/`);
+  // The first visit: what the server sent until the service worker has the game for offline play.
+  const worker = await tab.page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    for (let end = Date.now() + 20000; !navigator.serviceWorker.controller && Date.now() < end;)
+      await new Promise((r) => setTimeout(r, 100));
+    return { active: !!reg.active, controller: navigator.serviceWorker.controller?.scriptURL || null };
+  });
+  if (!worker.active || !worker.controller || !worker.controller.endsWith("/sw.js"))
+    fail(`the service worker does not control the page: ${JSON.stringify(worker)}`);
+  const firstVisit = { ...site.server.sent };
   const frame = await tab.waitFor("frame report", (l) => l.type === "web_frame");
-  if (frame.canvas_w !== phone.width * 3 || frame.canvas_h !== phone.height * 3)
-    fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h}, not the phone's ${phone.width * 3}x${phone.height * 3}`);
+  // The drawing buffer: the page's size at the chosen pixel ratio, at most 2 of the phone's 3.
+  const ratio = frame.pixel_ratio;
+  if (!(ratio >= 1 && ratio <= 2) || frame.canvas_w !== Math.round(phone.width * ratio) ||
+      frame.canvas_h !== Math.round(phone.height * ratio))
+    fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h} at pixel ratio ${ratio}, not the phone's ${phone.width}x${phone.height} at 1 to 2`);
   tab.noErrors("while loading");
   step("tutorial loaded");
   const lessonAt = tab.lines.length;
@@ -176,10 +257,20 @@ try {
   if ((await tab.pref("Walk_isComplete")) !== 1) fail("the walk lesson is not stored as complete");
 
   step("lesson 1 complete");
-  // The level scene: its start screen is drawn, WATCH AD pays and saves.
+  // The level scene: its start screen is drawn, WATCH AD pays and saves. A visit after the first
+  // fetches nothing again: the page is asked for and answered "not modified", the rest is kept.
+  const before = { ...site.server.sent };
   await tab.load(site.url);
   await tab.pastTheInterstitial();
+  const repeatBytes = site.server.sent.bytes - before.bytes;
+  if (repeatBytes !== 0) fail(`a repeat visit fetched ${repeatBytes} bytes again`);
+  report.push(`first visit ${(firstVisit.bytes / 1024).toFixed(0)} KB in ${firstVisit.responses} responses, ` +
+              `repeat visit ${repeatBytes} bytes (${site.server.sent.notModified - before.notModified} not modified)`);
   const levelBefore = await tab.pref("CurrentLevel");
+  // The interstitial's 180 frames are game steps, which keep up with the clock however slowly the
+  // browser draws (down to three pictures a second): three seconds of the player's time.
+  const shown = tab.lines.find((l) => l.type === "ad_shown"), closed = tab.lines.find((l) => l.type === "ad_closed");
+  if (shown && closed) report.push(`the interstitial showed ${((closed.wall - shown.wall) / 1000).toFixed(1)} s`);
   if (shots) await tab.page.screenshot({ path: path.join(shots, "web-start.png") });
   const label = await tab.rectOf("LevelText");
   const onStart = await pixelsOf(tab.page, label);
@@ -200,6 +291,34 @@ try {
     step(`reload ${i}: ${coins} coins`);
   }
   tab.noErrors("over the reloads");
+
+  // Installable: the manifest names the game, stands alone in portrait, and its icons load at
+  // their sizes.
+  const app = await tab.page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const i of m.icons || []) {
+      const img = new Image();
+      img.src = new URL(i.src, link.href).href;
+      await img.decode().catch(() => {});
+      icons.push({ sizes: i.sizes, purpose: i.purpose, got: `${img.naturalWidth}x${img.naturalHeight}` });
+    }
+    return { ...m, icons };
+  });
+  const sizes = app.icons.filter((i) => i.sizes === i.got).map((i) => i.sizes);
+  if (!app.name || app.display !== "standalone" || app.orientation !== "portrait" || !app.start_url ||
+      !sizes.includes("192x192") || !sizes.includes("512x512") || !app.icons.some((i) => i.purpose === "maskable"))
+    fail(`the web app manifest is not installable: ${JSON.stringify(app)}`);
+
+  // Offline (the server gone), a reload still starts the game with its progress.
+  const port = site.server.address().port;
+  await new Promise((r) => { site.server.close(r); site.server.closeAllConnections(); });
+  await tab.load();
+  if ((await tab.pref("TotalCoins")) !== coins) fail("offline, the game started without its progress");
+  await new Promise((r) => site.server.listen(port, "127.0.0.1", r));
+  await tab.pastTheInterstitial();
+  report.push("offline reload started the game");
   report.push(`lesson 1 and ${coins} coins kept over 5 reloads with a save between each`);
 
   // A second tab of the game says it is open elsewhere, and neither loads nor saves; once the
@@ -208,6 +327,7 @@ try {
   await second.waitFor("the open-elsewhere notice", (l) => l.type === "web_store_busy", 15000);
   const notice = await second.page.$eval("#elsewhere", (e) => getComputedStyle(e).display !== "none" && e.innerText);
   if (!notice || !/open in another tab/.test(notice)) fail(`tab 2 shows no open-elsewhere notice: ${notice}`);
+  await tab.resume();
   coins = await tab.earnFromWatchAd();
   step("tab 2 waits");
   await sleep(1500);
@@ -246,6 +366,32 @@ try {
   if (moved < 0.5) fail(`the player moved ${moved.toFixed(2)} m under the joystick`);
   report.push(`player moved ${moved.toFixed(2)} m`);
 
+  // A tab switch pauses the game under its pause screen, with the store synced; Resume plays on,
+  // and the pause button in the corner pauses it again.
+  const paused = () => play.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []));
+  const hideAt = play.lines.length;
+  const other = await site.browser.newPage();
+  await other.bringToFront();
+  await play.waitFor("the pause on hiding", (l) => l.type === "web_paused", 10000, hideAt);
+  await play.waitFor("the store synced on hiding", (l) => l.type === "web_synced", 10000, hideAt);
+  await other.close();
+  await play.page.bringToFront();
+  await sleep(500);
+  if ((await paused()) !== 1) fail("the game is not paused after a tab switch");
+  if (shots) await play.page.screenshot({ path: path.join(shots, "web-paused.png") });
+  const resume = await play.rectOf("pause:0");
+  if (resume.height < 48) fail(`the pause screen's Resume is ${resume.height.toFixed(0)} CSS px high`);
+  await play.tap("pause:0");
+  await sleep(500);
+  if ((await paused()) !== 0) fail("Resume did not resume the game");
+  const corner = await play.rectOf("pause:touch");
+  if (corner.width < 48 || corner.height < 48) fail(`the pause button is ${corner.width}x${corner.height} CSS px`);
+  await play.tap("pause:touch");
+  await sleep(500);
+  if ((await paused()) !== 1) fail("the pause button did not pause the game");
+  await play.tap("pause:0");
+  report.push("a tab switch paused and synced, Resume and the pause button work");
+
   // The guards walk on the level's baked mesh, not one built at load.
   const baked = await play.page.evaluate(() => Module.ccall("decoy_web_nav_baked", "number", [], []));
   if (baked !== 1) fail("the navigation mesh was built at load, not read from the level's baked file");
@@ -278,7 +424,13 @@ try {
   await reopened.page.setViewport({ ...phone, width: phone.height, height: phone.width });
   const turned = reopened.lines.length;
   await reopened.waitFor("landscape canvas", (l) => l.type === "web_frame" &&
-    l.canvas_w === phone.height * 3 && l.canvas_h === phone.width * 3, 15000, turned);
+    l.canvas_w === Math.round(phone.height * l.pixel_ratio) && l.canvas_h === Math.round(phone.width * l.pixel_ratio),
+    15000, turned);
+  // ...under a screen that asks for the phone upright, the game paused.
+  await sleep(300);
+  const turn = await reopened.page.$eval("#turn", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+  if (!turn || !/Turn your phone/.test(turn)) fail(`no "turn your phone" screen in landscape: ${turn}`);
+  if (shots) await reopened.page.screenshot({ path: path.join(shots, "web-landscape.png") });
   reopened.noErrors("after the restart");
 
   // A store damaged in IndexedDB is said once and kept aside, as on the desktop, and the game runs.
@@ -296,6 +448,36 @@ try {
   if (aside.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(aside)}`);
   if (process.env.DECOY_WEB_LOG)
     fs.writeFileSync(process.env.DECOY_WEB_LOG, reopened.lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+
+  // The browser draws what the window draws. A camera that sees the player (its fan red): the
+  // level with the camera is reached through the next-level button, the start tapped, the player
+  // put in the camera's view.
+  const next = (time) => ({ time, call: { object: "GameManager", component: "GameManager", method: "NextButton" } });
+  const toLevel = (n) => [0.05, 2.0, 4.6, 7.0, 9.6].slice(0, n).map(next);
+  step("the pictures of the window and the browser");
+  const camera = await samePicture(site.browser, [...toLevel(3), { time: 7.0, click: "TapToStart" },
+    { time: 7.5, move: "Player", position: [293, 0, 1] }], 960, "camera");
+  const cam = await comparePictures(camera.page, camera.window, camera.browser);
+  await camera.close();
+  if (cam.size) fail(`the window's and the browser's pictures differ in size: ${cam.size}`);
+  if (cam.redA < 0.02 || cam.redB < 0.02)
+    fail(`no red fan in the pictures (window ${(cam.redA * 100).toFixed(1)}%, browser ${(cam.redB * 100).toFixed(1)}% red)`);
+  if (cam.mean > 3 || cam.over > 0.01)
+    fail(`the browser's picture of the camera differs from the window's: mean ${cam.mean.toFixed(2)}, ${(cam.over * 100).toFixed(2)}% of pixels by more than 48`);
+  // A carried crate, in a frame where its blink is lit: the window's picture of a frame where it
+  // is not differs, and the browser's matches the lit one.
+  const carry = await samePicture(site.browser, [...toLevel(5), { time: 12.0, click: "TapToStart" },
+    { time: 12.3, move: "Player", position: [503, 0, -11.3] }, { time: 12.6, tap: "Crate" },
+    { time: 13.0, move: "Player", position: [501, 0, -12] }], 1490, "carry");
+  const lit = await comparePictures(carry.page, carry.window, carry.browser);
+  const unlit = await comparePictures(carry.page, carry.at(1500), carry.browser);
+  await carry.close();
+  if (lit.mean > 3 || lit.over > 0.01)
+    fail(`the browser's picture of the carried crate differs from the window's: mean ${lit.mean.toFixed(2)}, ${(lit.over * 100).toFixed(2)}% of pixels by more than 48`);
+  if (unlit.over < 0.002) fail("the carried crate does not blink: the unlit frame looks like the lit one");
+  report.push(`the browser drew what the window drew (camera: mean ${cam.mean.toFixed(2)}, ` +
+              `${(cam.over * 100).toFixed(2)}% pixels off, ${(cam.redB * 100).toFixed(1)}% red fan; carried crate: mean ` +
+              `${lit.mean.toFixed(2)}, ${(lit.over * 100).toFixed(2)}% off, its unlit frame ${(unlit.over * 100).toFixed(2)}% off)`);
 
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
   console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +

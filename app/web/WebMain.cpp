@@ -22,7 +22,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@ constexpr const char* kDataDir = "/data";     // IDBFS, mounted by the page
 constexpr const char* kAssetsDir = "/assets"; // the packed assets
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kReportFrames = 60; // a position and timing line once a second
+constexpr int kDrawnSteps = 30;   // ?frames=N: the steps before the held picture that are drawn
 // A page can be closed at any moment, and what is written while it goes may never reach
 // IndexedDB: changed preferences are saved and synced within this long.
 constexpr double kSaveAfterMs = 1000;
@@ -42,11 +45,46 @@ constexpr double kSaveAfterMs = 1000;
 EM_JS(void, decoy_sync_storage, (), {
     if (Module.decoySyncStorage) Module.decoySyncStorage();
 });
-EM_JS(int, decoy_scene_from_page, (), {
-    var s = new URLSearchParams(location.search).get("scene");
+// A whole number from the page's address (?scene=1), or -1.
+EM_JS(int, decoy_page_number, (const char* name), {
+    var s = new URLSearchParams(location.search).get(UTF8ToString(name));
     return s === null ? -1 : (parseInt(s, 10) | 0);
 });
+// Whether the page wrote an input script (?input=) for the run.
+EM_JS(int, decoy_page_has_input, (), {
+    return FS.analyzePath("/input.json").exists ? 1 : 0;
+});
 // clang-format on
+
+// Pixels of the drawing buffer per CSS pixel: the device's, at most 2 (a phone's 3 costs more
+// than twice the fill for little to see at arm's length), and a quarter lower each time the
+// pictures have come slower than 50 a second for two seconds, down to 1. It never goes back up:
+// a device that could not hold it once would only flicker between the two.
+class PixelRatio {
+public:
+    static constexpr double kMax = 2, kStep = 0.25, kSlowMs = 1000.0 / 50;
+    static constexpr int kWindow = 120;
+
+    double current() const { return current_; }
+    void Offer(double device) {
+        device_ = std::max(1.0, device);
+        if (current_ <= 0 || current_ > std::min(device_, kMax)) current_ = std::min(device_, kMax);
+    }
+    // A frame interval, in milliseconds.
+    void Measure(double ms) {
+        sumMs_ += ms;
+        if (++frames_ < kWindow) return;
+        if (sumMs_ / frames_ > kSlowMs && current_ > 1) current_ = std::max(1.0, current_ - kStep);
+        sumMs_ = 0;
+        frames_ = 0;
+    }
+    // Off for a picture to compare: the device's own ratio, whatever the time.
+    bool adapts = true;
+
+private:
+    double device_ = 1, current_ = 0, sumMs_ = 0;
+    int frames_ = 0;
+};
 
 struct WebGame {
     app::Session session;
@@ -54,7 +92,10 @@ struct WebGame {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     app::frontend::FramePacer pacer{kStep};
+    PixelRatio ratio;
     bool syncWanted = false;
+    // ?frames=N: a picture for comparison, one step a frame whatever the time, held after N.
+    int heldAfter = -1, stepped = 0;
     double last = 0, changedSince = -1;
     double stepMs = 0, frameMs = 0, workMs = 0; // summed over the report period
     int steps = 0, frames = 0;
@@ -65,11 +106,23 @@ struct WebGame {
 WebGame* game = nullptr;
 
 // The canvas follows the page's size (SDL resizes it on rotation and resizes).
+// The drawing buffer follows the canvas's size on the page at the chosen pixels per CSS pixel
+// (SDL would size it at the device's full ratio on every resize).
 void UpdateScreenSize(WebGame& g) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (cssW <= 0 || cssH <= 0) return;
+    g.ratio.Offer(emscripten_get_device_pixel_ratio());
+    const int wantW = static_cast<int>(cssW * g.ratio.current() + 0.5),
+              wantH = static_cast<int>(cssH * g.ratio.current() + 0.5);
     int dw = 0, dh = 0, ww = 0, wh = 0;
     emscripten_get_canvas_element_size("#canvas", &dw, &dh);
+    if (dw != wantW || dh != wantH) {
+        emscripten_set_canvas_element_size("#canvas", wantW, wantH);
+        dw = wantW;
+        dh = wantH;
+    }
     SDL_GetWindowSize(g.window, &ww, &wh);
-    if (dw <= 0 || dh <= 0) return;
     g.front->Resize(ww, wh, dw, dh);
 }
 
@@ -93,12 +146,13 @@ void Report(WebGame& g) {
                                                      {"z", double(p.z)},
                                                      {"onMesh", a->isOnNavMesh()}});
     }
-    if (g.frames > 0 && g.steps > 0)
+    if (g.frames > 0)
         engine::Trace::Emit("web_frame", TraceFields{{"frame_ms", g.frameMs / g.frames},
-                                                     {"step_ms", g.stepMs / g.steps},
+                                                     {"step_ms", g.steps > 0 ? g.stepMs / g.steps : 0},
                                                      {"work_ms", g.workMs / g.frames},
                                                      {"canvas_w", double(g.front->drawableWidth())},
-                                                     {"canvas_h", double(g.front->drawableHeight())}});
+                                                     {"canvas_h", double(g.front->drawableHeight())},
+                                                     {"pixel_ratio", g.ratio.current()}});
     g.stepMs = g.frameMs = g.workMs = 0;
     g.steps = g.frames = 0;
 }
@@ -111,11 +165,21 @@ void Frame() {
     if (g.last > 0) {
         g.frameMs += now - g.last;
         ++g.frames;
+        if (g.ratio.adapts) g.ratio.Measure(now - g.last);
     }
     g.last = now;
     UpdateScreenSize(g);
     PollEvents(g);
-    const int steps = g.pacer.Steps(elapsed);
+    int steps = g.pacer.Steps(elapsed);
+    if (g.heldAfter >= 0) {
+        // Many steps a frame up to the last half second, whose frames are drawn one step each as
+        // the window draws them (trails sample what was drawn).
+        const int left = g.heldAfter - g.stepped;
+        steps = left > kDrawnSteps ? std::min(left - kDrawnSteps, 10) : std::min(left, 1);
+        g.stepped += steps;
+        if (steps && g.stepped == g.heldAfter)
+            engine::Trace::Emit("web_held", engine::TraceFields{{"steps", double(g.stepped)}});
+    }
     for (int i = 0; i < steps && !g.front->paused(); ++i) {
         const double t0 = emscripten_get_now();
         g.front->Step(static_cast<float>(kStep));
@@ -123,6 +187,8 @@ void Frame() {
         ++g.steps;
         if (g.world().frameCount() % kReportFrames == 0) Report(g);
     }
+    // Paused, the reports go on once a second of pictures.
+    if (g.front->paused() && g.frames > 0 && g.frames % kReportFrames == 0) Report(g);
     g.front->Draw();
     // The frame's own work, steps and drawing, apart from the wait for the next one.
     if (g.frames > 0) g.workMs += emscripten_get_now() - now;
@@ -176,8 +242,13 @@ int Launch() {
     options.trace = "-";
     // As on a phone: a full-screen ad holds the game.
     options.pauseUnderAds = true;
-    const int fromPage = decoy_scene_from_page();
-    options.scene = fromPage >= 0 ? fromPage : 0; // as on the desktop: the first scene
+    const int scene = decoy_page_number("scene");
+    options.scene = scene >= 0 ? scene : 0; // as on the desktop: the first scene
+    if (const int seed = decoy_page_number("seed"); seed >= 0)
+        options.seed = static_cast<std::uint32_t>(seed);
+    if (decoy_page_has_input()) options.input = "/input.json";
+    g.heldAfter = decoy_page_number("frames");
+    g.ratio.adapts = g.heldAfter < 0;
     if (!OpenWindow(g) || !g.session.Open(options)) return 1;
     g.front = std::make_unique<app::frontend::FrontEnd>(g.session);
     g.front->offerQuit = false; // a page has nothing to quit to
@@ -187,6 +258,8 @@ int Launch() {
         return 1;
     }
     g.front->recorder().keepEntries = false;
+    // Not in a picture for comparison: the window has no such button.
+    g.front->showPauseButton = g.heldAfter < 0;
     UpdateScreenSize(g);
     // Every save reaches IndexedDB right after the frame it happened in.
     g.session.store().SetSaveStepHook([](engine::SaveStep step) {
@@ -206,11 +279,17 @@ EMSCRIPTEN_KEEPALIVE void decoy_web_open_audio() {
     if (game) game->world().system<engine::AudioSystem>().OpenDevice();
 }
 
-// For the page when it is hidden or closed: the pending preferences saved and synced.
+// For the page when it is hidden or closed: the game paused (its pause screen waits for the
+// player's return), the pending preferences saved and synced.
 EMSCRIPTEN_KEEPALIVE void decoy_web_flush() {
     if (!game) return;
+    if (game->front) game->front->SetPaused(true);
+    engine::Trace::Emit("web_paused", engine::TraceFields{});
     game->session.store().SaveIfChanged("exit");
     decoy_sync_storage();
+}
+EMSCRIPTEN_KEEPALIVE int decoy_web_paused() {
+    return game && game->front && game->front->paused() ? 1 : 0;
 }
 
 // For the browser test: a bound method called as a button would, and coins as a pickup gives them.
@@ -239,14 +318,24 @@ EMSCRIPTEN_KEEPALIVE void decoy_web_set_pref_int(const char* key, int value) {
 }
 // Where a UI object is, as [x, y, width, height] in fractions of the screen from the top left;
 // "null" without such an object.
+// "pause:N" names the pause menu's button N, "pause:touch" the pause button for touch.
 EMSCRIPTEN_KEEPALIVE const char* decoy_web_rect(const char* name) {
     static std::string out;
     out = "null";
     if (!game) return out.c_str();
-    engine::SceneObject* go = game->world().Find(name);
-    auto* rt = go ? go->GetComponent<engine::UiRect>() : nullptr;
-    if (!rt) return out.c_str();
-    const engine::ScreenRect r = rt->screenRect();
+    engine::ScreenRect r;
+    const std::string n = name;
+    if (float f[4]; n.rfind("pause:", 0) == 0) {
+        const bool ok = n == "pause:touch" ? game->front->PauseTouchButton(f)
+                                           : game->front->PauseButton(std::atoi(n.c_str() + 6), f);
+        if (!ok) return out.c_str();
+        r = {f[0], f[1], f[2], f[3]};
+    } else {
+        engine::SceneObject* go = game->world().Find(name);
+        auto* rt = go ? go->GetComponent<engine::UiRect>() : nullptr;
+        if (!rt) return out.c_str();
+        r = rt->screenRect();
+    }
     const engine::Vector2 s = game->world().screenSize;
     char buf[160];
     std::snprintf(buf, sizeof buf, "[%g,%g,%g,%g]", r.x / s.x, 1 - (r.y + r.height) / s.y, r.width / s.x,
