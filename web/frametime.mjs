@@ -47,7 +47,7 @@ try {
     await page.touchscreen.tap((r[0] + r[2] / 2) * phone.width, (r[1] + r[3] / 2) * phone.height);
     await until((l) => JSON.stringify(l).includes("Level_Start"), "level start", 10000);
     const current = await page.evaluate(() => Module.ccall("decoy_web_pref_int", "number", ["string"], ["CurrentLevel"]));
-    await sleep(3000); // past the first frames of the level, and the pixel ratio's first choice
+    await sleep(6000); // past the first frames of the level, and the pixel ratio's choice
     const from = lines.length;
     const gaps = await page.evaluate((n) => new Promise((resolve) => {
       const out = [];

@@ -85,10 +85,11 @@ class Tab {
     const [x, y, w, h] = [r[0] * vp.width, r[1] * vp.height, r[2] * vp.width, r[3] * vp.height];
     return { x, y, width: w, height: h, cx: x + w / 2, cy: y + h / 2 };
   }
-  async tap(name) {
+  // A tap on the middle of a UI object, or `below` CSS px under its bottom edge.
+  async tap(name, below) {
     await this.page.bringToFront(); // a tab behind another gets no frames, and so no touches
     const r = await this.rectOf(name);
-    await this.page.touchscreen.tap(r.cx, r.cy);
+    await this.page.touchscreen.tap(r.cx, below === undefined ? r.cy : r.y + r.height + below);
   }
   // A reload (or a first load) up to the loaded scene; the lines start afresh.
   async load(url) {
@@ -108,10 +109,10 @@ class Tab {
     if (await this.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []))) await this.tap("pause:0");
   }
   // WATCH AD pressed and its ad sat out: 100 coins more, saved and in IndexedDB.
-  async earnFromWatchAd() {
+  async earnFromWatchAd(below) {
     const before = await this.pref("TotalCoins");
     const from = this.lines.length;
-    await this.tap("WatchAd");
+    await this.tap("WatchAd", below);
     await this.waitFor("the rewarded ad's reward", (l) => l.type === "ad_reward", 15000, from);
     const rewarded = this.lines.length;
     await this.waitFor("the reward synced to IndexedDB", (l) => l.type === "web_synced", 15000, rewarded);
@@ -280,6 +281,7 @@ try {
   let coins = await tab.earnFromWatchAd();
   step(`${coins} coins`);
 
+  const watchAd = await tab.rectOf("WatchAd");
   // Five reloads, each finding everything saved so far and saving once more.
   for (let i = 1; i <= 5; ++i) {
     await tab.load();
@@ -287,7 +289,8 @@ try {
     if (walk !== 1 || c !== coins || level !== levelBefore)
       fail(`reload ${i}: lesson ${walk}, ${c} coins, level ${level}; expected 1, ${coins}, ${levelBefore}`);
     await tab.pastTheInterstitial();
-    coins = await tab.earnFromWatchAd();
+    // Drawn shorter than a fingertip, WATCH AD takes a tap a little under it too (the last time).
+    coins = await tab.earnFromWatchAd(i === 5 ? Math.max(0, (48 - watchAd.height) / 2 - 2) : undefined);
     step(`reload ${i}: ${coins} coins`);
   }
   tab.noErrors("over the reloads");

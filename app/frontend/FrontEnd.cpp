@@ -5,11 +5,14 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app::frontend {
 
@@ -82,12 +85,14 @@ bool FrontEnd::HandlePointer(const SDL_Event& e) {
         if (e.motion.which != SDL_TOUCH_MOUSEID)
             world().input().PointerMove(
                 mouse_ < 0 ? FreePointerId() : mouse_,
-                ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                Shifted(mouse_, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_ >= 0) {
             world().input().PointerUp(
-                mouse_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                mouse_,
+                Shifted(mouse_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                        true));
             mouse_ = -1;
         }
         return true;
@@ -101,9 +106,9 @@ bool FrontEnd::HandlePointer(const SDL_Event& e) {
             PointerDown(FingerId(finger, true), p);
         } else if (int id = FingerId(finger, false); id >= 0) {
             if (e.type == SDL_FINGERMOTION) {
-                world().input().PointerMove(id, p);
+                world().input().PointerMove(id, Shifted(id, p));
             } else {
-                world().input().PointerUp(id, p);
+                world().input().PointerUp(id, Shifted(id, p, true));
                 std::erase_if(fingers_, [&](const auto& f) { return f.first == finger; });
             }
         }
@@ -132,8 +137,46 @@ int FrontEnd::FingerId(long long finger, bool add) {
     return fingers_.back().second;
 }
 
+engine::Vector2 FrontEnd::OntoTarget(engine::Vector2 p) {
+    if (minTouchTarget <= 0 || windowW_ <= 0) return p;
+    const float unit = world().screenSize.x / static_cast<float>(windowW_), least = minTouchTarget * unit;
+    const engine::Button* best = nullptr;
+    engine::Vector2 centre;
+    float nearest = 0;
+    for (engine::Button* b : world().FindAll<engine::Button>()) {
+        auto* rt = b->GetComponent<engine::UiRect>();
+        if (!rt || !b->isLive() || !b->interactable) continue;
+        const engine::ScreenRect r = rt->screenRect();
+        if (r.Contains(p)) return p; // on a button as drawn
+        const float w = std::max(r.width, least), h = std::max(r.height, least);
+        const engine::Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+        const float dx = std::fabs(p.x - c.x), dy = std::fabs(p.y - c.y);
+        if (dx > w / 2 || dy > h / 2) continue;
+        if (!best || dx + dy < nearest) {
+            best = b;
+            nearest = dx + dy;
+            centre = c;
+        }
+    }
+    return best ? centre : p;
+}
+
+engine::Vector2 FrontEnd::Shifted(int id, engine::Vector2 p, bool release) {
+    for (auto it = shifts_.begin(); it != shifts_.end(); ++it) {
+        if (it->first != id) continue;
+        p = {p.x + it->second.x, p.y + it->second.y};
+        if (release) shifts_.erase(it);
+        break;
+    }
+    return p;
+}
+
 void FrontEnd::PointerDown(int id, engine::Vector2 p) {
-    if (Press(p)) world().input().PointerDown(id, p);
+    if (!Press(p)) return;
+    // A press beside a small button is that button's: the whole touch moves onto it.
+    const engine::Vector2 onto = OntoTarget(p);
+    if (onto.x != p.x || onto.y != p.y) shifts_.emplace_back(id, engine::Vector2{onto.x - p.x, onto.y - p.y});
+    world().input().PointerDown(id, onto);
 }
 
 bool FrontEnd::Press(engine::Vector2 p) {
@@ -144,7 +187,7 @@ bool FrontEnd::Press(engine::Vector2 p) {
     }
     if (float r[4]; !paused_ && PauseTouchButton(r) && Inside(r, p)) {
         paused_ = true;
-        return;
+        return false;
     }
     if (paused_) {
         for (int i = 0; i < 3; ++i) {
@@ -168,6 +211,7 @@ void FrontEnd::Step(float dt) {
         // A full-screen ad covers the game: none of the person's input reaches it.
         in.ReleaseAll();
         fingers_.clear();
+        shifts_.clear();
         mouse_ = -1;
         in.keyboardDirection = {};
     } else {

@@ -64,6 +64,11 @@ public:
     bool quitRequested() const { return quit_; }
     // Whether the pause menu offers Quit (a page has nothing to quit to).
     bool offerQuit = true;
+    // Window points a button's target spans at least, each way, however small it is drawn:
+    // a fingertip's 48 (0: only what is drawn).
+    float minTouchTarget = 0;
+    // A press at p, moved onto the button whose target holds it when it lands on none.
+    engine::Vector2 OntoTarget(engine::Vector2 p);
     // A pause button for touch in the top left corner (a phone has no Escape key).
     bool showPauseButton = false;
     // That button in screen units, when it shows.
@@ -89,6 +94,9 @@ private:
     void PointerDown(int id, engine::Vector2 p);
     int FreePointerId();
     int FingerId(long long finger, bool add);
+    // Pointer id's position moved as its press was (onto a small button's middle); release: the
+    // touch ends.
+    engine::Vector2 Shifted(int id, engine::Vector2 p, bool release = false);
     void DrawPauseMenu();
     void DrawPauseTouchButton();
 
@@ -103,6 +111,7 @@ private:
     // The pointers held: SDL's fingers and the mouse, by their ids in the game's input.
     std::vector<std::pair<long long, int>> fingers_;
     int mouse_ = -1;
+    std::vector<std::pair<int, engine::Vector2>> shifts_;
 };
 
 } // namespace app::frontend

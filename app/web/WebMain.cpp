@@ -57,13 +57,13 @@ EM_JS(int, decoy_page_has_input, (), {
 // clang-format on
 
 // Pixels of the drawing buffer per CSS pixel: the device's, at most 2 (a phone's 3 costs more
-// than twice the fill for little to see at arm's length), and a quarter lower each time the
-// pictures have come slower than 50 a second for two seconds, down to 1. It never goes back up:
+// than twice the fill for little to see at arm's length), and a quarter lower each second the
+// pictures came slower than 50 a second, down to 1. It never goes back up:
 // a device that could not hold it once would only flicker between the two.
 class PixelRatio {
 public:
     static constexpr double kMax = 2, kStep = 0.25, kSlowMs = 1000.0 / 50;
-    static constexpr int kWindow = 120;
+    static constexpr double kWindowMs = 1000;
 
     double current() const { return current_; }
     void Offer(double device) {
@@ -73,7 +73,8 @@ public:
     // A frame interval, in milliseconds.
     void Measure(double ms) {
         sumMs_ += ms;
-        if (++frames_ < kWindow) return;
+        ++frames_;
+        if (sumMs_ < kWindowMs) return;
         if (sumMs_ / frames_ > kSlowMs && current_ > 1) current_ = std::max(1.0, current_ - kStep);
         sumMs_ = 0;
         frames_ = 0;
@@ -260,6 +261,7 @@ int Launch() {
     g.front->recorder().keepEntries = false;
     // Not in a picture for comparison: the window has no such button.
     g.front->showPauseButton = g.heldAfter < 0;
+    g.front->minTouchTarget = 48;
     UpdateScreenSize(g);
     // Every save reaches IndexedDB right after the frame it happened in.
     g.session.store().SetSaveStepHook([](engine::SaveStep step) {
