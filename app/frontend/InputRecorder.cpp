@@ -71,7 +71,7 @@ void InputRecorder::AfterTaps(engine::World& world) {
                 Add(world, "pointer",
                     nlohmann::json::array(
                         {static_cast<double>(a.position.x), static_cast<double>(a.position.y)}));
-                entries_.back()["pressed"] = pressed;
+                if (keepEntries) entries_.back()["pressed"] = pressed;
             }
     scriptOverride_ = in.joystickOverride;
     engine::Vector2 d;
