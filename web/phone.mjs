@@ -8,21 +8,37 @@ import { serve } from "./serve.mjs";
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// The level scene's address, the browser, and close() for both and the browser's scratch profile.
-export async function openPhone(dir) {
-  const server = await serve(dir, 0, "127.0.0.1");
-  const url = `http://127.0.0.1:${server.address().port}/?scene=1`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-chromium-"));
-  const browser = await puppeteer.launch({
+function launch(profile) {
+  return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
   });
-  const close = async () => {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// The level scene's address, the site's origin, the browser, restart() to close the browser and
+// open it again on the same profile, and close() for the browser, the server and the profile.
+export async function openPhone(dir) {
+  const server = await serve(dir, 0, "127.0.0.1");
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-chromium-"));
+  let browser = await launch(profile);
+  const phoneSite = {
+    origin,
+    url: `${origin}/?scene=1`,
+    server,
+    get browser() { return browser; },
+    async restart() {
+      await browser.close();
+      browser = await launch(profile);
+      return browser;
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
   };
-  return { url, browser, close };
+  return phoneSite;
 }

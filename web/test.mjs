@@ -1,46 +1,127 @@
-// The browser build in headless Chromium with a phone's screen and touch: the page loads, the
-// start screen is up, a tap on the start button starts the level, a drag on the joystick moves
-// the player, the guards walk on the level's baked navigation mesh, and the level number and coins
-// survive a reload; a damaged store is told and kept aside.
+// The browser build in headless Chromium with a phone's screen and touch, played as a person
+// would: the first lesson walked with the joystick, coins earned from WATCH AD, and every saved
+// value found again after five reloads with a save between each and after a browser restart; a
+// second tab neither plays nor saves while the first is open. On the way: the start screen is
+// drawn, a tap on the start button starts the level, a drag walks the player, the guards walk on
+// the level's baked navigation mesh, the canvas follows a rotation, and a damaged store is told
+// and kept aside.
 // Usage: node web/test.mjs [build dir]   (Debian's chromium; CHROMIUM=path to override)
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { openPhone, phone } from "./phone.mjs";
 
-const dir = path.resolve(process.argv[2] || "build/web/app");
+const dir = path.resolve(process.argv[2] || "build/web/site");
 // DECOY_WEB_SHOTS=dir keeps screenshots of the start screen and the level.
 const shots = process.env.DECOY_WEB_SHOTS;
 const started = Date.now();
-let lines = [];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// DECOY_WEB_VERBOSE=1 tells each step as it goes.
+const step = (what) => { if (process.env.DECOY_WEB_VERBOSE) console.log(`  ${((Date.now() - started) / 1000).toFixed(1)} s: ${what}`); };
+let current = null; // the tab whose console the failure message shows
 
 function fail(why) {
   console.error(`web test: FAILED: ${why}`);
-  const tail = lines.slice(-15).map((l) => "  " + JSON.stringify(l)).join("\n");
-  if (tail) console.error(`last console lines:\n${tail}`);
+  const tail = (current ? current.lines : []).slice(-15).map((l) => "  " + JSON.stringify(l)).join("\n");
+  if (tail) console.error(`last console lines (${current.name}):\n${tail}`);
   process.exitCode = 1;
   throw new Error(why);
 }
-async function waitFor(what, pred, ms = 30000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const hit = lines.find(pred);
-    if (hit) return hit;
-    if (Date.now() > end) fail(`no ${what} within ${ms / 1000} s`);
-    await new Promise((r) => setTimeout(r, 50));
+// Page errors, game errors, and console errors other than the game's own log lines on stderr.
+// Headless Chromium in fullscreen (asked for on the first tap) notes that it let touches through
+// uncancelled; the touches reach the game all the same.
+const isBad = (l) => l.type === "page_error" || (l.type === "log" && l.level === "error") ||
+  (l.type === "console_error" && !l.text.startsWith("[info]") && !l.text.startsWith("Ignored attempt to cancel a touch"));
+
+// One tab of the phone: its console as lines (the game's JSON trace lines parsed), and the ways
+// the test looks at the game.
+class Tab {
+  static async open(browser, name, url) {
+    const t = new Tab(name, await browser.newPage());
+    await t.page.setViewport(phone);
+    if (url) await t.page.goto(url, { waitUntil: "load" });
+    return t;
+  }
+  constructor(name, page) {
+    this.name = name;
+    this.page = page;
+    this.lines = [];
+    page.on("console", (msg) => {
+      const text = msg.text();
+      try {
+        const j = JSON.parse(text);
+        if (j && typeof j === "object") { this.lines.push(Object.assign(j, { wall: Date.now() })); return; }
+      } catch {}
+      this.lines.push({ type: msg.type() === "error" ? "console_error" : "console", text });
+    });
+    page.on("pageerror", (e) => this.lines.push({ type: "page_error", text: String(e) }));
+  }
+  // The first line from index `from` on that matches.
+  async waitFor(what, pred, ms = 30000, from = 0) {
+    current = this;
+    const end = Date.now() + ms;
+    for (;;) {
+      const i = this.lines.findIndex((l, k) => k >= from && pred(l));
+      if (i >= 0) return this.lines[i];
+      if (Date.now() > end) fail(`${this.name}: no ${what} within ${ms / 1000} s`);
+      await sleep(50);
+    }
+  }
+  lastOf(type) { return [...this.lines].reverse().find((l) => l.type === type); }
+  noErrors(when) {
+    const bad = this.lines.filter(isBad);
+    if (bad.length) { current = this; fail(`${this.name}: errors ${when}: ${JSON.stringify(bad)}`); }
+  }
+  pref(key) {
+    return this.page.evaluate((k) => Module.ccall("decoy_web_pref_int", "number", ["string"], [k]), key);
+  }
+  // A UI object's rectangle in CSS pixels, from the game.
+  async rectOf(name) {
+    const r = JSON.parse(await this.page.evaluate(
+      (n) => Module.ccall("decoy_web_rect", "string", ["string"], [n]), name));
+    if (!r) { current = this; fail(`${this.name}: no UI object '${name}' on the screen`); }
+    const vp = this.page.viewport();
+    const [x, y, w, h] = [r[0] * vp.width, r[1] * vp.height, r[2] * vp.width, r[3] * vp.height];
+    return { x, y, width: w, height: h, cx: x + w / 2, cy: y + h / 2 };
+  }
+  // A tap on the middle of a UI object, or `below` CSS px under its bottom edge.
+  async tap(name, below) {
+    await this.page.bringToFront(); // a tab behind another gets no frames, and so no touches
+    const r = await this.rectOf(name);
+    await this.page.touchscreen.tap(r.cx, below === undefined ? r.cy : r.y + r.height + below);
+  }
+  // A reload (or a first load) up to the loaded scene; the lines start afresh.
+  async load(url) {
+    this.lines = [];
+    if (url) await this.page.goto(url, { waitUntil: "load" });
+    else await this.page.reload({ waitUntil: "load" });
+    await this.waitFor("scene load", (l) => l.type === "scene_loaded");
+  }
+  // The level scene opens with an interstitial on an even level: it holds the game until closed.
+  async pastTheInterstitial() {
+    const i = this.lines.findIndex((l) => l.type === "scene_loaded");
+    await this.waitFor("the level's interstitial to close", (l) => l.type === "ad_closed", 30000, i);
+  }
+  // Back in front after another tab: the game waits under its pause screen until Resume.
+  async resume() {
+    await this.page.bringToFront();
+    if (await this.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []))) await this.tap("pause:0");
+  }
+  // WATCH AD pressed and its ad sat out: 100 coins more, saved and in IndexedDB.
+  async earnFromWatchAd(below) {
+    const before = await this.pref("TotalCoins");
+    const from = this.lines.length;
+    await this.tap("WatchAd", below);
+    await this.waitFor("the rewarded ad's reward", (l) => l.type === "ad_reward", 15000, from);
+    const rewarded = this.lines.length;
+    await this.waitFor("the reward synced to IndexedDB", (l) => l.type === "web_synced", 15000, rewarded);
+    const after = await this.pref("TotalCoins");
+    if (after !== before + 100) fail(`${this.name}: WATCH AD took the coins from ${before} to ${after}, not +100`);
+    return after;
   }
 }
-// Page errors, game errors, and console errors other than the game's own log lines on stderr.
-const isBad = (l) => l.type === "page_error" || (l.type === "log" && l.level === "error") ||
-  (l.type === "console_error" && !l.text.startsWith("[info]"));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const lastOf = (type) => [...lines].reverse().find((l) => l.type === type);
-// A UI object's rectangle in CSS pixels, from the game.
-async function rectOf(page, name) {
-  const r = JSON.parse(await page.evaluate((n) => Module.ccall("decoy_web_rect", "string", ["string"], [n]), name));
-  if (!r) fail(`no UI object '${name}' on the screen`);
-  const [x, y, w, h] = [r[0] * phone.width, r[1] * phone.height, r[2] * phone.width, r[3] * phone.height];
-  return { x, y, width: w, height: h, cx: x + w / 2, cy: y + h / 2 };
-}
+
 // Of the pixels in a screenshot of the rectangle: the share far from the rectangle's most common
 // colour (text on a plain ground gives some), and the raw pixels to compare two shots.
 async function pixelsOf(page, r) {
@@ -73,83 +154,252 @@ const difference = (a, b) => {
   return d / a.length;
 };
 
-const { url, browser, close } = await openPhone(dir);
+// A drag up on the joystick, held for ms.
+async function walkForward(tab, ms) {
+  const pad = await tab.rectOf("Joystick");
+  const stick = { x: pad.cx, y: pad.y + pad.height * 0.6 };
+  await tab.page.touchscreen.touchStart(stick.x, stick.y);
+  for (let i = 1; i <= 10; ++i) {
+    await tab.page.touchscreen.touchMove(stick.x, stick.y - i * 12);
+    await sleep(30);
+  }
+  await sleep(ms);
+}
+
+// The same scene, seed and input in the window (the desktop build under Xvfb) and in the browser,
+// pictured after the same number of steps: the two pictures, and how far apart they are.
+const desktop = process.env.DECOY_DESKTOP || path.resolve("build/default/app/decoy");
+async function samePicture(browser, script, frames, name) {
+  if (!fs.existsSync(desktop)) fail(`no desktop build at ${desktop} to compare with (build the default preset, or set DECOY_DESKTOP)`);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-picture-"));
+  const input = path.join(scratch, "input.json");
+  fs.writeFileSync(input, JSON.stringify(script));
+  const window = (n) => {
+    const png = path.join(scratch, `window-${n}.png`);
+    execFileSync("xvfb-run", ["-a", desktop, "--scene", "1", "--seed", "7", "--frames", String(n), "--window",
+      `${phone.width}x${phone.height}`, "--data-dir", path.join(scratch, `data-${n}`), "--input", input,
+      "--screenshot", png], { stdio: "ignore", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
+    return fs.readFileSync(png).toString("base64");
+  };
+  const context = await browser.createBrowserContext(); // a profile of its own, as fresh as the data folder
+  const t = new Tab(`picture ${name}`, await context.newPage());
+  await t.page.setViewport({ ...phone, deviceScaleFactor: 1 });
+  await t.page.goto(`${site.origin}/?scene=1&seed=7&frames=${frames}&input=${encodeURIComponent(JSON.stringify(script))}`);
+  const drawn = window(frames);
+  await t.waitFor("the held picture", (l) => l.type === "web_held", 120000);
+  await sleep(300);
+  const shot = await t.page.screenshot({ encoding: "base64" });
+  t.noErrors("while drawing the picture");
+  if (shots) fs.writeFileSync(path.join(shots, `web-${name}.png`), Buffer.from(shot, "base64"));
+  const result = { window: drawn, browser: shot, page: t.page, scratch, at: window };
+  result.close = async () => { await context.close(); fs.rmSync(scratch, { recursive: true, force: true }); };
+  return result;
+}
+// Per pixel, the largest channel difference: the mean and the share of pixels over 48; and the
+// pixels of each picture that are plainly red (a fan that sees the player).
+function comparePictures(page, a, b) {
+  return page.evaluate(async (a, b) => {
+    const decode = async (data) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + data;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const ctx = c.getContext("2d");
+      ctx.drawImage(img, 0, 0);
+      return ctx.getImageData(0, 0, img.width, img.height);
+    };
+    const [x, y] = [await decode(a), await decode(b)];
+    if (x.width !== y.width || x.height !== y.height) return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
+    let sum = 0, over = 0, redA = 0, redB = 0;
+    const red = (p, i) => p[i] > 120 && p[i] > p[i + 1] + 50 && p[i] > p[i + 2] + 50;
+    for (let i = 0; i < x.data.length; i += 4) {
+      const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                         Math.abs(x.data[i + 2] - y.data[i + 2]));
+      sum += d;
+      if (d > 48) ++over;
+      redA += red(x.data, i);
+      redB += red(y.data, i);
+    }
+    const n = x.data.length / 4;
+    return { mean: sum / n, over: over / n, redA: redA / n, redB: redB / n };
+  }, a, b);
+}
+
+const site = await openPhone(dir);
+const report = [];
 try {
-  const page = await browser.newPage();
-  await page.setViewport(phone);
-  page.on("console", (msg) => {
-    const text = msg.text();
-    try {
-      const j = JSON.parse(text);
-      if (j && typeof j === "object") { lines.push(j); return; }
-    } catch {}
-    lines.push({ type: msg.type() === "error" ? "console_error" : "console", text });
+  // A fresh profile opens on the tutorial; the first lesson is walked to its flag with the joystick,
+  // which stores it as complete and reloads the tutorial on the second lesson.
+  const tab = await Tab.open(site.browser, "tab 1");
+  await tab.load(`${site.origin}/`);
+  // The first visit: what the server sent until the service worker has the game for offline play.
+  const worker = await tab.page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    for (let end = Date.now() + 20000; !navigator.serviceWorker.controller && Date.now() < end;)
+      await new Promise((r) => setTimeout(r, 100));
+    return { active: !!reg.active, controller: navigator.serviceWorker.controller?.scriptURL || null };
   });
-  page.on("pageerror", (e) => lines.push({ type: "page_error", text: String(e) }));
-  const pref = (key) => page.evaluate((k) => Module.ccall("decoy_web_pref_int", "number", ["string"], [k]), key);
+  if (!worker.active || !worker.controller || !worker.controller.endsWith("/sw.js"))
+    fail(`the service worker does not control the page: ${JSON.stringify(worker)}`);
+  const firstVisit = { ...site.server.sent };
+  const frame = await tab.waitFor("frame report", (l) => l.type === "web_frame");
+  // The drawing buffer: the page's size at the chosen pixel ratio, at most 2 of the phone's 3.
+  const ratio = frame.pixel_ratio;
+  if (!(ratio >= 1 && ratio <= 2) || frame.canvas_w !== Math.round(phone.width * ratio) ||
+      frame.canvas_h !== Math.round(phone.height * ratio))
+    fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h} at pixel ratio ${ratio}, not the phone's ${phone.width}x${phone.height} at 1 to 2`);
+  tab.noErrors("while loading");
+  step("tutorial loaded");
+  const lessonAt = tab.lines.length;
+  await walkForward(tab, 0);
+  await tab.waitFor("the first lesson complete", (l) => l.type === "scene_loaded", 40000, lessonAt);
+  await tab.page.touchscreen.touchEnd();
+  await tab.waitFor("the lesson synced to IndexedDB", (l) => l.type === "web_synced", 15000, lessonAt);
+  if ((await tab.pref("Walk_isComplete")) !== 1) fail("the walk lesson is not stored as complete");
 
-  // Loads, with the start screen up and the canvas filling the phone's screen.
-  await page.goto(url, { waitUntil: "load" });
-  await waitFor("scene load", (l) => l.type === "scene_loaded");
-  const frame = await waitFor("frame report", (l) => l.type === "web_frame");
-  if (frame.canvas_w !== phone.width * 3 || frame.canvas_h !== phone.height * 3)
-    fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h}, not the phone's ${phone.width * 3}x${phone.height * 3}`);
-  const errors = lines.filter(isBad);
-  if (errors.length) fail(`errors while loading: ${JSON.stringify(errors)}`);
-  // A first run's level opens with its interstitial, which holds the game until it closes.
-  await waitFor("the level's interstitial to close", (l) => l.type === "ad_closed", 30000);
-  const levelBefore = await pref("CurrentLevel");
-
-  if (shots) await page.screenshot({ path: path.join(shots, "web-start.png") });
-  // The start screen is drawn: the level label shows text.
-  const label = await rectOf(page, "LevelText");
-  const onStart = await pixelsOf(page, label);
+  step("lesson 1 complete");
+  // The level scene: its start screen is drawn, WATCH AD pays and saves. A visit after the first
+  // fetches nothing again: the page is asked for and answered "not modified", the rest is kept.
+  const before = { ...site.server.sent };
+  await tab.load(site.url);
+  await tab.pastTheInterstitial();
+  const repeatBytes = site.server.sent.bytes - before.bytes;
+  if (repeatBytes !== 0) fail(`a repeat visit fetched ${repeatBytes} bytes again`);
+  report.push(`first visit ${(firstVisit.bytes / 1024).toFixed(0)} KB in ${firstVisit.responses} responses, ` +
+              `repeat visit ${repeatBytes} bytes (${site.server.sent.notModified - before.notModified} not modified)`);
+  const levelBefore = await tab.pref("CurrentLevel");
+  // The interstitial's 180 frames are game steps, which keep up with the clock however slowly the
+  // browser draws (down to three pictures a second): three seconds of the player's time.
+  const shown = tab.lines.find((l) => l.type === "ad_shown"), closed = tab.lines.find((l) => l.type === "ad_closed");
+  if (shown && closed) report.push(`the interstitial showed ${((closed.wall - shown.wall) / 1000).toFixed(1)} s`);
+  if (shots) await tab.page.screenshot({ path: path.join(shots, "web-start.png") });
+  const label = await tab.rectOf("LevelText");
+  const onStart = await pixelsOf(tab.page, label);
   if (onStart.share < 0.01 || onStart.share > 0.6)
     fail(`the level label's box does not look like text (${(onStart.share * 100).toFixed(1)}% far pixels)`);
+  step("level scene past its interstitial");
+  let coins = await tab.earnFromWatchAd();
+  step(`${coins} coins`);
 
-  const before = lines.filter(isBad);
-  if (before.length) fail(`errors: ${JSON.stringify(before)}`);
+  const watchAd = await tab.rectOf("WatchAd");
+  // Five reloads, each finding everything saved so far and saving once more.
+  for (let i = 1; i <= 5; ++i) {
+    await tab.load();
+    const [walk, c, level] = [await tab.pref("Walk_isComplete"), await tab.pref("TotalCoins"), await tab.pref("CurrentLevel")];
+    if (walk !== 1 || c !== coins || level !== levelBefore)
+      fail(`reload ${i}: lesson ${walk}, ${c} coins, level ${level}; expected 1, ${coins}, ${levelBefore}`);
+    await tab.pastTheInterstitial();
+    // Drawn shorter than a fingertip, WATCH AD takes a tap a little under it too (the last time).
+    coins = await tab.earnFromWatchAd(i === 5 ? Math.max(0, (48 - watchAd.height) / 2 - 2) : undefined);
+    step(`reload ${i}: ${coins} coins`);
+  }
+  tab.noErrors("over the reloads");
+
+  // Installable: the manifest names the game, stands alone in portrait, and its icons load at
+  // their sizes.
+  const app = await tab.page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const i of m.icons || []) {
+      const img = new Image();
+      img.src = new URL(i.src, link.href).href;
+      await img.decode().catch(() => {});
+      icons.push({ sizes: i.sizes, purpose: i.purpose, got: `${img.naturalWidth}x${img.naturalHeight}` });
+    }
+    return { ...m, icons };
+  });
+  const sizes = app.icons.filter((i) => i.sizes === i.got).map((i) => i.sizes);
+  if (!app.name || app.display !== "standalone" || app.orientation !== "portrait" || !app.start_url ||
+      !sizes.includes("192x192") || !sizes.includes("512x512") || !app.icons.some((i) => i.purpose === "maskable"))
+    fail(`the web app manifest is not installable: ${JSON.stringify(app)}`);
+
+  // Offline (the server gone), a reload still starts the game with its progress.
+  const port = site.server.address().port;
+  await new Promise((r) => { site.server.close(r); site.server.closeAllConnections(); });
+  await tab.load();
+  if ((await tab.pref("TotalCoins")) !== coins) fail("offline, the game started without its progress");
+  await new Promise((r) => site.server.listen(port, "127.0.0.1", r));
+  await tab.pastTheInterstitial();
+  report.push("offline reload started the game");
+  report.push(`lesson 1 and ${coins} coins kept over 5 reloads with a save between each`);
+
+  // A second tab of the game says it is open elsewhere, and neither loads nor saves; once the
+  // first closes it takes over with the first one's progress, the last coins included.
+  const second = await Tab.open(site.browser, "tab 2", site.url);
+  await second.waitFor("the open-elsewhere notice", (l) => l.type === "web_store_busy", 15000);
+  const notice = await second.page.$eval("#elsewhere", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+  if (!notice || !/open in another tab/.test(notice)) fail(`tab 2 shows no open-elsewhere notice: ${notice}`);
+  await tab.resume();
+  coins = await tab.earnFromWatchAd();
+  step("tab 2 waits");
+  await sleep(1500);
+  if (second.lines.some((l) => l.type === "scene_loaded")) fail("tab 2 started the game while tab 1 had it open");
+  await tab.page.close();
+  await second.page.bringToFront();
+  await second.waitFor("tab 2 to start once tab 1 closed", (l) => l.type === "scene_loaded", 30000);
+  if ((await second.pref("TotalCoins")) !== coins)
+    fail(`tab 2 took over with ${await second.pref("TotalCoins")} coins, not tab 1's ${coins}`);
+  report.push("a second tab waited and took over with the first one's coins");
 
   // A tap on the start button starts the level, and the start screen goes.
-  const start = await rectOf(page, "TapToStart");
-  await page.touchscreen.tap(start.cx, start.cy);
-  await waitFor("level start", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
+  const play = second;
+  await play.pastTheInterstitial();
+  await play.tap("TapToStart");
+  await play.waitFor("level start", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
   // A loaded machine draws few frames a second in software: give the start screen time to go.
   for (let end = Date.now() + 10000; ;) {
     await sleep(300);
-    const inGame = await pixelsOf(page, label);
+    const inGame = await pixelsOf(play.page, label);
     if (difference(onStart.sample, inGame.sample) >= 5) break;
     if (Date.now() > end) fail("the level label is still there 10 s after the start");
   }
 
   // A drag up on the joystick walks the player forward.
   await sleep(300);
-  const p0 = lastOf("web_player");
-  const pad = await rectOf(page, "Joystick");
-  const stick = { x: pad.cx, y: pad.y + pad.height * 0.6 };
-  await page.touchscreen.touchStart(stick.x, stick.y);
-  for (let i = 1; i <= 10; ++i) {
-    await page.touchscreen.touchMove(stick.x, stick.y - i * 12);
-    await sleep(30);
-  }
-  await sleep(2000);
-  if (shots) await page.screenshot({ path: path.join(shots, "web-level.png") });
-  await page.touchscreen.touchEnd();
+  const p0 = play.lastOf("web_player");
+  await walkForward(play, 2000);
+  if (shots) await play.page.screenshot({ path: path.join(shots, "web-level.png") });
+  await play.page.touchscreen.touchEnd();
   await sleep(1100);
-  const p1 = lastOf("web_player");
-  const afterTouch = lines.filter(isBad);
-  if (afterTouch.length) fail(`errors after the first touches: ${JSON.stringify(afterTouch)}`);
+  const p1 = play.lastOf("web_player");
+  play.noErrors("after the first touches");
   if (!p0 || !p1) fail("no player positions in the trace");
   const moved = Math.hypot(p1.x - p0.x, p1.z - p0.z);
   if (moved < 0.5) fail(`the player moved ${moved.toFixed(2)} m under the joystick`);
+  report.push(`player moved ${moved.toFixed(2)} m`);
+
+  // A tab switch pauses the game under its pause screen, with the store synced; Resume plays on,
+  // and the pause button in the corner pauses it again.
+  const paused = () => play.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []));
+  const hideAt = play.lines.length;
+  const other = await site.browser.newPage();
+  await other.bringToFront();
+  await play.waitFor("the pause on hiding", (l) => l.type === "web_paused", 10000, hideAt);
+  await play.waitFor("the store synced on hiding", (l) => l.type === "web_synced", 10000, hideAt);
+  await other.close();
+  await play.page.bringToFront();
+  await sleep(500);
+  if ((await paused()) !== 1) fail("the game is not paused after a tab switch");
+  if (shots) await play.page.screenshot({ path: path.join(shots, "web-paused.png") });
+  const resume = await play.rectOf("pause:0");
+  if (resume.height < 48) fail(`the pause screen's Resume is ${resume.height.toFixed(0)} CSS px high`);
+  await play.tap("pause:0");
+  await sleep(500);
+  if ((await paused()) !== 0) fail("Resume did not resume the game");
+  const corner = await play.rectOf("pause:touch");
+  if (corner.width < 48 || corner.height < 48) fail(`the pause button is ${corner.width}x${corner.height} CSS px`);
+  await play.tap("pause:touch");
+  await sleep(500);
+  if ((await paused()) !== 1) fail("the pause button did not pause the game");
+  await play.tap("pause:0");
+  report.push("a tab switch paused and synced, Resume and the pause button work");
 
   // The guards walk on the level's baked mesh, not one built at load.
-  const baked = await page.evaluate(() => Module.ccall("decoy_web_nav_baked", "number", [], []));
+  const baked = await play.page.evaluate(() => Module.ccall("decoy_web_nav_baked", "number", [], []));
   if (baked !== 1) fail("the navigation mesh was built at load, not read from the level's baked file");
-
-  // The guards are on the mesh and walk.
   const guards = new Map();
-  for (const l of lines.filter((x) => x.type === "web_agent")) {
+  for (const l of play.lines.filter((x) => x.type === "web_agent")) {
     const g = guards.get(l.name) || { first: l, onMesh: true, farthest: 0 };
     g.farthest = Math.max(g.farthest, Math.hypot(l.x - g.first.x, l.z - g.first.z));
     g.onMesh = g.onMesh && l.onMesh;
@@ -159,67 +409,87 @@ try {
   // Guards patrol back and forth: how far each got from where it was first seen.
   const walked = [...guards.values()].filter((g) => g.onMesh && g.farthest > 0.5);
   if (walked.length === 0) fail(`no guard walked: ${JSON.stringify([...guards.values()])}`);
+  report.push(`${walked.length} guard(s) walked on the baked mesh`);
+  const frames = play.lines.filter((l) => l.type === "web_frame");
 
-  // Coins and the next level, saved as the game saves them (the scene reload flushes the store);
-  // the walk may have picked a coin up, so the coins count from here.
-  const coinsBeforeCall = await pref("TotalCoins");
-  await page.evaluate(() => {
-    Module.ccall("decoy_web_add_coins", null, ["number"], [25]);
-    Module.ccall("decoy_web_call", "number", ["string", "string", "string"], ["GameManager", "GameManager", "NextButton"]);
-  });
-  const savedAt = lines.length;
-  await waitFor("saved progress in IndexedDB", (l, i) => i >= savedAt && l.type === "web_synced", 15000);
-  const level = await pref("CurrentLevel");
-  const coins = await pref("TotalCoins");
-  if (level !== levelBefore + 1 || coins !== coinsBeforeCall + 25)
-    fail(`the game holds level ${level} and ${coins} coins, expected ${levelBefore + 1} and ${coinsBeforeCall + 25}`);
-
-  // ...and still there after a reload.
-  const frames = lines.filter((l) => l.type === "web_frame");
-  lines = [];
-  await page.reload({ waitUntil: "load" });
-  await waitFor("scene load after the reload", (l) => l.type === "scene_loaded");
-  const levelAfter = await pref("CurrentLevel");
-  const coinsAfter = await pref("TotalCoins");
-  if (levelAfter !== level || coinsAfter !== coins)
-    fail(`after the reload: level ${levelAfter} and ${coinsAfter} coins, expected ${level} and ${coins}`);
+  // Closed and opened again on the same profile: every saved value is there.
+  coins = await play.pref("TotalCoins");
+  const level = await play.pref("CurrentLevel");
+  await site.restart();
+  const reopened = await Tab.open(site.browser, "after the restart");
+  await reopened.load(site.url);
+  const kept = [await reopened.pref("Walk_isComplete"), await reopened.pref("TotalCoins"), await reopened.pref("CurrentLevel")];
+  if (kept[0] !== 1 || kept[1] !== coins || kept[2] !== level)
+    fail(`after the browser restart: lesson ${kept[0]}, ${kept[1]} coins, level ${kept[2]}; expected 1, ${coins}, ${level}`);
+  report.push("all of it kept over a browser restart");
 
   // Turned to landscape, the canvas follows.
-  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
-  const turned = lines.length;
-  const wide = await waitFor("landscape canvas", (l, i) => i >= turned && l.type === "web_frame" &&
-                             l.canvas_w === phone.height * 3 && l.canvas_h === phone.width * 3, 15000);
-  if (!wide) fail("the canvas did not follow the rotation");
-
-  const bad = lines.filter(isBad);
-  if (bad.length) fail(`errors after the reload: ${JSON.stringify(bad)}`);
+  await reopened.page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  const turned = reopened.lines.length;
+  await reopened.waitFor("landscape canvas", (l) => l.type === "web_frame" &&
+    l.canvas_w === Math.round(phone.height * l.pixel_ratio) && l.canvas_h === Math.round(phone.width * l.pixel_ratio),
+    15000, turned);
+  // ...under a screen that asks for the phone upright, the game paused.
+  await sleep(300);
+  const turn = await reopened.page.$eval("#turn", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+  if (!turn || !/Turn your phone/.test(turn)) fail(`no "turn your phone" screen in landscape: ${turn}`);
+  if (shots) await reopened.page.screenshot({ path: path.join(shots, "web-landscape.png") });
+  reopened.noErrors("after the restart");
 
   // A store damaged in IndexedDB is said once and kept aside, as on the desktop, and the game runs.
-  await page.evaluate(() => new Promise((resolve, reject) => {
+  await reopened.page.evaluate(() => new Promise((resolve, reject) => {
     Module.FS.unlink("/data/prefs.json");
     Module.FS.writeFile("/data/prefs.json", '{"ints": {"CurrentLevel": ');
     Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
   }));
-  lines = [];
-  await page.reload({ waitUntil: "load" });
-  await waitFor("scene load with a damaged store", (l) => l.type === "scene_loaded");
-  const told = lines.filter((l) => l.type === "log" && l.level === "error");
+  await reopened.load();
+  const told = reopened.lines.filter((l) => l.type === "log" && l.level === "error");
   if (!told.some((l) => /^preferences: .*; kept as '.*damaged/.test(l.text)) ||
-      !told.every((l) => l.text.startsWith("preferences: ")) || lines.some((l) => l.type === "page_error"))
+      !told.every((l) => l.text.startsWith("preferences: ")) || reopened.lines.some((l) => l.type === "page_error"))
     fail(`a damaged store was not told and kept aside: ${JSON.stringify(told)}`);
-  const kept = await page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes("damaged")));
-  if (kept.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(kept)}`);
-  if (process.env.DECOY_WEB_LOG) fs.writeFileSync(process.env.DECOY_WEB_LOG, lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+  const aside = await reopened.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes("damaged")));
+  if (aside.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(aside)}`);
+  if (process.env.DECOY_WEB_LOG)
+    fs.writeFileSync(process.env.DECOY_WEB_LOG, reopened.lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+
+  // The browser draws what the window draws. A camera that sees the player (its fan red): the
+  // level with the camera is reached through the next-level button, the start tapped, the player
+  // put in the camera's view.
+  const next = (time) => ({ time, call: { object: "GameManager", component: "GameManager", method: "NextButton" } });
+  const toLevel = (n) => [0.05, 2.0, 4.6, 7.0, 9.6].slice(0, n).map(next);
+  step("the pictures of the window and the browser");
+  const camera = await samePicture(site.browser, [...toLevel(3), { time: 7.0, click: "TapToStart" },
+    { time: 7.5, move: "Player", position: [293, 0, 1] }], 960, "camera");
+  const cam = await comparePictures(camera.page, camera.window, camera.browser);
+  await camera.close();
+  if (cam.size) fail(`the window's and the browser's pictures differ in size: ${cam.size}`);
+  if (cam.redA < 0.02 || cam.redB < 0.02)
+    fail(`no red fan in the pictures (window ${(cam.redA * 100).toFixed(1)}%, browser ${(cam.redB * 100).toFixed(1)}% red)`);
+  if (cam.mean > 3 || cam.over > 0.01)
+    fail(`the browser's picture of the camera differs from the window's: mean ${cam.mean.toFixed(2)}, ${(cam.over * 100).toFixed(2)}% of pixels by more than 48`);
+  // A carried crate, in a frame where its blink is lit: the window's picture of a frame where it
+  // is not differs, and the browser's matches the lit one.
+  const carry = await samePicture(site.browser, [...toLevel(5), { time: 12.0, click: "TapToStart" },
+    { time: 12.3, move: "Player", position: [503, 0, -11.3] }, { time: 12.6, tap: "Crate" },
+    { time: 13.0, move: "Player", position: [501, 0, -12] }], 1490, "carry");
+  const lit = await comparePictures(carry.page, carry.window, carry.browser);
+  const unlit = await comparePictures(carry.page, carry.at(1500), carry.browser);
+  await carry.close();
+  if (lit.mean > 3 || lit.over > 0.01)
+    fail(`the browser's picture of the carried crate differs from the window's: mean ${lit.mean.toFixed(2)}, ${(lit.over * 100).toFixed(2)}% of pixels by more than 48`);
+  if (unlit.over < 0.002) fail("the carried crate does not blink: the unlit frame looks like the lit one");
+  report.push(`the browser drew what the window drew (camera: mean ${cam.mean.toFixed(2)}, ` +
+              `${(cam.over * 100).toFixed(2)}% pixels off, ${(cam.redB * 100).toFixed(1)}% red fan; carried crate: mean ` +
+              `${lit.mean.toFixed(2)}, ${(lit.over * 100).toFixed(2)}% off, its unlit frame ${(unlit.over * 100).toFixed(2)}% off)`);
 
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
   console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +
-              `${(onStart.share * 100).toFixed(1)}% text pixels, player moved ` +
-              `${moved.toFixed(2)} m, ${walked.length} guard(s) walked on the baked mesh, level ${level} and ${coins} coins kept, ` +
+              `${(onStart.share * 100).toFixed(1)}% text pixels, ${report.join(", ")}, ` +
               `canvas followed the rotation, a damaged store kept aside; ` +
               `frame ${avg("frame_ms").toFixed(2)} ms (${(1000 / avg("frame_ms")).toFixed(1)} fps), ` +
               `game step ${avg("step_ms").toFixed(3)} ms`);
 } catch (e) {
   if (!process.exitCode) { console.error(`web test: FAILED: ${e.stack || e}`); process.exitCode = 1; }
 } finally {
-  await close();
+  await site.close();
 }

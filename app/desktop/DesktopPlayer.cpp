@@ -1,13 +1,11 @@
 #include "app/desktop/DesktopPlayer.h"
+#include "app/frontend/FramePacer.h"
 #include "app/runner/Runner.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
+#include "engine/render/Font.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/services/MobileAds.h"
-#include "engine/services/SimulatedAdNetwork.h"
-#include "engine/ui/Canvas.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,22 +18,6 @@
 
 namespace app::desktop {
 
-namespace {
-
-constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
-constexpr int kMaxCatchUpSteps = 4;
-const char* const kPauseLabels[] = {"Resume", "Restart level", "Quit"};
-
-bool AdShowing() {
-    return engine::ads::MobileAds::network().showing().has_value();
-}
-
-bool Inside(const float (&r)[4], engine::Vector2 p) {
-    return p.x >= r[0] && p.x <= r[0] + r[2] && p.y >= r[1] && p.y <= r[1] + r[3];
-}
-
-} // namespace
-
 DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) {
     clip_.frameRate = options_.clipRate;
     // As on a phone: a full-screen ad holds the game still.
@@ -44,8 +26,7 @@ DesktopPlayer::DesktopPlayer(RunOptions options) : options_(std::move(options)) 
 
 DesktopPlayer::~DesktopPlayer() {
     if (!closed_ && sessionOk_) Close();
-    scene_.reset();
-    gl_.reset();
+    front_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     // The video subsystem and the GL library stay for the process: unloading Mesa's driver
@@ -92,46 +73,30 @@ bool DesktopPlayer::OpenWindow() {
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(unpaced ? 0 : 1);
-    gl_ = std::make_unique<engine::render::GlRenderer>();
-    if (!gl_->Init(engine::render::DefaultFontPath(), reason_)) return false;
     return true;
 }
 
-engine::Vector2 DesktopPlayer::ToScreen(float x, float y) const {
-    const engine::Vector2 s = session_.world().screenSize;
-    const float w = static_cast<float>(std::max(windowW_, 1)), h = static_cast<float>(std::max(windowH_, 1));
-    return {x / w * s.x, (1 - y / h) * s.y};
-}
-
 void DesktopPlayer::UpdateScreenSize() {
-    SDL_GetWindowSize(window_, &windowW_, &windowH_);
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
-    // The UI is authored for a 1080 x 1920 portrait screen: scale it to fit whole, and give
-    // the anchors the rest of a wider or taller window.
-    const float dw = static_cast<float>(std::max(drawableW_, 1)),
-                dh = static_cast<float>(std::max(drawableH_, 1));
-    const float scale = std::min(dw / kReferenceWidth, dh / kReferenceHeight);
-    const engine::Vector2 size{dw / scale, dh / scale};
-    engine::World& w = world();
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
     // A finger's sizes are millimetres of the display: its density, else a desktop screen's.
     float dpi = 0;
     if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window_), 0), nullptr, &dpi, nullptr) != 0 ||
         !(dpi >= 40 && dpi <= 1000))
         dpi = 96;
-    w.input().unitsPerMm = size.x / dw * dpi / 25.4f;
-    if (size.x == w.screenSize.x && size.y == w.screenSize.y) return;
-    w.screenSize = size;
-    for (engine::Canvas* c : w.FindAll<engine::Canvas>(true))
-        if (!c->sceneObject().parent()) c->Layout();
+    front_->Resize(ww, wh, dw, dh, dpi);
 }
 
 bool DesktopPlayer::Open() {
     if (!OpenWindow()) return false;
     sessionOk_ = session_.Open(options_);
     if (!sessionOk_) return true;
-    recorder_ = std::make_unique<InputRecorder>(world());
+    front_ = std::make_unique<frontend::FrontEnd>(session_);
+    if (!front_->Open(engine::render::DefaultFontPath(), reason_)) return false;
+    front_->recorder().keepEntries = !options_.record.empty();
+    front_->drawHud = options_.recordClip.empty();
     session_.input().pointersFromWindow = true;
-    scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
     world().system<engine::AudioSystem>().OpenDevice();
     UpdateScreenSize();
     return true;
@@ -144,14 +109,14 @@ int DesktopPlayer::Run() {
         const int frames = options_.FrameCount();
         const double dt = options_.dt;
         auto last = std::chrono::steady_clock::now();
-        double owed = 0;
+        frontend::FramePacer pacer(dt);
         for (int frame = 0; !quit_;) {
             if (beforeFrame) beforeFrame(*this, frame);
-            if (!paused_) PushScriptedPointers();
+            if (!front_->paused()) PushScriptedPointers();
             HandleEvents();
             if (quit_) break;
             if (unpaced) {
-                if (!paused_) {
+                if (!front_->paused()) {
                     StepGame();
                     ++frame;
                 }
@@ -166,18 +131,14 @@ int DesktopPlayer::Run() {
                 continue;
             }
             auto now = std::chrono::steady_clock::now();
-            owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMaxCatchUpSteps * dt);
+            const int steps = pacer.Steps(std::chrono::duration<double>(now - last).count());
             last = now;
-            int steps = 0;
-            while (owed + 1e-9 >= dt && steps < kMaxCatchUpSteps) {
-                if (!paused_) StepGame();
-                owed -= dt;
-                ++steps;
-            }
+            for (int i = 0; i < steps; ++i)
+                if (!front_->paused()) StepGame();
             DrawFrame();
             Present();
             // Without a vsync'd screen, wait out the rest of the step.
-            if (owed < dt) SDL_Delay(static_cast<Uint32>(std::max(0.0, (dt - owed) * 1000 - 1)));
+            SDL_Delay(static_cast<Uint32>(std::max(0.0, (dt - pacer.owed()) * 1000 - 1)));
         }
     }
     return Close();
@@ -187,9 +148,9 @@ int DesktopPlayer::Close() {
     if (closed_) return 1;
     closed_ = true;
     bool ok = sessionOk_;
-    if (ok && !options_.record.empty() && recorder_) {
+    if (ok && !options_.record.empty() && front_) {
         std::string error;
-        if (!recorder_->Save(options_.record, error)) {
+        if (!front_->recorder().Save(options_.record, error)) {
             std::cerr << "decoy: " << error << '\n';
             ok = false;
         }
@@ -211,29 +172,23 @@ void DesktopPlayer::Present() {
 }
 
 void DesktopPlayer::FinishDrawing() {
-    gl_->Finish();
+    front_->gl().Finish();
 }
 
 void DesktopPlayer::StepGame() {
-    engine::Input& in = world().input();
-    if (AdShowing()) {
-        // A full-screen ad covers the game: none of the person's input reaches it.
-        in.ReleaseAll();
-        fingers_.clear();
-        mouse_ = -1;
-        in.keyboardDirection = {};
-    } else {
-        in.keyboardDirection = {static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]),
-                                static_cast<float>(keys_[0]) - static_cast<float>(keys_[1])};
-    }
-    world().Step(options_.dt);
+    front_->keyboardDirection = {static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]),
+                                 static_cast<float>(keys_[0]) - static_cast<float>(keys_[1])};
+    front_->Step(options_.dt);
     ++steps_;
-    recorder_->EndFrame(world());
 }
 
 void DesktopPlayer::HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (front_->HandlePointer(e)) {
+            quit_ = quit_ || front_->quitRequested();
+            continue;
+        }
         switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -246,90 +201,10 @@ void DesktopPlayer::HandleEvents() {
         case SDL_KEYUP:
             if (!e.key.repeat) HandleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_ < 0) {
-                mouse_ = FreePointerId();
-                PointerDown(mouse_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                world().input().PointerMove(
-                    mouse_ < 0 ? FreePointerId() : mouse_,
-                    ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouse_ >= 0) {
-                PointerUp(mouse_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                mouse_ = -1;
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const engine::Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
-                                               e.tfinger.y * static_cast<float>(windowH_));
-            const long long finger = static_cast<long long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) {
-                PointerDown(FingerId(finger, true), p);
-            } else if (int id = FingerId(finger, false); id >= 0) {
-                if (e.type == SDL_FINGERMOTION) {
-                    world().input().PointerMove(id, p);
-                } else {
-                    PointerUp(id, p);
-                    std::erase_if(fingers_, [&](const auto& f) { return f.first == finger; });
-                }
-            }
-            break;
-        }
         default:
             break;
         }
     }
-}
-
-int DesktopPlayer::FreePointerId() {
-    // The lowest id neither held in the game nor given to a finger or the mouse.
-    for (int id = 0;; ++id) {
-        const bool taken =
-            id == mouse_ || world().input().IsDown(id) ||
-            std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
-        if (!taken) return id;
-    }
-}
-
-int DesktopPlayer::FingerId(long long finger, bool add) {
-    for (const auto& f : fingers_)
-        if (f.first == finger) return f.second;
-    if (!add) return -1;
-    fingers_.emplace_back(finger, FreePointerId());
-    return fingers_.back().second;
-}
-
-void DesktopPlayer::PointerDown(int id, engine::Vector2 p) {
-    if (AdShowing()) {
-        float r[4];
-        if (scene_ && scene_->AdCloseRect(world(), r) && Inside(r, p)) recorder_->QueueAdClose();
-        return;
-    }
-    if (paused_) {
-        for (int i = 0; i < 3; ++i) {
-            float r[4];
-            if (!PauseButton(i, r) || !Inside(r, p)) continue;
-            // The recorder applies the choice in the next frame's input step, as a replay would.
-            recorder_->QueueMenu(i);
-            if (i == 2)
-                quit_ = true;
-            else
-                paused_ = false;
-        }
-        return;
-    }
-    world().input().PointerDown(id, p);
-}
-
-void DesktopPlayer::PointerUp(int id, engine::Vector2 p) {
-    world().input().PointerUp(id, p);
 }
 
 void DesktopPlayer::PushScriptedPointers() {
@@ -359,8 +234,8 @@ void DesktopPlayer::PushScriptedPointers() {
             e.tfinger.x = wx;
             e.tfinger.y = wy;
         } else {
-            const int x = static_cast<int>(std::lround(wx * static_cast<float>(windowW_)));
-            const int y = static_cast<int>(std::lround(wy * static_cast<float>(windowH_)));
+            const int x = static_cast<int>(std::lround(wx * static_cast<float>(front_->windowWidth())));
+            const int y = static_cast<int>(std::lround(wy * static_cast<float>(front_->windowHeight())));
             if (!en.pressed || *en.pressed == held) {
                 e.type = SDL_MOUSEMOTION;
                 e.motion.x = x;
@@ -396,7 +271,7 @@ void DesktopPlayer::HandleKey(int key, bool down) {
         keys_[3] = down;
         break;
     case SDLK_ESCAPE:
-        if (down) paused_ = !paused_;
+        if (down) front_->SetPaused(!front_->paused());
         break;
     case SDLK_F12:
         if (down) {
@@ -425,7 +300,7 @@ void DesktopPlayer::SetMuted(bool muted) {
 
 bool DesktopPlayer::Screenshot(const std::string& path) {
     std::string error;
-    if (gl_->SavePng(path, error)) {
+    if (front_->gl().SavePng(path, error)) {
         std::cerr << "decoy: screenshot " << path << '\n';
         return true;
     }
@@ -434,47 +309,13 @@ bool DesktopPlayer::Screenshot(const std::string& path) {
 }
 
 void DesktopPlayer::DrawFrame() {
-    looks_.Apply(world());
-    scene_->Draw(world(), *gl_, drawableW_, drawableH_);
-    // A tutorial clip films the lesson itself, not the HUD around it.
-    if (options_.recordClip.empty()) looks_.DrawOverlay(world(), *gl_);
-    if (paused_) DrawPauseMenu();
+    front_->Draw();
     // A clip keeps one step's picture in 60/rate (every other one at 30 a second), the game's own,
     // without the menu.
     const int every = 60 / options_.clipRate;
-    if (!options_.recordClip.empty() && !paused_ && steps_ % every == every - 1 &&
+    if (!options_.recordClip.empty() && !front_->paused() && steps_ % every == every - 1 &&
         steps_ / every + 1 > clip_.frames())
-        clip_.Add(gl_->ReadPixels(), drawableW_, drawableH_);
-}
-
-bool DesktopPlayer::AdCloseButton(float (&rect)[4]) const {
-    return scene_ && scene_->AdCloseRect(session_.world(), rect);
-}
-
-bool DesktopPlayer::PauseButton(int index, float (&r)[4]) const {
-    const engine::Vector2 s = session_.world().screenSize;
-    r[2] = 640;
-    r[3] = 150;
-    r[0] = (s.x - r[2]) / 2;
-    r[1] = s.y / 2 + 160 - static_cast<float>(index) * 220;
-    return index >= 0 && index < 3;
-}
-
-void DesktopPlayer::DrawPauseMenu() {
-    const engine::Vector2 s = world().screenSize;
-    gl_->Begin2D(s.x, s.y);
-    gl_->Rect(0, 0, s.x, s.y, {0, 0, 0, 0.6f});
-    for (auto& p : engine::render::PlaceText(gl_->font(), "Paused", 110, 4, 0, s.y / 2 + 380, s.x, 200))
-        gl_->TextLine(p.line, p.x, p.baseline, 110, {1, 1, 1, 1});
-    for (int i = 0; i < 3; ++i) {
-        float r[4];
-        PauseButton(i, r);
-        gl_->Rect(r[0], r[1], r[2], r[3],
-                  i == 2 ? engine::Color{0.75f, 0.25f, 0.25f, 1} : engine::Color{0.25f, 0.55f, 0.9f, 1});
-        for (auto& p : engine::render::PlaceText(gl_->font(), kPauseLabels[i], 64, 4, r[0], r[1], r[2], r[3]))
-            gl_->TextLine(p.line, p.x, p.baseline, 64, {1, 1, 1, 1});
-    }
-    gl_->End2D();
+        clip_.Add(front_->gl().ReadPixels(), front_->drawableWidth(), front_->drawableHeight());
 }
 
 int RunWindowed(const RunOptions& options) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/desktop/ClipRecorder.h"
-#include "app/desktop/InputRecorder.h"
-#include "app/looks/GameLooks.h"
+#include "app/frontend/FrontEnd.h"
 #include "app/runner/Options.h"
 #include "app/runner/Session.h"
 #include "engine/core/Vector2.h"
@@ -10,21 +9,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct SDL_Window;
 
-namespace engine::render {
-class GlRenderer;
-class SceneRenderer;
-} // namespace engine::render
-
 namespace app::desktop {
 
-// The game in a window: SDL2 for the window, events and sound, an OpenGL ES 3.0 context for the
-// renderer. The game steps 1/60 s at a time; the loop waits for the screen or catches up a few
-// steps at most. With --frames or --screenshot it runs exactly that many frames, one step each,
+// The game in a window: SDL2 for the window, keys and sound, an OpenGL ES 3.0 context for the
+// shared front end (app/frontend). The game steps 1/60 s at a time; the loop waits for the screen
+// or catches up after a stall. With --frames or --screenshot it runs exactly that many frames, one step each,
 // as fast as it can (demos, tests, screenshots).
 class DesktopPlayer {
 public:
@@ -53,16 +46,16 @@ public:
 
     engine::World& world() { return session_.world(); }
     Session& session() { return session_; }
-    bool paused() const { return paused_; }
+    bool paused() const { return front_ && front_->paused(); }
     bool muted() const { return muted_; }
     // Window points to screen units (bottom-left origin), as the game's input expects.
-    engine::Vector2 ToScreen(float x, float y) const;
+    engine::Vector2 ToScreen(float x, float y) const { return front_->ToScreen(x, y); }
     SDL_Window* window() const { return window_; }
 
     // The full-screen ad's close button in screen units, when it shows.
-    bool AdCloseButton(float (&rect)[4]) const;
+    bool AdCloseButton(float (&rect)[4]) const { return front_ && front_->AdCloseButton(rect); }
     // The pause menu's buttons (0 resume, 1 restart level, 2 quit) in screen units.
-    bool PauseButton(int index, float (&rect)[4]) const;
+    bool PauseButton(int index, float (&rect)[4]) const { return front_ && front_->PauseButton(index, rect); }
 
     static constexpr int kNoWindow = 3;
 
@@ -70,38 +63,23 @@ private:
     bool OpenWindow();
     void HandleEvents();
     void HandleKey(int key, bool down);
-    // Every pointer goes to the game's input as it is; only the pause menu and a full-screen
-    // ad, which the game does not draw, take presses here.
-    void PointerDown(int id, engine::Vector2 p);
-    void PointerUp(int id, engine::Vector2 p);
-    int FreePointerId();
-    int FingerId(long long finger, bool add);
     // The input script's pointer entries due in the next frame, as SDL events.
     void PushScriptedPointers();
     void UpdateScreenSize();
-    void DrawPauseMenu();
     bool Screenshot(const std::string& path);
     void SetMuted(bool muted);
 
     RunOptions options_;
     Session session_;
-    std::unique_ptr<InputRecorder> recorder_;
-    looks::GameLooks looks_;
+    std::unique_ptr<frontend::FrontEnd> front_;
     ClipRecorder clip_;
     long long steps_ = 0;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    std::unique_ptr<engine::render::GlRenderer> gl_;
-    std::unique_ptr<engine::render::SceneRenderer> scene_;
     std::string reason_;
 
-    int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
     bool sessionOk_ = false, closed_ = false;
-    bool quit_ = false, paused_ = false, muted_ = false;
-    // The pointers held (SDL's fingers and the mouse, by their ids in the game's input) and the
-    // keys held.
-    std::vector<std::pair<long long, int>> fingers_;
-    int mouse_ = -1;
+    bool quit_ = false, muted_ = false;
     std::vector<bool> scriptPushed_;
     std::vector<int> scriptHeld_; // the script's fingers held (0: its mouse)
     bool keys_[4] = {};           // up, down, left, right

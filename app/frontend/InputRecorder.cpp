@@ -1,4 +1,4 @@
-#include "app/desktop/InputRecorder.h"
+#include "app/frontend/InputRecorder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/MobileAds.h"
@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-namespace app::desktop {
+namespace app::frontend {
 
 namespace {
 
@@ -29,6 +29,7 @@ InputRecorder::InputRecorder(engine::World& world) : world_(world) {
 }
 
 void InputRecorder::Add(engine::World& world, const char* key, nlohmann::json value) {
+    if (!keepEntries) return;
     nlohmann::json e = nlohmann::json::object();
     e["frame"] = world.frameCount();
     e[key] = std::move(value);
@@ -70,7 +71,7 @@ void InputRecorder::AfterTaps(engine::World& world) {
                 Add(world, "pointer",
                     nlohmann::json::array(
                         {static_cast<double>(a.position.x), static_cast<double>(a.position.y)}));
-                entries_.back()["pressed"] = pressed;
+                if (keepEntries) entries_.back()["pressed"] = pressed;
             }
     scriptOverride_ = in.joystickOverride;
     engine::Vector2 d;
@@ -119,4 +120,4 @@ bool InputRecorder::Save(const std::string& path, std::string& error) const {
     return true;
 }
 
-} // namespace app::desktop
+} // namespace app::frontend

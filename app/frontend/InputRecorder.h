@@ -13,7 +13,7 @@ class World;
 class SceneObject;
 } // namespace engine
 
-namespace app::desktop {
+namespace app::frontend {
 
 // Turns what a person does in the window into the forms an input script has, and keeps them:
 // every press the game acted on (a button, a tap that reached an object) becomes a pointer
@@ -37,6 +37,8 @@ public:
 
     // The recording as an input script.
     const nlohmann::json& entries() const { return entries_; }
+    // Off where nothing saves the recording (the browser): the entries would only pile up.
+    bool keepEntries = true;
     bool Save(const std::string& path, std::string& error) const;
 
     // Before the UI: the pause menu's choice.
@@ -79,4 +81,4 @@ public:
     InputRecorder* recorder = nullptr;
 };
 
-} // namespace app::desktop
+} // namespace app::frontend
