@@ -52,7 +52,7 @@ const json* State(const json& inspect, const char* type) {
     return nullptr;
 }
 
-TEST(PointerPresses, TheSolutionsPressesReachTheirPropsWhereverTheyAreDrawn) {
+TEST(PointerPressRunTest, TheSolutionsPressesReachTheirPropsWhereverTheyAreDrawn) {
     struct Case {
         const char* what;
         const char* file;
@@ -101,7 +101,7 @@ TEST(PointerPresses, TheSolutionsPressesReachTheirPropsWhereverTheyAreDrawn) {
 
 // A finger that lands in the lower screen and moves steers the player that way; one lifted where
 // it landed moves nothing.
-TEST(PointerPresses, ADragOverTheJoysticksAreaSteersAndATapThereDoesNot) {
+TEST(PointerPressRunTest, ADragOverTheJoysticksAreaSteersAndATapThereDoesNot) {
     for (bool drag : {true, false}) {
         SCOPED_TRACE(drag ? "drag" : "tap");
         json entries = json::array({{{"frame", 20}, {"pointer", {540, 400}}, {"pressed", true}},

@@ -100,7 +100,7 @@ TEST(AssetFilesTest, AVideoClipsSheetMustBeAPngBesideIt) {
 }
 
 // A clip's length and rate become a frame count: out of range they are refused by key.
-TEST(AssetFileTest, VideoClipLengthAndRateAreCheckedAtLoad) {
+TEST(AssetFilesTest, VideoClipLengthAndRateAreCheckedAtLoad) {
     struct Case {
         const char* length;
         const char* frameRate;
