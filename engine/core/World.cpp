@@ -392,6 +392,16 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(SceneOb
     }
 }
 
+std::size_t World::RootIndex(const SceneObject& root) const {
+    std::size_t at = 0;
+    for (const Scene* s : {scene_.get(), persistent_.get()})
+        for (auto& r : s->roots_) {
+            if (r.get() == &root) return at;
+            ++at;
+        }
+    return at;
+}
+
 SceneObject* World::Find(std::string_view name) const {
     SceneObject* found = nullptr;
     ForEachObject(false, [&](SceneObject& g) {

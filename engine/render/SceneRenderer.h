@@ -2,16 +2,19 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/TextPlacement.h"
 
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
 class SceneObject;
 class TrailRenderer;
+class Outline;
+class Canvas;
 } // namespace engine
 
 namespace engine::render {
@@ -46,17 +49,22 @@ private:
         glm::vec3 position;
         double time;
     };
+    struct Trail {
+        std::vector<TrailPoint> points;
+        bool seen = false;
+    };
+    struct CanvasOrder {
+        int sortingOrder;
+        std::size_t root;
+        Canvas* canvas;
+    };
     std::string assetRoot_;
     std::set<std::string> refused_;
-    std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
+    std::map<const TrailRenderer*, Trail> trails_;
+    // Scratch of each picture, its room kept from frame to frame.
+    std::vector<const Outline*> outlines_;
+    std::vector<CanvasOrder> canvases_;
+    std::vector<const SceneObject*> canvasOwners_;
 };
-
-// Lines of text laid out in a rectangle by the text's alignment (used for drawing and tests).
-struct TextPlacement {
-    float x, baseline;
-    std::string line;
-};
-std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, float size, int alignment,
-                                     float x, float y, float w, float h);
 
 } // namespace engine::render
