@@ -70,8 +70,16 @@ public:
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        ForEachInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
         return out;
+    }
+    // The same without a list: depth first, this object included.
+    template <class T, class F> void ForEachInChildren(F&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !activeInScene_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) visit(*t);
+        for (auto& ch : children_)
+            ch->ForEachInChildren<T>(visit, includeInactive);
     }
     // This object first, then up the parents.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
@@ -86,13 +94,6 @@ private:
     friend class World;
     friend class Scene;
 
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInScene_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
-        for (auto& ch : children_)
-            ch->CollectInChildren(out, includeInactive);
-    }
     void RefreshActiveInScene();
 
     World* world_;

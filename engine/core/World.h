@@ -258,6 +258,8 @@ private:
     std::unordered_map<std::type_index, TypeBucket> byType_;
     std::vector<TypeBucket*> bucketOrder_;
     mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
+    mutable std::vector<std::unique_ptr<std::vector<SceneObject*>>> walkStacks_;
+    mutable std::size_t walkDepth_ = 0;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;

@@ -188,6 +188,20 @@ void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& v
     });
 }
 
+const Texture* SceneRenderer::Picture(GlRenderer& gl, std::string_view folder, const std::string& file,
+                                      const char* key) {
+    if (picturesOf_ != &gl) {
+        for (auto& p : pictures_)
+            p.clear();
+        picturesOf_ = &gl;
+    }
+    auto& known = pictures_[folder.empty() ? 0 : 1];
+    if (auto it = known.find(file); it != known.end()) return it->second;
+    const Texture* t = AssetTexture(gl, std::string(folder) + file, key);
+    known.emplace(file, t);
+    return t;
+}
+
 void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
     // Screen canvases at the roots, by sorting order, then in the scenes' order.
     canvases_.clear();
@@ -215,8 +229,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
                 tint = 0.75f;
         }
         if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
-            const Texture* tex =
-                img->sprite.empty() ? nullptr : AssetTexture(gl, img->sprite, "Image.sprite");
+            const Texture* tex = img->sprite.empty() ? nullptr : Picture(gl, "", img->sprite, "Image.sprite");
             Color c = Mul(img->color, tint);
             const float f = img->fillAmount();
             switch (img->fillMethod) {
@@ -233,7 +246,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         }
         if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
-                raw->texture.empty() ? nullptr : AssetTexture(gl, raw->texture, "RawImage.texture");
+                raw->texture.empty() ? nullptr : Picture(gl, "", raw->texture, "RawImage.texture");
             gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
         }
         if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
@@ -244,7 +257,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
             const Texture* sheet = v->clip && !v->clip->sheet.empty()
-                                       ? AssetTexture(gl, "videos/" + v->clip->sheet, "VideoClip.sheet")
+                                       ? Picture(gl, "videos/", v->clip->sheet, "VideoClip.sheet")
                                        : nullptr;
             if (sheet) {
                 const VideoClip& c = *v->clip;
@@ -351,16 +364,15 @@ bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
 void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
     auto& net = ads::MobileAds::network();
     const float W = world.screenSize.x, H = world.screenSize.y;
-    for (auto& banner : net.visibleBanners()) {
-        if (!banner) continue;
+    net.ForEachVisibleBanner([&](const ads::BannerView& banner) {
         const float h = 150;
-        const float y = banner->position() == ads::AdPosition::Top ? H - h : 0;
+        const float y = banner.position() == ads::AdPosition::Top ? H - h : 0;
         gl.Rect(0, y, W, h, {0.97f, 0.97f, 0.93f, 1});
-        gl.Rect(0, y + (banner->position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
+        gl.Rect(0, y + (banner.position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
         gl.Rect(24, y + 40, 70, 70, {0.95f, 0.7f, 0.1f, 1});
         gl.TextLine("Ad", 36, y + 62, 34, {0.2f, 0.2f, 0.2f, 1});
         gl.TextLine("Test banner ad", 120, y + 60, 44, {0.2f, 0.2f, 0.25f, 1});
-    }
+    });
     const auto& showing = net.showing();
     if (!showing) return;
     const bool rewarded = showing->format == ads::AdFormat::Rewarded;

@@ -44,6 +44,9 @@ private:
     void DrawAds(World& world, GlRenderer& gl);
     // The picture a scene names under assetRoot; a name that leaves the folder is refused once.
     const Texture* AssetTexture(GlRenderer& gl, const std::string& name, const char* key);
+    // A picture under the assets (folder "" or "videos/") by its file, looked up without building
+    // its path; the key names the field in an error.
+    const Texture* Picture(GlRenderer& gl, std::string_view folder, const std::string& file, const char* key);
 
     struct TrailPoint {
         glm::vec3 position;
@@ -60,6 +63,8 @@ private:
     };
     std::string assetRoot_;
     std::set<std::string> refused_;
+    const GlRenderer* picturesOf_ = nullptr;
+    std::map<std::string, const Texture*> pictures_[2]; // by file: the assets', the videos'
     std::map<const TrailRenderer*, Trail> trails_;
     // Scratch of each picture, its room kept from frame to frame.
     std::vector<const Outline*> outlines_;

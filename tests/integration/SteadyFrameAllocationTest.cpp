@@ -21,7 +21,6 @@
 #include <functional>
 #include <string>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "support/AllocationCounter.h"
 
 // Bullet allocates through its own hooks.
