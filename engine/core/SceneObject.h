@@ -26,7 +26,12 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    // The transform's watcher hears of a new layer too (the physics' filters follow it).
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        transform_.Report();
+    }
 
     bool activeFlag() const { return activeFlag_; }
     bool activeInScene() const { return activeInScene_; }

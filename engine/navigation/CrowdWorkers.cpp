@@ -36,7 +36,9 @@ constexpr double kMinShareNs = 120'000;
 // Sharing must make the pass this much quicker...
 constexpr double kWallGain = 0.9;
 // ...while all threads together spend at most this much more CPU on it than one alone.
-constexpr double kCpuCost = 1.1;
+constexpr double kCpuCost = 1.15;
+// The first passes of a kind (a crowd's first frames, heavier than the rest) are not measured.
+constexpr int kWarmUpPasses = 8;
 // Every so many passes of a kind the way not taken is tried once more: soon after a change,
 // more and more seldom while the same way keeps winning (a shared try on a loaded machine
 // costs CPU for nothing).
@@ -108,6 +110,12 @@ void CrowdWorkers::Decide(Timing& t, int maxHelpers) {
 void CrowdWorkers::run(int kind, int count, Pass pass, void* context) {
     Timing& t = timings_[std::clamp(kind, 0, kKinds - 1)];
     const bool always = shareAlways.load(std::memory_order_relaxed) && threads_ > 1;
+    if (!always && t.passes < kWarmUpPasses) {
+        ++t.passes;
+        pass(context, 0, count, 0);
+        t.last = 1;
+        return;
+    }
     bool share = always || (t.share && t.helpers > 0);
     // Now and then the other way, as the machine's load may have changed since.
     const bool trying = !always && t.helpers > 0 && ++t.sinceTried >= t.retryEvery;

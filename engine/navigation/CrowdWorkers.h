@@ -58,7 +58,7 @@ private:
     struct Timing {
         Recent aloneWall, aloneCpu, sharedWall, sharedCpu;
         int helpers = 0; // as many as the pass's CPU time alone gives a fair share to
-        int sinceTried = 0, retryEvery = 16;
+        int passes = 0, sinceTried = 0, retryEvery = 16;
         bool share = false;
         int last = 1;
     };
