@@ -67,7 +67,7 @@ struct WindowCase {
     int currentLevel; // -1: the tutorial
 };
 
-class WindowFrames : public ::testing::TestWithParam<WindowCase> {
+class WindowAllocationTest : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
         if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();
@@ -82,7 +82,7 @@ protected:
 
 // The window's own loop (events, step, picture, swap), the player walking the whole time: the
 // tutorial, and level 8, the busiest, past its start screen with its guards patrolling.
-TEST_P(WindowFrames, SteadyFramesAllocateNothing) {
+TEST_P(WindowAllocationTest, SteadyFramesAllocateNothing) {
     ASSERT_TRUE(gHooked);
     constexpr int kWarmUp = 180, kCounted = 120;
     const bool stacks = std::getenv("DECOY_ALLOCATION_STACKS") != nullptr;
@@ -126,7 +126,7 @@ TEST_P(WindowFrames, SteadyFramesAllocateNothing) {
     EXPECT_EQ(libraries, 0) << "Bullet and Detour allocations in " << kCounted << " window frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(TutorialAndLevel8, WindowFrames,
+INSTANTIATE_TEST_SUITE_P(TutorialAndLevel8, WindowAllocationTest,
                          ::testing::Values(WindowCase{"Tutorial", -1}, WindowCase{"Level8", 7}),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
                              return std::string(info.param.name);

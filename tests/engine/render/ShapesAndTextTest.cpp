@@ -132,7 +132,7 @@ TEST_F(ShapesAndTextTest, PlaceTextFollowsTheAlignment) {
 }
 
 // Flat shapes draw from the font's atlas: its last rows are white and no glyph reaches them.
-TEST_F(FontTest, TheAtlasKeepsWhiteRowsClearOfGlyphs) {
+TEST_F(ShapesAndTextTest, TheFontAtlasKeepsWhiteRowsClearOfGlyphs) {
     const auto& atlas = font.atlas();
     const auto row = static_cast<std::size_t>(font.atlasWidth());
     for (std::size_t i = atlas.size() - row * Font::kWhiteRows; i < atlas.size(); ++i)
