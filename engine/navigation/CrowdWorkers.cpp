@@ -36,7 +36,7 @@ constexpr double kMinShareNs = 120'000;
 // Sharing must make the pass this much quicker...
 constexpr double kWallGain = 0.9;
 // ...while all threads together spend at most this much more CPU on it than one alone.
-constexpr double kCpuCost = 1.15;
+constexpr double kCpuCost = 1.1;
 // The first passes of a kind (a crowd's first frames, heavier than the rest) are not measured.
 constexpr int kWarmUpPasses = 8;
 // Every so many passes of a kind the way not taken is tried once more: soon after a change,
@@ -80,6 +80,14 @@ void CrowdWorkers::Recent::Add(double ns) {
     ++n;
 }
 
+double CrowdWorkers::Recent::Mean() const {
+    const int k = std::min(n, 5);
+    double sum = 0;
+    for (int i = 0; i < k; ++i)
+        sum += at[i];
+    return k ? sum / k : 0;
+}
+
 double CrowdWorkers::Recent::Median() const {
     const int k = std::min(n, 5);
     if (k == 0) return 0;
@@ -103,8 +111,11 @@ void CrowdWorkers::Decide(Timing& t, int maxHelpers) {
         t.share = true; // never tried: try it
         return;
     }
-    t.share = t.sharedWall.Median() < t.aloneWall.Median() * kWallGain &&
-              t.sharedCpu.Median() < t.aloneCpu.Median() * kCpuCost;
+    // Shared runs by their mean: a helper preempted in the middle of its piece holds up the
+    // whole pass, and such runs must count in full. Runs alone by their median, so that the odd
+    // heavy frame does not tip the choice towards sharing.
+    t.share = t.sharedWall.Mean() < t.aloneWall.Median() * kWallGain &&
+              t.sharedCpu.Mean() < t.aloneCpu.Median() * kCpuCost;
 }
 
 void CrowdWorkers::run(int kind, int count, Pass pass, void* context) {

@@ -45,12 +45,12 @@ private:
         std::atomic<std::uint32_t> wake{0};
         std::thread thread;
     };
-    // The last few measures of one thing, in nanoseconds; their median stands for them, so a
-    // run that was preempted, or the crowd's first, heavier frame, does not sway it.
+    // The last few measures of one thing, in nanoseconds.
     struct Recent {
         double at[5] = {};
         int n = 0;
         void Add(double ns);
+        double Mean() const;
         double Median() const;
     };
     // What the runs of one kind of pass have shown: wall and CPU time, alone and shared (the
