@@ -9,7 +9,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -412,7 +411,9 @@ void GlRenderer::Draw(const MeshDraw& d) {
         // Farthest first: a distance's bits order as the distance does, so their complement
         // orders the other way round. The hull goes just before its mesh.
         const float distance = glm::distance(glm::vec3(d.model[3]), eye_);
-        const std::uint32_t far = ~std::bit_cast<std::uint32_t>(distance);
+        std::uint32_t bits = 0; // the browser's library has no std::bit_cast
+        std::memcpy(&bits, &distance, sizeof bits);
+        const std::uint32_t far = ~bits;
         if (outlined) {
             transparentKeys_.push_back(key(far, transparent_.size()));
             transparent_.push_back({mesh, hull});
