@@ -9,7 +9,6 @@
 #include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
-#include <recastnavigation/DetourAlloc.h>
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -20,29 +19,12 @@
 #include <string>
 
 #include "support/AllocationCounter.h"
-
-using btAllocFunc = void*(std::size_t);
-using btFreeFunc = void(void*);
-void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+#include "support/LibraryAllocationCounter.h"
 
 namespace {
 
-std::atomic<long> gLibraryAllocations{0};
-
-void* CountedBulletAlloc(std::size_t n) {
-    ++gLibraryAllocations;
-    return std::malloc(n);
-}
-void* CountedDetourAlloc(std::size_t n, dtAllocHint) {
-    ++gLibraryAllocations;
-    return std::malloc(n);
-}
-
-const bool gHooked = [] {
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &std::free);
-    dtAllocSetCustom(&CountedDetourAlloc, &std::free);
-    return true;
-}();
+using support::gLibraryAllocations;
+const bool gHooked = support::gLibraryHooked;
 
 // DECOY_ALLOCATION_STACKS=1 prints where each counted allocation comes from.
 void PrintStack() {
