@@ -43,7 +43,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["guards_walking"] = walking;
 }
 // The big level, then a bare floor (the floor grows with the crowd so the density stays the
-// same), then a few guards among many props that never move. The crowd's work is shared out
+// same), then a few guards among many props that never move (5,000, and 50,000 as far apart),
+// then 3,000 guards on a bare floor. The crowd's work is shared out
 // among threads, so the time is the wall clock's and the CPU column is the whole process's.
 BENCHMARK(BM_LevelFrame)
     ->Args({1000, 5000, 200, 160})
@@ -51,6 +52,8 @@ BENCHMARK(BM_LevelFrame)
     ->Args({256, 0, 0, 68})
     ->Args({1000, 0, 0, 130})
     ->Args({10, 5000, 0, 160})
+    ->Args({10, 50000, 0, 506})
+    ->Args({3000, 0, 0, 225})
     ->ArgNames({"guards", "props", "bullets", "floor"})
     ->UseRealTime()
     ->MeasureProcessCPUTime()

@@ -75,13 +75,10 @@ void InputRecorder::AfterTaps(engine::World& world) {
             }
     scriptOverride_ = in.joystickOverride;
     engine::Vector2 d;
-    bool any = false;
-    for (engine::Joystick* j : world.FindAll<engine::Joystick>())
-        if (j->isLive()) {
-            d = j->Direction();
-            any = true;
-            break;
-        }
+    const engine::Joystick* stick =
+        world.FindFirstEnabled<engine::Joystick>([](const engine::Joystick&) { return true; });
+    const bool any = stick != nullptr;
+    if (stick) d = stick->Direction();
     std::optional<engine::Vector2> now;
     if (any && (in.joystickOverride || d.magnitude() > 0)) now = Settled(d);
     in.joystickOverride = now;

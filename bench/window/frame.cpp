@@ -1,5 +1,6 @@
 // The frame time of the busiest shipped level (level 8) in a 540 x 960 window under Xvfb (Mesa's software
 // renderer): the game's step and the picture measured apart, against 16.7 ms for a 60 Hz screen.
+#include "GlCalls.h"
 #include "app/desktop/DesktopPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -100,12 +102,34 @@ void BM_LevelRenderFrame(benchmark::State& state) {
         state.SkipWithError(l.error.c_str());
         return;
     }
+    // One picture first: epoxy resolves its functions on first use, then they are counted.
+    l.player->DrawFrame();
+    l.player->FinishDrawing();
+    bench::GlCalls::Install();
+    bench::GlCalls::Reset();
+    std::int64_t frames = 0;
     for (auto _ : state) {
         l.player->DrawFrame();
         l.player->FinishDrawing();
+        ++frames;
     }
+    // Per picture; the counts are the same in every steady frame.
+    using C = bench::GlCalls;
+    auto per = [&](std::int64_t n) {
+        return static_cast<double>(n) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    };
+    state.counters["draws"] = per(C::counts[C::kDraw]);
+    state.counters["uniformLookups"] = per(C::counts[C::kUniformLookup]);
+    state.counters["bufferData"] = per(C::counts[C::kBufferData]);
+    state.counters["glCalls"] = per(C::total());
 }
+// Time is the wall clock's, CPU the main thread's (Mesa rasterises on its own threads too).
 BENCHMARK(BM_LevelRenderFrame)->Unit(benchmark::kMillisecond);
+// The same with the whole process's CPU.
+void BM_LevelRenderFrameProcessCpu(benchmark::State& state) {
+    BM_LevelRenderFrame(state);
+}
+BENCHMARK(BM_LevelRenderFrameProcessCpu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Step, picture and buffer swap, as the window loop does once per frame.
 void BM_LevelWholeFrame(benchmark::State& state) {

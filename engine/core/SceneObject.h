@@ -26,7 +26,12 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    // The transform's watcher hears of a new layer too (the physics' filters follow it).
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        transform_.Report();
+    }
 
     bool activeFlag() const { return activeFlag_; }
     bool activeInScene() const { return activeInScene_; }
@@ -70,8 +75,16 @@ public:
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        ForEachInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
         return out;
+    }
+    // The same without a list: depth first, this object included.
+    template <class T, class F> void ForEachInChildren(F&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !activeInScene_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) visit(*t);
+        for (auto& ch : children_)
+            ch->ForEachInChildren<T>(visit, includeInactive);
     }
     // This object first, then up the parents.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
@@ -86,13 +99,6 @@ private:
     friend class World;
     friend class Scene;
 
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInScene_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
-        for (auto& ch : children_)
-            ch->CollectInChildren(out, includeInactive);
-    }
     void RefreshActiveInScene();
 
     World* world_;

@@ -9,6 +9,7 @@ namespace engine {
 
 void Transform::Touch() {
     ++changes_;
+    Report();
     for (auto& ch : go_->children())
         ch->transform().Touch();
 }

@@ -10,6 +10,16 @@ namespace engine {
 
 class SceneObject;
 
+// Told that a transform (or one above it) changed, once until the transform is told Seen():
+// a module that keeps copies of poses visits only what moved instead of polling everything.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(SceneObject& go) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Placement of a scene object relative to its parent. World values are derived on demand and
 // kept until this transform or one above it changes; the change count tells such changes.
 class Transform {
@@ -78,6 +88,19 @@ public:
     std::uint64_t changeCount() const { return changes_; }
     // Marks this transform and everything below it as changed.
     void Touch();
+    // One watcher at most (null: none); it hears of the next change after Watch and Seen.
+    void Watch(TransformWatcher* watcher) {
+        watcher_ = watcher;
+        reported_ = false;
+    }
+    void Seen() { reported_ = false; }
+    // Tells the watcher of a change it follows besides the pose, changing nothing.
+    void Report() {
+        if (watcher_ && !reported_) {
+            reported_ = true;
+            watcher_->TransformChanged(*go_);
+        }
+    }
 
 private:
     SceneObject* go_;
@@ -86,6 +109,8 @@ private:
     Vector3 localScale_ = Vector3::one();
 
     std::uint64_t changes_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    bool reported_ = false;
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
     mutable std::uint64_t positionAt_ = kStale, rotationAt_ = kStale, scaleAt_ = kStale;
     mutable Vector3 position_;

@@ -377,7 +377,20 @@ bool World::InWorldScenes(const Component& c) const {
 }
 
 void World::ForEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const {
-    std::vector<SceneObject*> stack;
+    // A stack kept for each depth of walks within walks: a walk allocates nothing once the
+    // scene has been walked.
+    if (walkDepth_ == walkStacks_.size())
+        walkStacks_.push_back(std::make_unique<std::vector<SceneObject*>>());
+    std::vector<SceneObject*>& stack = *walkStacks_[walkDepth_];
+    ++walkDepth_;
+    struct Leave {
+        std::size_t& depth;
+        std::vector<SceneObject*>& stack;
+        ~Leave() {
+            stack.clear();
+            --depth;
+        }
+    } leave{walkDepth_, stack};
     for (const Scene* s : {scene_.get(), persistent_.get()}) {
         for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it)
             stack.push_back(it->get());
@@ -390,6 +403,16 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(SceneOb
                 stack.push_back(it->get());
         }
     }
+}
+
+std::size_t World::RootIndex(const SceneObject& root) const {
+    std::size_t at = 0;
+    for (const Scene* s : {scene_.get(), persistent_.get()})
+        for (auto& r : s->roots_) {
+            if (r.get() == &root) return at;
+            ++at;
+        }
+    return at;
 }
 
 SceneObject* World::Find(std::string_view name) const {

@@ -75,6 +75,16 @@ public:
         });
         return out;
     }
+    // Every component of type T in the world's scenes (on active objects unless asked), straight
+    // from the type index: no walk of the scene, no cast per object, nothing allocated once T has
+    // been asked for. The order is the index's, not the scene's. The visitor must not add or
+    // remove components of type T.
+    template <class T, class F> void ForEachOfType(F&& visit, bool includeInactive = false) const {
+        for (TypeBucket* b : MatchingBuckets<T>().matches)
+            for (Component* c : b->items)
+                if (InWorldScenes(*c) && (includeInactive || c->sceneObject().activeInScene()))
+                    visit(*static_cast<T*>(c));
+    }
     // The first active, enabled component of type T for which accept holds, in scene order.
     template <class T, class P> T* FindFirstEnabled(P&& accept) const {
         int candidates = 0;
@@ -91,6 +101,9 @@ public:
         });
         return found;
     }
+    // Where a root object stands among the roots, the active scene's first (for a scene order
+    // of roots found through the type index); past them all when it is not a root.
+    std::size_t RootIndex(const SceneObject& root) const;
     // First active object with this name.
     SceneObject* Find(std::string_view name) const;
     SceneObject* FindIncludingInactive(std::string_view name) const;
@@ -209,7 +222,7 @@ private:
     };
     // The component of type T in the world's scenes that passes accept, when there is exactly
     // one; candidates says how many passed (it stops counting at 2).
-    template <class T, class P> T* IndexedFind(P&& accept, int& candidates) const {
+    template <class T> const TypeQuery& MatchingBuckets() const {
         TypeQuery& q = typeQueries_[typeid(T)];
         for (; q.seen < bucketOrder_.size(); ++q.seen)
             q.unknown.push_back(bucketOrder_[q.seen]);
@@ -223,9 +236,12 @@ private:
             q.unknown[i] = q.unknown.back();
             q.unknown.pop_back();
         }
+        return q;
+    }
+    template <class T, class P> T* IndexedFind(P&& accept, int& candidates) const {
         T* only = nullptr;
         candidates = 0;
-        for (TypeBucket* b : q.matches) {
+        for (TypeBucket* b : MatchingBuckets<T>().matches) {
             for (Component* c : b->items) {
                 if (!InWorldScenes(*c)) continue;
                 T* t = static_cast<T*>(c);
@@ -242,6 +258,8 @@ private:
     std::unordered_map<std::type_index, TypeBucket> byType_;
     std::vector<TypeBucket*> bucketOrder_;
     mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
+    mutable std::vector<std::unique_ptr<std::vector<SceneObject*>>> walkStacks_;
+    mutable std::size_t walkDepth_ = 0;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;

@@ -1,6 +1,9 @@
 #include "engine/navigation/CrowdWorkers.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -10,27 +13,52 @@ namespace engine {
 
 namespace {
 
-// About 50 microseconds of spinning before a wait goes to sleep.
-constexpr int kSpins = 2000;
+using Clock = std::chrono::steady_clock;
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
+std::int64_t Ns(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count();
+}
+
+// The CPU time of the calling thread.
+std::int64_t CpuNs() {
+#if defined(__linux__)
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+#else
+    return 0;
 #endif
 }
 
+// Each thread's share of a pass is at least this much CPU: waking and parking a thread costs
+// some microseconds on each side, which a smaller share would not repay.
+constexpr double kMinShareNs = 120'000;
+// Sharing must make the pass this much quicker...
+constexpr double kWallGain = 0.9;
+// ...while all threads together spend at most this much more CPU on it than one alone.
+constexpr double kCpuCost = 1.1;
+// The first passes of a kind (a crowd's first frames, heavier than the rest) are not measured.
+constexpr int kWarmUpPasses = 8;
+// Every so many passes of a kind the way not taken is tried once more: soon after a change,
+// more and more seldom while the same way keeps winning (a shared try on a loaded machine
+// costs CPU for nothing).
+constexpr int kRetryFirst = 16, kRetryMost = 512;
+
 } // namespace
 
-CrowdWorkers::CrowdWorkers(int threads) : threads_(std::max(threads, 1)) {}
+CrowdWorkers::CrowdWorkers(int threads) : threads_(std::max(threads, 1)) {
+    // Helpers keep their place: each parks on its own word.
+    helpers_.reserve(static_cast<std::size_t>(threads_ - 1));
+}
 
 CrowdWorkers::~CrowdWorkers() {
     stop_.store(true);
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
-    for (std::thread& t : pool_)
-        t.join();
+    for (auto& h : helpers_) {
+        h->wake.fetch_add(1);
+        h->wake.notify_one();
+    }
+    for (auto& h : helpers_)
+        h->thread.join();
 }
 
 int CrowdWorkers::DefaultThreads() {
@@ -43,72 +71,139 @@ int CrowdWorkers::DefaultThreads() {
     return std::clamp(cpus, 1, 8);
 }
 
-void CrowdWorkers::run(int count, Pass pass, void* context) {
-    if (threads_ == 1 || count < kMinAgentsToSplit) {
-        pass(context, 0, count, 0);
+int CrowdWorkers::threadsOfLastPass(int kind) const {
+    return kind >= 0 && kind < kKinds ? timings_[kind].last : 1;
+}
+
+void CrowdWorkers::Recent::Add(double ns) {
+    at[n % 5] = ns;
+    ++n;
+}
+
+double CrowdWorkers::Recent::Mean() const {
+    const int k = std::min(n, 5);
+    double sum = 0;
+    for (int i = 0; i < k; ++i)
+        sum += at[i];
+    return k ? sum / k : 0;
+}
+
+double CrowdWorkers::Recent::Median() const {
+    const int k = std::min(n, 5);
+    if (k == 0) return 0;
+    double v[5];
+    for (int i = 0; i < k; ++i) {
+        int j = i;
+        for (; j > 0 && v[j - 1] > at[i]; --j)
+            v[j] = v[j - 1];
+        v[j] = at[i];
+    }
+    return v[k / 2];
+}
+
+void CrowdWorkers::Decide(Timing& t, int maxHelpers) {
+    t.helpers = std::clamp(static_cast<int>(t.aloneCpu.Median() / kMinShareNs) - 1, 0, maxHelpers);
+    if (t.helpers == 0) {
+        t.share = false;
         return;
     }
-    if (pool_.empty()) {
-        pool_.reserve(static_cast<std::size_t>(threads_ - 1));
-        for (int w = 1; w < threads_; ++w)
-            pool_.emplace_back(&CrowdWorkers::Loop, this, w);
+    if (t.sharedWall.n == 0) {
+        t.share = true; // never tried: try it
+        return;
     }
-    pass_ = pass;
-    context_ = context;
-    count_ = count;
-    // Small pieces, so that a worker that wakes late still finds some.
-    chunk_ = std::max(8, count / (threads_ * 4));
-    next_.store(0, std::memory_order_relaxed);
-    running_.store(threads_ - 1, std::memory_order_relaxed);
-    // A worker counts itself a sleeper before it last looks at the generation, and both sides
-    // use sequentially consistent order, so either it sees this pass or this sees it asleep.
-    generation_.fetch_add(1);
-    if (sleepers_.load() > 0) {
-        // Under the lock, so that a sleeper between its check and its wait is not missed.
-        { std::lock_guard lock(mutex_); }
-        wake_.notify_all();
-    }
-    Work(0);
-    for (int i = 0; i < kSpins && running_.load(std::memory_order_acquire) != 0; ++i)
-        Pause();
-    if (running_.load(std::memory_order_acquire) != 0) {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
-    }
+    // Shared runs by their mean: a helper preempted in the middle of its piece holds up the
+    // whole pass, and such runs must count in full. Runs alone by their median, so that the odd
+    // heavy frame does not tip the choice towards sharing.
+    t.share = t.sharedWall.Mean() < t.aloneWall.Median() * kWallGain &&
+              t.sharedCpu.Mean() < t.aloneCpu.Median() * kCpuCost;
 }
 
-void CrowdWorkers::Loop(int worker) {
-    std::uint64_t seen = 0;
+void CrowdWorkers::run(int kind, int count, Pass pass, void* context) {
+    Timing& t = timings_[std::clamp(kind, 0, kKinds - 1)];
+    const bool always = shareAlways.load(std::memory_order_relaxed) && threads_ > 1;
+    if (!always && t.passes < kWarmUpPasses) {
+        ++t.passes;
+        pass(context, 0, count, 0);
+        t.last = 1;
+        return;
+    }
+    bool share = always || (t.share && t.helpers > 0);
+    // Now and then the other way, as the machine's load may have changed since.
+    const bool trying = !always && t.helpers > 0 && ++t.sinceTried >= t.retryEvery;
+    if (trying) {
+        t.sinceTried = 0;
+        share = !share;
+    }
+    const Clock::time_point start = Clock::now();
+    const std::int64_t cpu = CpuNs();
+    if (!share || count < 2) {
+        pass(context, 0, count, 0);
+        t.aloneWall.Add(static_cast<double>(Ns(start, Clock::now())));
+        t.aloneCpu.Add(static_cast<double>(CpuNs() - cpu));
+        t.last = 1;
+    } else {
+        const int helpers = always ? threads_ - 1 : t.helpers;
+        while (static_cast<int>(helpers_.size()) < helpers) {
+            helpers_.push_back(std::make_unique<Helper>());
+            Helper& h = *helpers_.back();
+            h.thread = std::thread(&CrowdWorkers::Loop, this, static_cast<int>(helpers_.size()), std::ref(h));
+        }
+        pass_ = pass;
+        context_ = context;
+        count_ = count;
+        // Small pieces, so that a helper that wakes late still finds some.
+        chunk_ = std::max(1, count / ((helpers + 1) * 8));
+        helperCpuNs_.store(0, std::memory_order_relaxed);
+        next_.store(0);
+        for (int i = 0; i < helpers; ++i) {
+            helpers_[static_cast<std::size_t>(i)]->wake.fetch_add(1);
+            helpers_[static_cast<std::size_t>(i)]->wake.notify_one();
+        }
+        Claim(0);
+        // Closed first: a helper not yet in Claim finds nothing, so only those in a piece are
+        // waited for.
+        next_.store(kClosed);
+        for (int b = busy_.load(); b != 0; b = busy_.load())
+            busy_.wait(b);
+        t.sharedWall.Add(static_cast<double>(Ns(start, Clock::now())));
+        // A helper that woke too late for this pass adds its bit to the next one: near enough.
+        t.sharedCpu.Add(static_cast<double>(CpuNs() - cpu + helperCpuNs_.load()));
+        t.last = helpers + 1;
+    }
+    if (always) return;
+    const bool before = t.share;
+    Decide(t, threads_ - 1);
+    if (t.share != before)
+        t.retryEvery = kRetryFirst;
+    else if (trying)
+        t.retryEvery = std::min(t.retryEvery * 2, kRetryMost);
+}
+
+void CrowdWorkers::Loop(int worker, Helper& h) {
+    std::uint32_t seen = 0;
+    std::int64_t woke = 0;
     for (;;) {
-        std::uint64_t now = generation_.load(std::memory_order_acquire);
-        for (int i = 0; i < kSpins && now == seen && !stop_.load(std::memory_order_relaxed); ++i) {
-            Pause();
-            now = generation_.load(std::memory_order_acquire);
-        }
-        if (now == seen) {
-            std::unique_lock lock(mutex_);
-            sleepers_.fetch_add(1);
-            wake_.wait(lock, [&] {
-                now = generation_.load();
-                return stop_.load() || now != seen;
-            });
-            sleepers_.fetch_sub(1);
-        }
+        h.wake.wait(seen);
+        woke = CpuNs();
+        seen = h.wake.load();
         if (stop_.load()) return;
-        seen = now;
-        Work(worker);
-        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::lock_guard lock(mutex_);
-            done_.notify_one();
-        }
+        busy_.fetch_add(1);
+        Claim(worker);
+        helperCpuNs_.fetch_add(CpuNs() - woke);
+        if (busy_.fetch_sub(1) == 1) busy_.notify_one();
     }
 }
 
-void CrowdWorkers::Work(int worker) {
+void CrowdWorkers::Claim(int worker) {
+    // A helper counts itself busy before it looks at next_, and the calling thread closes next_
+    // before it waits for the busy ones: the pass's fields stay put while anyone may read them.
+    std::int64_t at = next_.load();
     for (;;) {
-        const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
-        if (begin >= count_) return;
+        if (at == kClosed || at >= count_) return; // between passes, or nothing left
+        if (!next_.compare_exchange_weak(at, at + chunk_)) continue;
+        const int begin = static_cast<int>(at);
         pass_(context_, begin, std::min(begin + chunk_, count_), worker);
+        at = next_.load();
     }
 }
 

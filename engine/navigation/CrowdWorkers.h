@@ -3,24 +3,23 @@
 #include <DetourCrowd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace engine {
 
-// Threads that share out the crowd's per-agent passes. The calling thread works too. Between
-// passes the others spin for a moment (the passes of one frame follow each other closely), then
-// sleep until the next. They are started by the first pass with enough agents to be worth
-// splitting, so scenes with a handful of agents never start one.
+// Threads that share out the crowd's per-agent passes, the calling thread working too. Each
+// kind of pass is timed as it runs: it is shared only when the last runs showed sharing it
+// was quicker than running it alone by a clear margin and cost little more work in all;
+// now and then the other way is tried again, as the machine's load changes. A pass too short
+// to gain from sharing never wakes a thread, so scenes with a handful of agents never start
+// one. A helper parks as soon as it finds no work left; one woken late finds the pass over and
+// parks again, and the calling thread never waits for a helper that has not started.
 class CrowdWorkers final : public dtCrowdWorkers {
 public:
     using Pass = void (*)(void* context, int begin, int end, int worker);
-    // Passes over fewer agents than this run on the calling thread alone: for them the waking
-    // would cost more CPU than the sharing saves time.
-    static constexpr int kMinAgentsToSplit = 128;
 
     explicit CrowdWorkers(int threads);
     ~CrowdWorkers() override;
@@ -28,31 +27,60 @@ public:
     CrowdWorkers& operator=(const CrowdWorkers&) = delete;
 
     int workerCount() const override { return threads_; }
-    void run(int count, Pass pass, void* context) override;
+    void run(int kind, int count, Pass pass, void* context) override;
 
     // The hardware threads this process may use, at most 8: beyond that the waking costs more
     // than the crowd's passes save.
     static int DefaultThreads();
 
+    // Tests: every pass shared among all the workers, whatever it costs.
+    static inline std::atomic<bool> shareAlways{false};
+    // How many threads in all the last pass of this kind ran on (1: the calling thread alone).
+    int threadsOfLastPass(int kind) const;
+    int startedThreads() const { return static_cast<int>(helpers_.size()); }
+
 private:
-    void Loop(int worker);
-    void Work(int worker);
+    static constexpr int kKinds = 4;
+    struct alignas(64) Helper {
+        std::atomic<std::uint32_t> wake{0};
+        std::thread thread;
+    };
+    // The last few measures of one thing, in nanoseconds.
+    struct Recent {
+        double at[5] = {};
+        int n = 0;
+        void Add(double ns);
+        double Mean() const;
+        double Median() const;
+    };
+    // What the runs of one kind of pass have shown: wall and CPU time, alone and shared (the
+    // CPU time of all threads, waking and parking included).
+    struct Timing {
+        Recent aloneWall, aloneCpu, sharedWall, sharedCpu;
+        int helpers = 0; // as many as the pass's CPU time alone gives a fair share to
+        int passes = 0, sinceTried = 0, retryEvery = 16;
+        bool share = false;
+        int last = 1;
+    };
+    void Loop(int worker, Helper& h);
+    // Takes pieces of the current pass until none are left.
+    void Claim(int worker);
+    static void Decide(Timing& t, int maxHelpers);
 
     const int threads_;
-    std::vector<std::thread> pool_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::atomic<std::uint64_t> generation_{0}; // one per pass; a worker runs each one once
-    std::atomic<int> running_{0};              // workers not yet through the current pass
+    std::vector<std::unique_ptr<Helper>> helpers_;
     std::atomic<bool> stop_{false};
-    std::atomic<int> sleepers_{0}; // workers asleep on wake_: only they need waking
-    // The current pass, written before its generation starts.
+    // The next agent of the current pass to hand out, kClosed between passes.
+    static constexpr std::int64_t kClosed = std::int64_t{1} << 62;
+    std::atomic<std::int64_t> next_{kClosed};
+    std::atomic<int> busy_{0};                 // helpers inside Claim
+    std::atomic<std::int64_t> helperCpuNs_{0}; // this pass's CPU time in the helpers
+    // The current pass, written while next_ is closed and no helper is in Claim.
     Pass pass_ = nullptr;
     void* context_ = nullptr;
     int count_ = 0;
     int chunk_ = 1;
-    std::atomic<int> next_{0};
+    Timing timings_[kKinds];
 };
 
 } // namespace engine

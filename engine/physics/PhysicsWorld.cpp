@@ -63,8 +63,14 @@ struct Entry {
     static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
     std::uint64_t poseSeen = kUnseen;
     mutable std::uint64_t scaleSeen = kUnseen;
+    std::uint32_t walkIndex = 0; // its object's place in the walk
 
     bool dynamic() const { return rb && !kinematic; }
+    // A solid collider without a body that has never moved (a wall, a prop): no step looks at it
+    // until its transform (or its layer or parent) is reported changed, or it is rebuilt.
+    bool settled() const { return !rb && !attached && !trigger && !moving; }
+    // Bullet keeps its bounds up to date at each step.
+    bool awake() const { return rb || moving; }
     Collider* Part(int index) const {
         if (parts.empty()) return nullptr;
         return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : parts[0];
@@ -221,9 +227,42 @@ void DeliverTrigger(Contact kind, Collider& a, Collider& b) {
         });
 }
 
+// Bullet's world walks all its objects at each step to refresh the bounds of the awake ones and
+// to save the kinematic bodies' motion. Here it walks only those (the bodies and the colliders
+// that have moved), in Bullet's own order, so the many static ones cost nothing.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::vector<btCollisionObject*> awake; // unordered
+    std::vector<btCollisionObject*> ordered;
+
+    void Wake(btCollisionObject* o) {
+        if (std::find(awake.begin(), awake.end(), o) == awake.end()) awake.push_back(o);
+    }
+    void Forget(btCollisionObject* o) {
+        if (auto it = std::find(awake.begin(), awake.end(), o); it != awake.end()) {
+            *it = awake.back();
+            awake.pop_back();
+        }
+    }
+    void updateAabbs() override {
+        ordered.assign(awake.begin(), awake.end());
+        std::sort(ordered.begin(), ordered.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* o : ordered)
+            if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (btCollisionObject* o : awake)
+            if (btRigidBody* body = btRigidBody::upcast(o);
+                body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+    }
+};
+
 } // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : TransformWatcher {
     explicit Impl(World& w) : world(w) {
         matrix.fill(0xffffffffu);
         dyn.getPairCache()->setOverlapFilterCallback(&filter);
@@ -234,9 +273,11 @@ struct PhysicsWorld::Impl {
         found.reserve(256);
     }
     ~Impl() {
-        for (auto& [go, list] : byObject)
+        for (auto& [go, list] : byObject) {
+            go->transform().Watch(nullptr);
             for (auto& e : list)
                 RemoveEntry(*e);
+        }
     }
 
     World& world;
@@ -244,7 +285,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::array<std::uint32_t, 32> matrix{};
 
@@ -265,18 +306,30 @@ struct PhysicsWorld::Impl {
         std::span<const std::unique_ptr<Entry>> list;
     };
     std::vector<WalkItem> walk, dynamicWalk; // dynamicWalk: the objects with a simulated body
+    // The walk's objects looked at before every step: all but those whose entries are settled.
+    std::vector<std::uint32_t> watched;
     bool walkStale = true;
     void RefreshWalk() {
         if (!walkStale) return;
         walk.clear();
         dynamicWalk.clear();
+        watched.clear();
         for (auto& [go, list] : byObject) {
+            const auto k = static_cast<std::uint32_t>(walk.size());
+            for (auto& e : list)
+                e->walkIndex = k;
             walk.push_back({go, list});
             if (std::any_of(list.begin(), list.end(), [](const auto& e) { return e->dynamic(); }))
                 dynamicWalk.push_back({go, list});
+            if (!std::all_of(list.begin(), list.end(), [](const auto& e) { return e->settled(); }))
+                watched.push_back(k);
         }
         walkStale = false;
     }
+    // Objects with entries whose transform, layer or parent changed since the last sync.
+    std::vector<Ref<SceneObject>> reported;
+    std::vector<std::uint32_t> visit;
+    void TransformChanged(SceneObject& go) override { reported.emplace_back(&go); }
     const std::vector<WalkItem>& Walk() {
         RefreshWalk();
         return walk;
@@ -313,6 +366,7 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ entries
 
     void RemoveEntry(Entry& e) {
+        dyn.Forget(e.obj.get());
         if (e.rb) {
             auto* body = static_cast<btRigidBody*>(e.obj.get());
             if (e.dynamic()) e.rb->velocity_ = FromBt(body->getLinearVelocity());
@@ -325,6 +379,7 @@ struct PhysicsWorld::Impl {
 
     void Invalidate(SceneObject& go) {
         if (auto it = byObject.find(&go); it != byObject.end()) {
+            go.transform().Watch(nullptr);
             for (auto& e : it->second)
                 RemoveEntry(*e);
             parked.erase(&go);
@@ -373,6 +428,7 @@ struct PhysicsWorld::Impl {
         const int group = static_cast<int>(1u << e.layer);
         const int mask = static_cast<int>(matrix[e.layer]);
         e.obj->setWorldTransform(pose);
+        if (e.awake()) dyn.Wake(e.obj.get());
         if (!e.rb) {
             dyn.addCollisionObject(e.obj.get(), group, mask);
             return;
@@ -465,6 +521,7 @@ struct PhysicsWorld::Impl {
                 body->setCcdSweptSphereRadius(r * 0.5f);
             }
             rb->body_ = body.get();
+            dyn.Wake(body.get());
             e->obj = std::move(body);
         } else {
             auto obj = std::make_unique<btCollisionObject>();
@@ -503,6 +560,7 @@ struct PhysicsWorld::Impl {
                 for (auto& e : it->second)
                     Readd(*e);
                 byObject.insert(parked.extract(it));
+                go.transform().Watch(this);
                 walkStale = true;
                 return;
             }
@@ -520,6 +578,7 @@ struct PhysicsWorld::Impl {
             list.push_back(MakeEntry(go, {c}, nullptr, attached));
         if (!list.empty()) {
             byObject.emplace(&go, std::move(list));
+            go.transform().Watch(this);
             walkStale = true;
         }
     }
@@ -534,30 +593,43 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Moves Bullet objects to their scene objects where these moved.
     // Before the step: rebuilds what changed shape, layer or parent, then moves Bullet objects to
-    // their scene objects where these moved. One walk over all objects; the moves then visit only
-    // the objects whose transform changed, in the same order.
+    // their scene objects where these moved. It looks at the objects with unsettled entries and
+    // at those reported changed, in the walk's order; the moves then visit only the objects whose
+    // transform changed, in the same order.
     void SyncFromObjects() {
         changed.clear();
         moved.clear();
         riding.clear();
         const std::vector<WalkItem>& items = Walk();
+        visit.assign(watched.begin(), watched.end());
+        for (const Ref<SceneObject>& r : reported)
+            if (SceneObject* go = r.get()) {
+                go->transform().Seen();
+                if (auto it = byObject.find(go); it != byObject.end() && !it->second.empty())
+                    visit.push_back(it->second.front()->walkIndex);
+            }
+        if (!reported.empty()) {
+            std::sort(visit.begin(), visit.end());
+            visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+        }
+        reported.clear();
         // The walk is bound by memory: ask for the objects and entries of later items early,
         // then, once those have come, for what the entries point at.
         constexpr std::size_t kAhead = 8, kNear = 4;
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            if (k + kAhead < items.size() && !items[k + kAhead].list.empty()) {
-                __builtin_prefetch(items[k + kAhead].go);
-                __builtin_prefetch(items[k + kAhead].list.front().get());
+        for (std::size_t v = 0; v < visit.size(); ++v) {
+            if (v + kAhead < visit.size()) {
+                const WalkItem& ahead = items[visit[v + kAhead]];
+                __builtin_prefetch(ahead.go);
+                if (!ahead.list.empty()) __builtin_prefetch(ahead.list.front().get());
             }
-            if (k + kNear < items.size() && !items[k + kNear].list.empty()) {
-                const Entry& e = *items[k + kNear].list.front();
+            if (v + kNear < visit.size() && !items[visit[v + kNear]].list.empty()) {
+                const Entry& e = *items[visit[v + kNear]].list.front();
                 __builtin_prefetch(e.parts.data());
                 __builtin_prefetch(e.built.data());
                 if (!e.parts.empty()) __builtin_prefetch(e.parts.front());
             }
-            const WalkItem& item = items[k];
+            const WalkItem& item = items[visit[v]];
             SceneObject* go = item.go;
             const std::uint64_t changes = go->transform().changeCount();
             bool isChanged = false, isMoved = false, isRiding = false;
@@ -613,12 +685,14 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void MarkMoving(Entry& e) {
+    void MarkMoving(Entry& e) {
         e.moving = true;
         btCollisionObject& o = *e.obj;
         o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);
         o.setActivationState(DISABLE_DEACTIVATION);
+        dyn.Wake(&o);
+        walkStale = true; // no longer settled: looked at every step
     }
 
     void SyncToObjects() {

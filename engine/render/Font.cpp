@@ -4,6 +4,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -82,17 +83,24 @@ bool Font::Load(const std::string& path, std::string& error) {
         ranges.push_back(pr);
     }
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, atlas_.data(), kAtlas, kAtlas, 0, 1, nullptr)) {
+    if (!stbtt_PackBegin(&pc, atlas_.data(), kAtlas, kAtlas - kWhiteRows, kAtlas, 1, nullptr)) {
         error = path + ": cannot bake the font";
         return false;
     }
     stbtt_PackSetOversampling(&pc, 1, 1);
-    // Characters the font lacks come out empty; that is not an error. One range a call: stb
-    // copies an empty character's place from the font's missing-glyph box by its index in an
-    // earlier range, but reads it from the current one (past the end, for our last range).
+    // Characters the font lacks come out empty; that is not an error, but a glyph with no room
+    // is. One range a call: stb copies an empty character's place from the font's missing-glyph
+    // box by its index in an earlier range, but reads it from the current one (past the end, for
+    // our last range).
+    bool fitted = true;
     for (stbtt_pack_range& range : ranges)
-        stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
+        fitted = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1) != 0 && fitted;
     stbtt_PackEnd(&pc);
+    if (!fitted) {
+        error = path + ": cannot bake the font (its glyphs do not fit the atlas)";
+        return false;
+    }
+    std::fill(atlas_.end() - static_cast<std::ptrdiff_t>(kAtlas) * kWhiteRows, atlas_.end(), 255);
     glyphs_.clear();
     for (auto& p : packed)
         glyphs_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2});
@@ -107,6 +115,12 @@ const Font::Glyph* Font::Find(std::uint32_t cp) const {
 
 std::vector<Font::Quad> Font::Layout(std::string_view line, float size) const {
     std::vector<Quad> out;
+    Layout(line, size, out);
+    return out;
+}
+
+void Font::Layout(std::string_view line, float size, std::vector<Quad>& out) const {
+    out.clear();
     const float k = size / kBakeSize;
     const float inv = 1.0f / kAtlas;
     float pen = 0;
@@ -119,7 +133,6 @@ std::vector<Font::Quad> Font::Layout(std::string_view line, float size) const {
                            g->y0 * inv, g->x1 * inv, g->y1 * inv});
         pen += g->xadvance * k;
     }
-    return out;
 }
 
 float Font::Width(std::string_view line, float size) const {

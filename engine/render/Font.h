@@ -21,6 +21,8 @@ public:
 
     // Glyph quads of one line at this pixel size, starting at the pen position (0, 0).
     std::vector<Quad> Layout(std::string_view line, float size) const;
+    // The same into out (cleared first), whose room is kept from line to line.
+    void Layout(std::string_view line, float size, std::vector<Quad>& out) const;
     float Width(std::string_view line, float size) const;
     // Distance from the baseline to the top of capitals and the line height, at this size.
     float Ascent(float size) const { return ascent_ * size / kBakeSize; }
@@ -32,6 +34,9 @@ public:
 
     static constexpr float kBakeSize = 48;
     static constexpr int kAtlas = 1024;
+    // The atlas's last rows are white, so flat shapes draw from the same texture as text.
+    static constexpr int kWhiteRows = 4;
+    static constexpr float kWhiteU = 0.5f, kWhiteV = (kAtlas - kWhiteRows / 2.0f) / kAtlas;
 
 private:
     struct Range {

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace engine::render {
 
@@ -21,43 +23,58 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-const char* kMeshVs = R"(#version 300 es
+// The frame's camera and light, shared by both mesh shaders (std140; vec3s padded to vec4).
+#define DECOY_FRAME_BLOCK                                                                                    \
+    "layout(std140) uniform Frame {\n"                                                                       \
+    "    highp mat4 uViewProj;\n"                                                                            \
+    "    highp vec4 uLightDir;\n"                                                                            \
+    "    highp vec4 uLightColor;\n"                                                                          \
+    "    highp vec4 uAmbient; // w: toon shading on\n"                                                       \
+    "};\n"
+
+struct FrameBlock {
+    float viewProj[16];
+    float lightDir[4];
+    float lightColor[4];
+    float ambient[4];
+};
+
+const char* kMeshVs = "#version 300 es\n" DECOY_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform float uVertexColor;
+// Per instance: its place, its normals' matrix, its colour, emissive and vertex-colour flags.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iLook;
 out vec3 vNormal;
 out vec4 vColor;
+flat out float vEmissive;
 void main() {
-    vNormal = uNormalMat * aNormal;
-    vColor = mix(vec4(1.0), aColor, uVertexColor);
-    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+    vNormal = iNormalMat * aNormal;
+    vColor = iColor * mix(vec4(1.0), aColor, iLook.y);
+    vEmissive = iLook.x;
+    gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
 }
 )";
 
-const char* kMeshFs = R"(#version 300 es
-precision mediump float;
+const char* kMeshFs = "#version 300 es\nprecision mediump float;\n" DECOY_FRAME_BLOCK R"(
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uEmissive;
-uniform float uToon;
+flat in float vEmissive;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float d = max(dot(n, -uLightDir), 0.0);
-    if (uToon > 0.5) d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
-    vec4 base = uColor * vColor;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * d);
-    fragColor = vec4(mix(lit, base.rgb * 1.2, uEmissive), base.a);
+    float d = max(dot(n, -uLightDir.xyz), 0.0);
+    if (uAmbient.w > 0.5) d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
+    vec4 base = vColor;
+    vec3 lit = base.rgb * (uAmbient.rgb + uLightColor.rgb * d);
+    fragColor = vec4(mix(lit, base.rgb * 1.2, vEmissive), base.a);
 }
 )";
+
+#undef DECOY_FRAME_BLOCK
 
 const char* kFlatVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -86,6 +103,10 @@ void main() {
     fragColor = t * vColor;
 }
 )";
+
+constexpr GLuint kFrameBinding = 0;
+constexpr GLuint kInstanceLocation = 3; // iModel; the instance attributes follow it
+constexpr GLuint kInstanceAttributes = 9;
 
 unsigned Compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -123,10 +144,6 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
         return 0;
     }
     return p;
-}
-
-GLint U(unsigned program, const char* name) {
-    return glGetUniformLocation(program, name);
 }
 
 void MakeTexture(Texture& t, int w, int h, GLenum internal, GLenum format, const void* data) {
@@ -180,18 +197,15 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     // The context may be gone already when the platform shuts down first; GL ignores names it
     // does not know, so deleting is safe while it is current.
-    for (auto& [k, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        glDeleteBuffers(1, &m.cbo);
-    }
+    for (auto& m : meshes_)
+        Release(m);
     for (auto& [k, t] : textures_)
         if (t) glDeleteTextures(1, &t->id); // a picture that did not load is kept as null
-    glDeleteTextures(1, &white_.id);
     glDeleteTextures(1, &fontTexture_.id);
     glDeleteVertexArrays(1, &batchVao_);
-    glDeleteBuffers(1, &batchVbo_);
+    glDeleteBuffers(1, &vertices_.id);
+    glDeleteBuffers(1, &instances_.id);
+    glDeleteBuffers(1, &frameUbo_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
 }
@@ -205,15 +219,32 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     if (!meshProgram_) return false;
     flatProgram_ = Link(kFlatVs, kFlatFs, error);
     if (!flatProgram_) return false;
+    // What the shaders are asked for is found here, once; a frame only sets values.
+    const GLuint frame = glGetUniformBlockIndex(meshProgram_, "Frame");
+    if (frame == GL_INVALID_INDEX) {
+        error = "shader: the mesh program has no Frame block";
+        return false;
+    }
+    glUniformBlockBinding(meshProgram_, frame, kFrameBinding);
+    flatMatrix_ = glGetUniformLocation(flatProgram_, "uMatrix");
+    flatAlphaOnly_ = glGetUniformLocation(flatProgram_, "uAlphaOnly");
+    glUseProgram(flatProgram_);
+    glUniform1i(glGetUniformLocation(flatProgram_, "uTex"), 0);
+    glUseProgram(0);
+
     if (!font_.Load(fontPath, error)) return false;
     MakeTexture(fontTexture_, font_.atlasWidth(), font_.atlasHeight(), GL_R8, GL_RED, font_.atlas().data());
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    MakeTexture(white_, 1, 1, GL_RGBA8, GL_RGBA, white);
+
+    glGenBuffers(1, &frameUbo_);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenBuffers(1, &instances_.id);
 
     glGenVertexArrays(1, &batchVao_);
-    glGenBuffers(1, &batchVbo_);
+    glGenBuffers(1, &vertices_.id);
     glBindVertexArray(batchVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex2));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -225,27 +256,63 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     return true;
 }
 
-const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name, float arc) {
-    const std::string key = name == "fan" ? name + std::to_string(static_cast<int>(std::lround(arc))) : name;
-    if (auto it = meshes_.find(key); it != meshes_.end()) return &it->second;
-    auto data = BuiltInMesh(name, arc);
-    if (!data) {
-        Log::Error("renderer: no mesh named '" + name + "' (expected a built-in shape)");
-        meshes_[key] = {};
-        return &meshes_[key];
+std::size_t GlRenderer::StreamBuffer::Write(const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    if (used + bytes > capacity) {
+        // Twice what this frame has asked for so far: the storage settles after a few frames.
+        capacity = std::max<std::size_t>({capacity * 2, (used + bytes) * 2, 64 * 1024});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        used = 0;
     }
-    meshes_[key] = Upload(*data);
-    return &meshes_[key];
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(used), static_cast<GLsizeiptr>(bytes), data);
+    const std::size_t at = used;
+    used += bytes;
+    return at;
+}
+
+void GlRenderer::StreamBuffer::Orphan() {
+    used = 0;
+    if (!capacity) return;
+    // Fresh storage for the new frame: the last frame's draws may still read the old one.
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+}
+
+int GlRenderer::MeshFor(std::string_view name, float arc) {
+    auto add = [&](std::optional<MeshData> data) {
+        meshes_.push_back(data ? Upload(*data) : GpuMesh{});
+        return static_cast<int>(meshes_.size() - 1);
+    };
+    if (name == "fan") {
+        const auto degrees = static_cast<int>(std::lround(arc));
+        if (auto it = fans_.find(degrees); it != fans_.end()) return it->second;
+        return fans_[degrees] = add(BuiltInMesh(name, arc));
+    }
+    if (auto it = named_.find(name); it != named_.end()) return it->second;
+    auto data = BuiltInMesh(name, arc);
+    if (!data) Log::Error("renderer: no mesh named '" + std::string(name) + "' (expected a built-in shape)");
+    const int mesh = add(std::move(data));
+    named_.emplace(std::string(name), mesh);
+    return mesh;
 }
 
 void GlRenderer::AddMesh(const std::string& name, const MeshData& data) {
-    if (auto it = meshes_.find(name); it != meshes_.end()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        glDeleteBuffers(1, &it->second.cbo);
+    GpuMesh m = data.indices.empty() ? GpuMesh{} : Upload(data);
+    if (auto it = named_.find(name); it != named_.end()) {
+        Release(meshes_[static_cast<std::size_t>(it->second)]);
+        meshes_[static_cast<std::size_t>(it->second)] = m;
+        return;
     }
-    meshes_[name] = data.indices.empty() ? GpuMesh{} : Upload(data);
+    meshes_.push_back(m);
+    named_.emplace(name, static_cast<int>(meshes_.size() - 1));
+}
+
+void GlRenderer::Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteBuffers(1, &m.cbo);
+    m = {};
 }
 
 GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
@@ -275,6 +342,11 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(0));
         m.colored = true;
     }
+    // The instance attributes advance once per copy; where they read is set at each draw.
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+        glEnableVertexAttribArray(kInstanceLocation + i);
+        glVertexAttribDivisor(kInstanceLocation + i, 1);
+    }
     glBindVertexArray(0);
     m.count = static_cast<int>(data.indices.size());
     return m;
@@ -291,7 +363,14 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    instances_.Orphan();
+    vertices_.Orphan();
+    opaque_.clear();
+    hulls_.clear();
     transparent_.clear();
+    opaqueKeys_.clear();
+    hullKeys_.clear();
+    transparentKeys_.clear();
     worldTris_.clear();
 }
 
@@ -300,71 +379,148 @@ void GlRenderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
     eye_ = glm::vec3(glm::inverse(view)[3]);
 }
 
-void GlRenderer::DrawMeshNow(const MeshDraw& d, bool depthWrite) {
-    const GpuMesh* m = MeshFor(d.mesh, d.arc);
-    if (!m || !m->count) return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniform3fv(U(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDirection));
-    glUniform3fv(U(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(U(meshProgram_, "uAmbient"), 1, glm::value_ptr(ambient));
-    glUniform1f(U(meshProgram_, "uToon"), toon ? 1.0f : 0.0f);
-    glBindVertexArray(m->vao);
-    if (d.outline.a > 0) {
-        // The hull: the mesh a little larger, in the outline colour, behind the mesh itself.
-        glm::mat4 hull = glm::scale(d.model, glm::vec3(1.12f));
-        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(hull));
-        glUniformMatrix3fv(U(meshProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(U(meshProgram_, "uColor"), d.outline.r, d.outline.g, d.outline.b, 1);
-        glUniform1f(U(meshProgram_, "uEmissive"), 1);
-        glUniform1f(U(meshProgram_, "uVertexColor"), 0);
-        glDepthMask(GL_FALSE);
-        glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
-    }
-    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
-    glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
-    glUniformMatrix3fv(U(meshProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(U(meshProgram_, "uColor"), d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform1f(U(meshProgram_, "uEmissive"), d.emissive ? 1.0f : 0.0f);
-    glUniform1f(U(meshProgram_, "uVertexColor"), m->colored ? 1.0f : 0.0f);
-    glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+GlRenderer::Instance GlRenderer::MakeInstance(const glm::mat4& model, const glm::mat3& normal, Color color,
+                                              bool emissive, bool vertexColor) {
+    Instance i{};
+    std::copy_n(glm::value_ptr(model), 16, i.model);
+    std::copy_n(glm::value_ptr(normal), 9, i.normal);
+    i.color[0] = color.r;
+    i.color[1] = color.g;
+    i.color[2] = color.b;
+    i.color[3] = color.a;
+    i.emissive = emissive ? 1.0f : 0.0f;
+    i.vertexColor = vertexColor ? 1.0f : 0.0f;
+    return i;
 }
 
 void GlRenderer::Draw(const MeshDraw& d) {
+    const int mesh = MeshFor(d.mesh, d.arc);
+    const GpuMesh& m = meshes_[static_cast<std::size_t>(mesh)];
+    if (!m.count) return;
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    const Instance self = MakeInstance(d.model, normal, d.color, d.emissive, m.colored);
+    // The hull: the mesh a little larger, in the outline colour, behind the mesh itself.
+    const bool outlined = d.outline.a > 0;
+    const Instance hull = outlined ? MakeInstance(glm::scale(d.model, glm::vec3(1.12f)), normal,
+                                                  {d.outline.r, d.outline.g, d.outline.b, 1}, true, false)
+                                   : Instance{};
+    auto key = [](std::uint32_t high, std::size_t arrival) {
+        return (static_cast<std::uint64_t>(high) << 32) | static_cast<std::uint32_t>(arrival);
+    };
     if (d.transparent || d.color.a < 1) {
-        transparent_.push_back(d);
+        // Farthest first: a distance's bits order as the distance does, so their complement
+        // orders the other way round. The hull goes just before its mesh.
+        const float distance = glm::distance(glm::vec3(d.model[3]), eye_);
+        std::uint32_t bits = 0; // the browser's library has no std::bit_cast
+        std::memcpy(&bits, &distance, sizeof bits);
+        const std::uint32_t far = ~bits;
+        if (outlined) {
+            transparentKeys_.push_back(key(far, transparent_.size()));
+            transparent_.push_back({mesh, hull});
+        }
+        transparentKeys_.push_back(key(far, transparent_.size()));
+        transparent_.push_back({mesh, self});
         return;
     }
-    DrawMeshNow(d, true);
+    if (outlined) {
+        hullKeys_.push_back(key(static_cast<std::uint32_t>(mesh), hulls_.size()));
+        hulls_.push_back({mesh, hull});
+    }
+    opaqueKeys_.push_back(key(static_cast<std::uint32_t>(mesh), opaque_.size()));
+    opaque_.push_back({mesh, self});
 }
 
 void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color k) {
     for (const glm::vec3* p : {&a, &b, &c})
-        worldTris_.push_back({p->x, p->y, p->z, 0.5f, 0.5f, k.r, k.g, k.b, k.a});
+        worldTris_.push_back({p->x, p->y, p->z, Font::kWhiteU, Font::kWhiteV, k.r, k.g, k.b, k.a});
+}
+
+void GlRenderer::QueueRuns(std::vector<std::uint64_t>& keys, const std::vector<Queued>& items) {
+    std::sort(keys.begin(), keys.end());
+    const std::size_t from = runs_.size();
+    for (std::uint64_t key : keys) {
+        const Queued& q = items[static_cast<std::uint32_t>(key)];
+        if (runs_.size() == from || runs_.back().mesh != q.mesh)
+            runs_.push_back({q.mesh, static_cast<int>(frameInstances_.size()), 0});
+        ++runs_.back().count;
+        frameInstances_.push_back(q.instance);
+    }
+}
+
+void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base) {
+    if (from == to) return;
+    glUseProgram(meshProgram_);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (std::size_t i = from; i < to; ++i) {
+        const Run& run = runs_[i];
+        const GpuMesh& m = meshes_[static_cast<std::size_t>(run.mesh)];
+        glBindVertexArray(m.vao);
+        const std::size_t at = base + static_cast<std::size_t>(run.first) * sizeof(Instance);
+        auto pointer = [&](GLuint location, GLint size, std::size_t offset) {
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(at + offset));
+        };
+        for (GLuint c = 0; c < 4; ++c)
+            pointer(kInstanceLocation + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c)
+            pointer(kInstanceLocation + 4 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+        pointer(kInstanceLocation + 7, 4, offsetof(Instance, color));
+        pointer(kInstanceLocation + 8, 2, offsetof(Instance, emissive));
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, run.count);
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderer::FlushWorld() {
+    // Every instance of the frame in drawing order, in one upload.
+    frameInstances_.clear();
+    runs_.clear();
+    QueueRuns(opaqueKeys_, opaque_);
+    const std::size_t hullRuns = runs_.size();
+    QueueRuns(hullKeys_, hulls_);
+    const std::size_t transparentRuns = runs_.size();
+    QueueRuns(transparentKeys_, transparent_);
+    std::size_t base = 0;
+    if (!frameInstances_.empty()) {
+        const glm::vec3 dir = lightDirection;
+        const FrameBlock block{{},
+                               {dir.x, dir.y, dir.z, 0},
+                               {lightColor.r, lightColor.g, lightColor.b, 0},
+                               {ambient.r, ambient.g, ambient.b, toon ? 1.0f : 0.0f}};
+        FrameBlock b = block;
+        std::copy_n(glm::value_ptr(viewProj_), 16, b.viewProj);
+        glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof b, &b);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        base = instances_.Write(frameInstances_.data(), frameInstances_.size() * sizeof(Instance));
+        glDepthMask(GL_TRUE);
+        DrawRuns(0, hullRuns, base);
+        // Hulls write no depth: only their rim outside the mesh, drawn already, shows.
+        glDepthMask(GL_FALSE);
+        DrawRuns(hullRuns, transparentRuns, base);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Floor marks first (they lie under everything translucent), without writing depth.
+    glDepthMask(GL_FALSE);
     if (!worldTris_.empty()) {
-        glDepthMask(GL_FALSE);
         matrix2D_ = viewProj_;
         batch_.swap(worldTris_);
-        batchTexture_ = &white_;
-        batchAlpha_ = false;
+        batchTexture_ = &fontTexture_;
+        batchAlpha_ = true;
         FlushBatch();
         worldTris_.clear();
     }
-    std::sort(transparent_.begin(), transparent_.end(), [&](const MeshDraw& a, const MeshDraw& b) {
-        return glm::distance(glm::vec3(a.model[3]), eye_) > glm::distance(glm::vec3(b.model[3]), eye_);
-    });
-    for (auto& d : transparent_)
-        DrawMeshNow(d, false);
-    transparent_.clear();
+    DrawRuns(transparentRuns, runs_.size(), base);
     glDepthMask(GL_TRUE);
+    opaque_.clear();
+    hulls_.clear();
+    transparent_.clear();
+    opaqueKeys_.clear();
+    hullKeys_.clear();
+    transparentKeys_.clear();
 }
 
 void GlRenderer::Begin2D(float width, float height) {
@@ -373,12 +529,16 @@ void GlRenderer::Begin2D(float width, float height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     matrix2D_ = glm::ortho(0.0f, width, 0.0f, height, -1.0f, 1.0f);
-    batchTexture_ = &white_;
-    batchAlpha_ = false;
+    batchTexture_ = &fontTexture_;
+    batchAlpha_ = true;
 }
 
 void GlRenderer::UseTexture(const Texture* t, bool alphaOnly) {
-    if (!t) t = &white_;
+    // Flat shapes read the atlas's white rows: text and shapes are one batch.
+    if (!t) {
+        t = &fontTexture_;
+        alphaOnly = true;
+    }
     if (t != batchTexture_ || alphaOnly != batchAlpha_) {
         FlushBatch();
         batchTexture_ = t;
@@ -389,22 +549,20 @@ void GlRenderer::UseTexture(const Texture* t, bool alphaOnly) {
 void GlRenderer::FlushBatch() {
     if (batch_.empty()) return;
     glUseProgram(flatProgram_);
-    glUniformMatrix4fv(U(flatProgram_, "uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix2D_));
-    glUniform1i(U(flatProgram_, "uAlphaOnly"), batchAlpha_ ? 1 : 0);
-    glUniform1i(U(flatProgram_, "uTex"), 0);
+    glUniformMatrix4fv(flatMatrix_, 1, GL_FALSE, glm::value_ptr(matrix2D_));
+    glUniform1i(flatAlphaOnly_, batchAlpha_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_->id : white_.id);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_->id : fontTexture_.id);
+    const std::size_t at = vertices_.Write(batch_.data(), batch_.size() * sizeof(Vertex2));
     glBindVertexArray(batchVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2)), batch_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at / sizeof(Vertex2)), static_cast<GLsizei>(batch_.size()));
     glBindVertexArray(0);
     batch_.clear();
 }
 
 void GlRenderer::Rect(float x, float y, float w, float h, Color c, const Texture* texture, glm::vec4 uv) {
     UseTexture(texture, false);
+    if (!texture) uv = {Font::kWhiteU, Font::kWhiteV, Font::kWhiteU, Font::kWhiteV};
     // uv: left, top, right, bottom of the picture (images are stored top row first).
     Vertex2 a{x, y, 0, uv.x, uv.w, c.r, c.g, c.b, c.a}, b{x + w, y, 0, uv.z, uv.w, c.r, c.g, c.b, c.a},
         d{x + w, y + h, 0, uv.z, uv.y, c.r, c.g, c.b, c.a}, e{x, y + h, 0, uv.x, uv.y, c.r, c.g, c.b, c.a};
@@ -417,12 +575,13 @@ void GlRenderer::Radial(float x, float y, float w, float h, float amount, Color 
     amount = std::clamp(amount, 0.0f, 1.0f);
     const int steps = std::max(1, static_cast<int>(std::ceil(48 * amount)));
     const float cx = x + w / 2, cy = y + h / 2;
+    constexpr float u = Font::kWhiteU, v = Font::kWhiteV;
     auto at = [&](float t) {
         float a = kPi / 2 - t * 2 * kPi;
-        return Vertex2{cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+        return Vertex2{cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2, 0, u, v, c.r, c.g, c.b, c.a};
     };
     for (int i = 0; i < steps; ++i) {
-        Push({cx, cy, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+        Push({cx, cy, 0, u, v, c.r, c.g, c.b, c.a});
         Push(at(amount * static_cast<float>(i) / steps));
         Push(at(amount * static_cast<float>(i + 1) / steps));
     }
@@ -431,20 +590,19 @@ void GlRenderer::Radial(float x, float y, float w, float h, float amount, Color 
 void GlRenderer::Disc(float cx, float cy, float r, Color c, bool ring) {
     UseTexture(nullptr, false);
     const int steps = 40;
+    constexpr float u = Font::kWhiteU, v = Font::kWhiteV;
     for (int i = 0; i < steps; ++i) {
         float a0 = 2 * kPi * static_cast<float>(i) / steps, a1 = 2 * kPi * static_cast<float>(i + 1) / steps;
-        Vertex2 p0{cx + std::cos(a0) * r, cy + std::sin(a0) * r, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
-        Vertex2 p1{cx + std::cos(a1) * r, cy + std::sin(a1) * r, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+        Vertex2 p0{cx + std::cos(a0) * r, cy + std::sin(a0) * r, 0, u, v, c.r, c.g, c.b, c.a};
+        Vertex2 p1{cx + std::cos(a1) * r, cy + std::sin(a1) * r, 0, u, v, c.r, c.g, c.b, c.a};
         if (ring) {
             const float k = 0.88f;
-            Vertex2 q0{
-                cx + std::cos(a0) * r * k, cy + std::sin(a0) * r * k, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
-            Vertex2 q1{
-                cx + std::cos(a1) * r * k, cy + std::sin(a1) * r * k, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
-            for (auto* v : {&p0, &p1, &q1, &p0, &q1, &q0})
-                Push(*v);
+            Vertex2 q0{cx + std::cos(a0) * r * k, cy + std::sin(a0) * r * k, 0, u, v, c.r, c.g, c.b, c.a};
+            Vertex2 q1{cx + std::cos(a1) * r * k, cy + std::sin(a1) * r * k, 0, u, v, c.r, c.g, c.b, c.a};
+            for (auto* p : {&p0, &p1, &q1, &p0, &q1, &q0})
+                Push(*p);
         } else {
-            Push({cx, cy, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+            Push({cx, cy, 0, u, v, c.r, c.g, c.b, c.a});
             Push(p0);
             Push(p1);
         }
@@ -459,7 +617,8 @@ void GlRenderer::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color k) {
 
 void GlRenderer::TextLine(std::string_view line, float x, float baseline, float size, Color c) {
     UseTexture(&fontTexture_, true);
-    for (const Font::Quad& q : font_.Layout(line, size)) {
+    font_.Layout(line, size, quads_);
+    for (const Font::Quad& q : quads_) {
         // The font's y grows downwards from the baseline; ours grows upwards.
         float x0 = x + q.x0, x1 = x + q.x1, y0 = baseline - q.y1, y1 = baseline - q.y0;
         Vertex2 a{x0, y0, 0, q.u0, q.v1, c.r, c.g, c.b, c.a}, b{x1, y0, 0, q.u1, q.v1, c.r, c.g, c.b, c.a},

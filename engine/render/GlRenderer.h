@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -19,9 +20,10 @@ struct Texture {
     int width = 0, height = 0;
 };
 
-// Where a mesh is drawn and how it looks.
+// Where a mesh is drawn and how it looks. The mesh's name is read when the world is flushed,
+// so it must live until then (a renderer's own field, a literal).
 struct MeshDraw {
-    std::string mesh;
+    std::string_view mesh;
     float arc = 90; // the fan's opening
     glm::mat4 model{1};
     Color color;
@@ -33,6 +35,13 @@ struct MeshDraw {
 
 // OpenGL ES 3.0 drawing: lit meshes, unlit translucent shapes in the world, and a 2D layer on
 // top (rectangles, textures, text). The caller owns the context and makes it current first.
+//
+// The world is drawn in FlushWorld from what the frame queued: opaque meshes sorted by mesh,
+// one instanced draw per mesh; then the outline hulls; then the floor marks; then the
+// translucent meshes farthest first, a run of the same mesh in one draw. The camera and the
+// light are one uniform buffer a frame; instances and 2D vertices go into two streaming
+// buffers, orphaned once a frame; text and flat shapes share the font's atlas, so the 2D layer
+// breaks its batch only for a picture of its own.
 class GlRenderer {
 public:
     GlRenderer();
@@ -45,13 +54,13 @@ public:
     const char* glVersion() const;
 
     // A mesh drawn by the name it is given here (a model file's), besides the built-in shapes.
-    bool HasMesh(const std::string& name) const { return meshes_.count(name) > 0; }
+    bool HasMesh(std::string_view name) const { return named_.find(name) != named_.end(); }
     void AddMesh(const std::string& name, const MeshData& data);
 
     // --- a frame: the world first, then the 2D layer
     void BeginFrame(int width, int height, Color clear);
     void SetCamera(const glm::mat4& view, const glm::mat4& projection);
-    // Opaque meshes draw at once; transparent ones wait for FlushWorld, farthest first.
+    // Queued until FlushWorld: opaque by mesh, transparent (or alpha < 1) farthest first.
     void Draw(const MeshDraw& d);
     // Unlit, blended triangles in world space (fans, shadows, beams), drawn in FlushWorld.
     void WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color color);
@@ -97,25 +106,64 @@ private:
     struct Vertex2 {
         float x, y, z, u, v, r, g, b, a;
     };
-    const GpuMesh* MeshFor(const std::string& name, float arc);
+    // One drawn copy of a mesh, as the mesh shader reads it per instance.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float emissive, vertexColor, unused;
+    };
+    struct Queued {
+        int mesh;
+        Instance instance;
+    };
+    // A run of instances of one mesh, drawn in one call.
+    struct Run {
+        int mesh;
+        int first, count;
+    };
+    // A buffer written from the start of each frame onwards, its storage orphaned once a frame.
+    struct StreamBuffer {
+        unsigned id = 0;
+        std::size_t capacity = 0, used = 0;
+        // Where the bytes went (offset), growing the storage when they do not fit.
+        std::size_t Write(const void* data, std::size_t bytes);
+        void Orphan();
+    };
+    int MeshFor(std::string_view name, float arc);
     GpuMesh Upload(const MeshData& data);
-    void DrawMeshNow(const MeshDraw& d, bool depthWrite);
+    static void Release(GpuMesh& m);
+    static Instance MakeInstance(const glm::mat4& model, const glm::mat3& normal, Color color, bool emissive,
+                                 bool vertexColor);
+    // Sorts the keys and appends their items to the frame's instances, a run per mesh.
+    void QueueRuns(std::vector<std::uint64_t>& keys, const std::vector<Queued>& items);
+    void DrawRuns(std::size_t from, std::size_t to, std::size_t instanceBase);
     void Push(const Vertex2& v) { batch_.push_back(v); }
     void UseTexture(const Texture* t, bool alphaOnly);
     void FlushBatch();
 
     int width_ = 0, height_ = 0;
     unsigned meshProgram_ = 0, flatProgram_ = 0;
-    unsigned batchVao_ = 0, batchVbo_ = 0;
-    Texture white_, fontTexture_;
+    // The flat program's uniforms, found once at link time.
+    int flatMatrix_ = -1, flatAlphaOnly_ = -1;
+    unsigned frameUbo_ = 0, batchVao_ = 0;
+    StreamBuffer instances_, vertices_;
+    Texture fontTexture_;
     const Texture* batchTexture_ = nullptr;
     bool batchAlpha_ = false;
     glm::mat4 viewProj_{1}, matrix2D_{1};
     glm::vec3 eye_{0};
     std::vector<Vertex2> batch_;
     std::vector<Vertex2> worldTris_;
-    std::vector<MeshDraw> transparent_;
-    std::map<std::string, GpuMesh> meshes_;
+    // This frame's meshes; the keys order them (mesh, then arrival; or depth, then arrival).
+    std::vector<Queued> opaque_, hulls_, transparent_;
+    std::vector<std::uint64_t> opaqueKeys_, hullKeys_, transparentKeys_;
+    std::vector<Instance> frameInstances_;
+    std::vector<Run> runs_;
+    std::vector<Font::Quad> quads_;
+    std::vector<GpuMesh> meshes_;
+    std::map<std::string, int, std::less<>> named_;
+    std::map<int, int> fans_; // by whole degrees
     std::map<std::string, std::unique_ptr<Texture>> textures_;
     Font font_;
 };

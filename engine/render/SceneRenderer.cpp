@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <sstream>
 
 namespace engine::render {
 
@@ -51,32 +50,7 @@ Color Mul(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string line; std::getline(s, line);)
-        out.push_back(line);
-    if (out.empty()) out.emplace_back();
-    return out;
-}
-
 } // namespace
-
-std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, float size, int alignment,
-                                     float x, float y, float w, float h) {
-    std::vector<TextPlacement> out;
-    auto lines = Lines(text);
-    const float lh = font.LineHeight(size), ascent = font.Ascent(size);
-    const float block = lh * static_cast<float>(lines.size());
-    const int row = alignment / 3, column = alignment % 3;
-    float top = row == 0 ? y + h : row == 1 ? y + h / 2 + block / 2 : y + block;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        float lw = font.Width(lines[i], size);
-        float lx = column == 0 ? x : column == 1 ? x + (w - lw) / 2 : x + w - lw;
-        out.push_back({lx, top - lh * static_cast<float>(i) - ascent, lines[i]});
-    }
-    return out;
-}
 
 void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
     world.MakeCurrent();
@@ -116,8 +90,18 @@ const Texture* SceneRenderer::AssetTexture(GlRenderer& gl, const std::string& na
 }
 
 void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
-    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
-        if (!r->isLive()) continue;
+    // A mesh takes the outline of the nearest object up its parents that has one.
+    outlines_.clear();
+    world.ForEachOfType<Outline>([&](Outline& o) { outlines_.push_back(&o); }, true);
+    auto outlineOf = [&](const SceneObject& go) -> const Outline* {
+        for (const SceneObject* g = &go; g && !outlines_.empty(); g = g->parent())
+            for (const Outline* o : outlines_)
+                if (&o->sceneObject() == g) return o->isLive() ? o : nullptr;
+        return nullptr;
+    };
+    world.ForEachOfType<MeshRenderer>([&](MeshRenderer& mr) {
+        MeshRenderer* r = &mr;
+        if (!r->isLive()) return;
         if (IsModelFile(r->mesh) && !gl.HasMesh(r->mesh)) {
             // Loaded once; a file that fails says so once and draws nothing.
             std::string error;
@@ -132,8 +116,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         d.color = r->color;
         d.emissive = r->emissive;
         d.transparent = r->transparent;
-        if (auto* o = r->sceneObject().GetComponentInParent<Outline>(); o && o->isLive())
-            d.outline = o->OutlineColor;
+        if (const Outline* o = outlineOf(r->sceneObject())) d.outline = o->OutlineColor;
         gl.Draw(d);
         if (r->shadow > 0) {
             // A soft round shadow: a dark centre fading out, just above the floor.
@@ -148,15 +131,16 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
                 gl.WorldTriangle(c, p0, p1, {0, 0, 0, 0.35f});
             }
         }
-    }
+    });
 }
 
 void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view) {
     // Billboards face the camera: its right and up axes in the world.
     glm::mat4 camWorld = glm::inverse(view);
     glm::vec3 right = glm::vec3(camWorld[0]), up = glm::vec3(camWorld[1]);
-    for (ParticleSystem* p : world.FindAll<ParticleSystem>()) {
-        if (!p->isLive() || !p->isPlaying()) continue;
+    world.ForEachOfType<ParticleSystem>([&](ParticleSystem& ps) {
+        ParticleSystem* p = &ps;
+        if (!p->isLive() || !p->isPlaying()) return;
         glm::vec3 origin = V(p->transform().position());
         const float duration = std::max(p->main.duration, 0.01f);
         for (int i = 0; i < 16; ++i) {
@@ -172,22 +156,23 @@ void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& v
             gl.WorldTriangle(a, b, d, c);
             gl.WorldTriangle(a, d, e, c);
         }
-    }
+    });
     const double now = world.time();
-    for (auto it = trails_.begin(); it != trails_.end();) {
-        bool alive = false;
-        for (TrailRenderer* t : world.FindAll<TrailRenderer>())
-            alive |= t == it->first;
-        it = alive ? std::next(it) : trails_.erase(it);
-    }
-    for (TrailRenderer* t : world.FindAll<TrailRenderer>()) {
-        auto& pts = trails_[t];
+    // A trail whose renderer is gone (or asleep) forgets its points.
+    for (auto& [t, trail] : trails_)
+        trail.seen = false;
+    world.ForEachOfType<TrailRenderer>([&](TrailRenderer& t) { trails_[&t].seen = true; });
+    std::erase_if(trails_, [](const auto& entry) { return !entry.second.seen; });
+    world.ForEachOfType<TrailRenderer>([&](TrailRenderer& tr) {
+        TrailRenderer* t = &tr;
+        auto& pts = trails_[t].points;
         if (t->isLive() && t->emitting) {
             glm::vec3 p = V(t->transform().position());
             if (pts.empty() || glm::distance(pts.back().position, p) > 0.05f) pts.push_back({p, now});
         }
-        while (!pts.empty() && now - pts.front().time > t->time)
-            pts.pop_front();
+        auto old = std::find_if(pts.begin(), pts.end(),
+                                [&](const TrailPoint& q) { return now - q.time <= t->time; });
+        pts.erase(pts.begin(), old);
         // A ribbon: each segment widened sideways to the view, fading towards its tail.
         glm::vec3 forward = -glm::vec3(camWorld[2]);
         for (std::size_t i = 1; i < pts.size(); ++i) {
@@ -200,17 +185,35 @@ void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& v
             gl.WorldTriangle(a - side, a + side, b + side, c);
             gl.WorldTriangle(a - side, b + side, b - side, c);
         }
+    });
+}
+
+const Texture* SceneRenderer::Picture(GlRenderer& gl, std::string_view folder, const std::string& file,
+                                      const char* key) {
+    if (picturesOf_ != &gl) {
+        for (auto& p : pictures_)
+            p.clear();
+        picturesOf_ = &gl;
     }
+    auto& known = pictures_[folder.empty() ? 0 : 1];
+    if (auto it = known.find(file); it != known.end()) return it->second;
+    const Texture* t = AssetTexture(gl, std::string(folder) + file, key);
+    known.emplace(file, t);
+    return t;
 }
 
 void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindAll<Canvas>())
-        if (c->isLive() && c->screenSpace() && !c->sceneObject().parent()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases)
-        DrawWidget(world, gl, c->sceneObject());
+    // Screen canvases at the roots, by sorting order, then in the scenes' order.
+    canvases_.clear();
+    world.ForEachOfType<Canvas>([&](Canvas& c) {
+        if (c.isLive() && c.screenSpace() && !c.sceneObject().parent())
+            canvases_.push_back({c.sortingOrder, world.RootIndex(c.sceneObject()), &c});
+    });
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasOrder& a, const CanvasOrder& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.root < b.root;
+    });
+    for (const CanvasOrder& c : canvases_)
+        DrawWidget(world, gl, c.canvas->sceneObject());
 }
 
 void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
@@ -226,8 +229,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
                 tint = 0.75f;
         }
         if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
-            const Texture* tex =
-                img->sprite.empty() ? nullptr : AssetTexture(gl, img->sprite, "Image.sprite");
+            const Texture* tex = img->sprite.empty() ? nullptr : Picture(gl, "", img->sprite, "Image.sprite");
             Color c = Mul(img->color, tint);
             const float f = img->fillAmount();
             switch (img->fillMethod) {
@@ -244,7 +246,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         }
         if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
-                raw->texture.empty() ? nullptr : AssetTexture(gl, raw->texture, "RawImage.texture");
+                raw->texture.empty() ? nullptr : Picture(gl, "", raw->texture, "RawImage.texture");
             gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
         }
         if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
@@ -255,7 +257,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
             const Texture* sheet = v->clip && !v->clip->sheet.empty()
-                                       ? AssetTexture(gl, "videos/" + v->clip->sheet, "VideoClip.sheet")
+                                       ? Picture(gl, "videos/", v->clip->sheet, "VideoClip.sheet")
                                        : nullptr;
             if (sheet) {
                 const VideoClip& c = *v->clip;
@@ -271,15 +273,19 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
                 const float len = std::max(v->clip->length, 1e-3f);
                 gl.Rect(r.x, r.y, r.width * static_cast<float>(std::fmod(v->time(), len) / len), 10,
                         {0.9f, 0.9f, 0.9f, 1});
-                for (auto& p : PlaceText(gl.font(), v->clip->titleCard, 54, 4, r.x, r.y, r.width, r.height))
-                    gl.TextLine(p.line, p.x, p.baseline, 54, {1, 1, 1, 1});
+                ForEachPlacedLine(gl.font(), v->clip->titleCard, 54, 4, r.x, r.y, r.width, r.height,
+                                  [&](float x, float baseline, std::string_view line) {
+                                      gl.TextLine(line, x, baseline, 54, {1, 1, 1, 1});
+                                  });
             }
         }
         if (auto* t = go.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
             const auto size = static_cast<float>(t->fontSize);
-            for (auto& p : PlaceText(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y,
-                                     r.width, r.height))
-                gl.TextLine(p.line, p.x, p.baseline, size, Mul(t->color, tint));
+            const Color color = Mul(t->color, tint);
+            ForEachPlacedLine(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y, r.width,
+                              r.height, [&](float x, float baseline, std::string_view line) {
+                                  gl.TextLine(line, x, baseline, size, color);
+                              });
         }
         if (auto* j = go.GetComponent<Joystick>(); j && j->isLive()) {
             // The base sits where the finger landed; at rest it waits low in the middle of its area.
@@ -299,10 +305,19 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
 
 void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
     Camera* cam = Camera::main();
-    for (Image* img : world.FindAll<Image>()) {
-        if (!img->isLive() || img->sceneObject().GetComponentInParent<Canvas>(true)) continue;
+    // What hangs in the world is what no canvas holds, up its parents.
+    canvasOwners_.clear();
+    world.ForEachOfType<Canvas>([&](Canvas& c) { canvasOwners_.push_back(&c.sceneObject()); }, true);
+    auto onCanvas = [&](const SceneObject& go) {
+        for (const SceneObject* g = &go; g; g = g->parent())
+            if (std::find(canvasOwners_.begin(), canvasOwners_.end(), g) != canvasOwners_.end()) return true;
+        return false;
+    };
+    world.ForEachOfType<Image>([&](Image& image) {
+        Image* img = &image;
+        if (!img->isLive() || onCanvas(img->sceneObject())) return;
         Vector3 s = cam->WorldToScreen(img->transform().position());
-        if (s.z <= 0) continue;
+        if (s.z <= 0) return;
         const float f = img->fillAmount();
         if (img->fillMethod == Image::FillMethod::Radial360) {
             gl.Disc(s.x, s.y, 46, {0, 0, 0, 0.5f});
@@ -312,18 +327,20 @@ void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
             gl.Rect(s.x - w / 2 - 4, s.y - h / 2 - 4, w + 8, h + 8, {0, 0, 0, 0.6f});
             gl.Rect(s.x - w / 2, s.y - h / 2, w * f, h, img->color);
         }
-    }
+    });
     // Labels over things in the world (a panel's countdown) sit centred on their object.
-    for (Text* t : world.FindAll<Text>()) {
-        if (!t->isLive() || t->text.empty() || t->sceneObject().GetComponentInParent<Canvas>(true)) continue;
+    world.ForEachOfType<Text>([&](Text& text) {
+        Text* t = &text;
+        if (!t->isLive() || t->text.empty() || onCanvas(t->sceneObject())) return;
         Vector3 s = cam->WorldToScreen(t->transform().position());
-        if (s.z <= 0) continue;
+        if (s.z <= 0) return;
         const auto size = static_cast<float>(t->fontSize);
-        for (auto& p : PlaceText(gl.font(), t->text, size, 4, s.x - 200, s.y - 50, 400, 100)) {
-            gl.TextLine(p.line, p.x + 2, p.baseline - 2, size, {0, 0, 0, 0.7f});
-            gl.TextLine(p.line, p.x, p.baseline, size, t->color);
-        }
-    }
+        ForEachPlacedLine(gl.font(), t->text, size, 4, s.x - 200, s.y - 50, 400, 100,
+                          [&](float x, float baseline, std::string_view line) {
+                              gl.TextLine(line, x + 2, baseline - 2, size, {0, 0, 0, 0.7f});
+                              gl.TextLine(line, x, baseline, size, t->color);
+                          });
+    });
 }
 
 bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
@@ -347,25 +364,25 @@ bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
 void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
     auto& net = ads::MobileAds::network();
     const float W = world.screenSize.x, H = world.screenSize.y;
-    for (auto& banner : net.visibleBanners()) {
-        if (!banner) continue;
+    net.ForEachVisibleBanner([&](const ads::BannerView& banner) {
         const float h = 150;
-        const float y = banner->position() == ads::AdPosition::Top ? H - h : 0;
+        const float y = banner.position() == ads::AdPosition::Top ? H - h : 0;
         gl.Rect(0, y, W, h, {0.97f, 0.97f, 0.93f, 1});
-        gl.Rect(0, y + (banner->position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
+        gl.Rect(0, y + (banner.position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
         gl.Rect(24, y + 40, 70, 70, {0.95f, 0.7f, 0.1f, 1});
         gl.TextLine("Ad", 36, y + 62, 34, {0.2f, 0.2f, 0.2f, 1});
         gl.TextLine("Test banner ad", 120, y + 60, 44, {0.2f, 0.2f, 0.25f, 1});
-    }
+    });
     const auto& showing = net.showing();
     if (!showing) return;
     const bool rewarded = showing->format == ads::AdFormat::Rewarded;
     const auto& sim = net.settings().simulation(showing->format);
     gl.Rect(0, 0, W, H, {0.08f, 0.1f, 0.16f, 0.97f});
     gl.Rect(80, H * 0.35f, W - 160, H * 0.35f, {0.2f, 0.45f, 0.85f, 1});
-    for (auto& p : PlaceText(gl.font(), rewarded ? "Rewarded test ad" : "Test ad", 80, 4, 80, H * 0.35f,
-                             W - 160, H * 0.35f))
-        gl.TextLine(p.line, p.x, p.baseline, 80, {1, 1, 1, 1});
+    ForEachPlacedLine(gl.font(), rewarded ? "Rewarded test ad" : "Test ad", 80, 4, 80, H * 0.35f, W - 160,
+                      H * 0.35f, [&](float x, float baseline, std::string_view l) {
+                          gl.TextLine(l, x, baseline, 80, {1, 1, 1, 1});
+                      });
     gl.TextLine(showing->adUnitId, 80, H * 0.3f, 34, {0.7f, 0.7f, 0.8f, 1});
     if (rewarded) {
         const std::int64_t left = sim.rewardAfterFrames - (world.frameCount() - showing->openedFrame);
@@ -373,14 +390,18 @@ void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
             showing->rewardEarned
                 ? "Reward: " + std::to_string(static_cast<int>(sim.rewardAmount)) + " " + sim.rewardType
                 : "Reward in " + std::to_string(std::max<std::int64_t>(0, (left + 59) / 60)) + " s";
-        for (auto& p : PlaceText(gl.font(), line, 64, 4, 0, H * 0.18f, W, 120))
-            gl.TextLine(p.line, p.x, p.baseline, 64, {1, 0.85f, 0.3f, 1});
+        ForEachPlacedLine(gl.font(), line, 64, 4, 0, H * 0.18f, W, 120,
+                          [&](float x, float baseline, std::string_view l) {
+                              gl.TextLine(l, x, baseline, 64, {1, 0.85f, 0.3f, 1});
+                          });
     }
     float r[4];
     if (AdCloseRect(world, r)) {
         gl.Disc(r[0] + r[2] / 2, r[1] + r[3] / 2, r[2] / 2, {1, 1, 1, 0.9f});
-        for (auto& p : PlaceText(gl.font(), "×", 90, 4, r[0], r[1], r[2], r[3]))
-            gl.TextLine(p.line, p.x, p.baseline, 90, {0.1f, 0.1f, 0.1f, 1});
+        ForEachPlacedLine(gl.font(), "×", 90, 4, r[0], r[1], r[2], r[3],
+                          [&](float x, float baseline, std::string_view l) {
+                              gl.TextLine(l, x, baseline, 90, {0.1f, 0.1f, 0.1f, 1});
+                          });
     }
 }
 

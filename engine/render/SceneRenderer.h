@@ -2,16 +2,19 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/TextPlacement.h"
 
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
 class SceneObject;
 class TrailRenderer;
+class Outline;
+class Canvas;
 } // namespace engine
 
 namespace engine::render {
@@ -41,22 +44,32 @@ private:
     void DrawAds(World& world, GlRenderer& gl);
     // The picture a scene names under assetRoot; a name that leaves the folder is refused once.
     const Texture* AssetTexture(GlRenderer& gl, const std::string& name, const char* key);
+    // A picture under the assets (folder "" or "videos/") by its file, looked up without building
+    // its path; the key names the field in an error.
+    const Texture* Picture(GlRenderer& gl, std::string_view folder, const std::string& file, const char* key);
 
     struct TrailPoint {
         glm::vec3 position;
         double time;
     };
+    struct Trail {
+        std::vector<TrailPoint> points;
+        bool seen = false;
+    };
+    struct CanvasOrder {
+        int sortingOrder;
+        std::size_t root;
+        Canvas* canvas;
+    };
     std::string assetRoot_;
     std::set<std::string> refused_;
-    std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
+    const GlRenderer* picturesOf_ = nullptr;
+    std::map<std::string, const Texture*> pictures_[2]; // by file: the assets', the videos'
+    std::map<const TrailRenderer*, Trail> trails_;
+    // Scratch of each picture, its room kept from frame to frame.
+    std::vector<const Outline*> outlines_;
+    std::vector<CanvasOrder> canvases_;
+    std::vector<const SceneObject*> canvasOwners_;
 };
-
-// Lines of text laid out in a rectangle by the text's alignment (used for drawing and tests).
-struct TextPlacement {
-    float x, baseline;
-    std::string line;
-};
-std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, float size, int alignment,
-                                     float x, float y, float w, float h);
 
 } // namespace engine::render

@@ -35,6 +35,11 @@ public:
     };
     const std::optional<Showing>& showing() const { return showing_; }
     std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
+    // The same without a list, for the picture of each frame.
+    template <class F> void ForEachVisibleBanner(F&& visit) const {
+        for (auto& w : banners_)
+            if (auto b = w.lock(); b && b->isLoaded()) visit(*b);
+    }
     // The user closes the full-screen ad (before its reward, if it has not come yet).
     void CloseShowingAd();
     void ClickShowingAd();

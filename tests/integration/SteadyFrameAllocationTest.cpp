@@ -13,7 +13,6 @@
 #include "support/CrowdLevel.h"
 
 #include <gtest/gtest.h>
-#include <recastnavigation/DetourAlloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,32 +20,13 @@
 #include <functional>
 #include <string>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "support/AllocationCounter.h"
-
-// Bullet allocates through its own hooks.
-using btAllocFunc = void*(std::size_t);
-using btFreeFunc = void(void*);
-void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+#include "support/LibraryAllocationCounter.h"
 
 namespace {
 
-std::atomic<long> gLibraryAllocations{0};
-
-void* CountedBulletAlloc(std::size_t n) {
-    ++gLibraryAllocations;
-    return std::malloc(n);
-}
-void* CountedDetourAlloc(std::size_t n, dtAllocHint) {
-    ++gLibraryAllocations;
-    return std::malloc(n);
-}
-
-const bool gHooked = [] {
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &std::free);
-    dtAllocSetCustom(&CountedDetourAlloc, &std::free);
-    return true;
-}();
+using support::gLibraryAllocations;
+const bool gHooked = support::gLibraryHooked;
 
 constexpr int kWarmUpFrames = 120;
 constexpr int kCountedFrames = 240;

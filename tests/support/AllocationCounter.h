@@ -7,12 +7,18 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair malloc with free; inlined into callers, GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace support {
 inline std::atomic<long> gAllocations{0};
+// Called at each counted allocation when set (a test printing where they come from).
+inline void (*gOnAllocation)() = nullptr;
 } // namespace support
 
 void* operator new(std::size_t n) {
     ++support::gAllocations;
+    if (support::gOnAllocation) support::gOnAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -24,6 +30,7 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++support::gAllocations;
+    if (support::gOnAllocation) support::gOnAllocation();
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n) {

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/navigation/CrowdWorkers.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -59,19 +61,61 @@ std::vector<Vector3> CrossingCrowds(int threads, int frames) {
     return at;
 }
 
+// Every pass shared among all the threads, and as the timings decide (some passes shared,
+// some not, from one frame to the next).
 TEST(CrowdThreadsTest, AgentsMoveBitForBitTheSameOnAnyNumberOfThreads) {
     const std::vector<Vector3> alone = CrossingCrowds(1, 240);
     ASSERT_EQ(alone.size(), 320u);
     // They did walk: the first agent started at x = -4, away from the gap.
     EXPECT_GT(alone[0].x, -3.0f);
-    for (int threads : {2, 5}) {
-        const std::vector<Vector3> shared = CrossingCrowds(threads, 240);
-        ASSERT_EQ(shared.size(), alone.size());
-        for (std::size_t i = 0; i < alone.size(); ++i)
-            ASSERT_TRUE(SameBits(shared[i], alone[i]))
-                << threads << " threads, agent " << i << ": (" << shared[i].x << ", " << shared[i].z
-                << ") against (" << alone[i].x << ", " << alone[i].z << ")";
+    for (bool always : {true, false})
+        for (int threads : {2, 5}) {
+            CrowdWorkers::shareAlways = always;
+            const std::vector<Vector3> shared = CrossingCrowds(threads, 240);
+            CrowdWorkers::shareAlways = false;
+            ASSERT_EQ(shared.size(), alone.size());
+            for (std::size_t i = 0; i < alone.size(); ++i)
+                ASSERT_TRUE(SameBits(shared[i], alone[i]))
+                    << threads << " threads" << (always ? ", every pass shared" : "") << ", agent " << i
+                    << ": (" << shared[i].x << ", " << shared[i].z << ") against (" << alone[i].x << ", "
+                    << alone[i].z << ")";
+        }
+}
+
+// Each agent of a pass is visited once, whoever takes its piece; a pass too short to repay
+// waking a thread never starts one.
+TEST(CrowdThreadsTest, SharedPassesCoverEachAgentOnceAndShortOnesStayOnTheCallingThread) {
+    struct Visits {
+        std::vector<std::atomic<int>> count;
+        std::atomic<int> otherWorkers{0};
+    };
+    auto pass = [](void* context, int begin, int end, int worker) {
+        auto* v = static_cast<Visits*>(context);
+        for (int i = begin; i < end; ++i)
+            v->count[static_cast<std::size_t>(i)].fetch_add(1);
+        if (worker != 0) v->otherWorkers.fetch_add(1);
+    };
+    {
+        CrowdWorkers workers(4);
+        CrowdWorkers::shareAlways = true;
+        for (int n : {1, 2, 7, 1000}) {
+            Visits v{std::vector<std::atomic<int>>(static_cast<std::size_t>(n))};
+            for (int round = 0; round < 20; ++round)
+                workers.run(round % 3, n, pass, &v);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(v.count[static_cast<std::size_t>(i)].load(), 20) << n << " agents, agent " << i;
+        }
+        CrowdWorkers::shareAlways = false;
+        EXPECT_EQ(workers.startedThreads(), 3);
     }
+    CrowdWorkers workers(4);
+    Visits v{std::vector<std::atomic<int>>(300)};
+    for (int round = 0; round < 200; ++round) {
+        workers.run(1, 300, pass, &v);
+        EXPECT_EQ(workers.threadsOfLastPass(1), 1);
+    }
+    EXPECT_EQ(v.otherWorkers.load(), 0);
+    EXPECT_EQ(workers.startedThreads(), 0);
 }
 
 } // namespace

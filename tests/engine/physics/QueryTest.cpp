@@ -62,6 +62,31 @@ TEST_F(QueryTest, BoxCastHitsTheNearerEnemyAndSkipsTriggersAndOtherLayers) {
     }
 }
 
+// A wall that has stood still for a while is looked at by no step, yet it is where its
+// transform says once it moves (itself or through its parent) and in the layer it is put in.
+TEST_F(QueryTest, ASettledWallFollowsItsParentAndItsLayer) {
+    SceneObject* holder = world.CreateObject("holder");
+    BoxCollider* wall = Make("wall", {0, 0, 5});
+    wall->sceneObject().transform().SetParent(&holder->transform());
+    world.StepSeconds(0.5f);
+    const std::uint32_t all = ~0u, enemies = Layers::GetMask({"Enemy"});
+    auto hitAt = [&](std::uint32_t mask) {
+        RayHit hit;
+        return Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, 20, mask) ? hit.point.z : -1.0f;
+    };
+    EXPECT_NEAR(hitAt(all), 4.5f, 0.02f);
+    holder->transform().SetPosition({0, 0, 3});
+    world.StepSeconds(0.1f);
+    EXPECT_NEAR(hitAt(all), 7.5f, 0.02f) << "moved with its parent";
+    EXPECT_EQ(hitAt(enemies), -1.0f);
+    wall->sceneObject().SetLayer(kEnemy);
+    world.StepSeconds(0.1f);
+    EXPECT_NEAR(hitAt(enemies), 7.5f, 0.02f) << "in its new layer";
+    holder->transform().SetPosition({0, 0, 0});
+    world.StepSeconds(0.1f);
+    EXPECT_NEAR(hitAt(enemies), 4.5f, 0.02f) << "back again";
+}
+
 TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocating) {
     std::vector<Collider*> enemies;
     for (int i = 0; i < 12; ++i) {

@@ -116,6 +116,35 @@ TEST_F(ShapesAndTextTest, PlaceTextFollowsTheAlignment) {
     auto two = PlaceText(font, "one\ntwo", size, 0, x, y, w, h);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_NEAR(two[0].baseline - two[1].baseline, font.LineHeight(size), 1e-3f);
+    // Lines split as a reader of lines splits them: a last newline opens no line, an empty
+    // text is one empty line, an empty line in between counts.
+    struct Split {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    for (const Split& c :
+         {Split{"a\n", {"a"}}, Split{"", {""}}, Split{"\n", {""}}, Split{"a\n\nb", {"a", "", "b"}}}) {
+        std::vector<std::string> got;
+        for (auto& p : PlaceText(font, c.text, size, 0, x, y, w, h))
+            got.push_back(p.line);
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
+}
+
+// Flat shapes draw from the font's atlas: its last rows are white and no glyph reaches them.
+TEST_F(ShapesAndTextTest, TheFontAtlasKeepsWhiteRowsClearOfGlyphs) {
+    const auto& atlas = font.atlas();
+    const auto row = static_cast<std::size_t>(font.atlasWidth());
+    for (std::size_t i = atlas.size() - row * Font::kWhiteRows; i < atlas.size(); ++i)
+        ASSERT_EQ(atlas[i], 255) << "texel " << i;
+    const float band = 1.0f - static_cast<float>(Font::kWhiteRows) / static_cast<float>(Font::kAtlas);
+    std::string every;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        every += static_cast<char>(c);
+    every += "éÆßЖжΩλ—…";
+    for (const Font::Quad& q : font.Layout(every, 48))
+        EXPECT_LE(q.v1, band);
+    EXPECT_GT(Font::kWhiteV, band);
 }
 
 } // namespace

@@ -211,8 +211,9 @@ public:
 	/// The number of workers; run() gives each call a worker index below it.
 	virtual int workerCount() const = 0;
 	/// Calls pass(context, begin, end, worker) over ranges that cover [0, count) once each,
-	/// from any number of threads at once, and returns when every call has returned.
-	virtual void run(int count, void (*pass)(void* context, int begin, int end, int worker), void* context) = 0;
+	/// from any number of threads at once, and returns when every call has returned. kind
+	/// tells the passes of one frame apart (0, 1, 2), so that each can be timed on its own.
+	virtual void run(int kind, int count, void (*pass)(void* context, int begin, int end, int worker), void* context) = 0;
 };
 
 /// Provides local steering behaviors for a group of agents. 

@@ -1128,7 +1128,7 @@ void dtCrowd::runPass(int pass, dtCrowdAgent** agents, const int nagents, dtCrow
 	}
 	for (int i = 0; i < m_nworkers; ++i)
 		m_workerSampleCounts[i] = 0;
-	m_workers->run(nagents, runPassRange, this);
+	m_workers->run(pass, nagents, runPassRange, this);
 	for (int i = 0; i < m_nworkers; ++i)
 		m_velocitySampleCount += m_workerSampleCounts[i];
 }
