@@ -345,6 +345,13 @@ void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm
         worldTris_.push_back({p->x, p->y, p->z, 0.5f, 0.5f, k.r, k.g, k.b, k.a});
 }
 
+void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color ca, Color cb,
+                               Color cc) {
+    worldTris_.push_back({a.x, a.y, a.z, 0.5f, 0.5f, ca.r, ca.g, ca.b, ca.a});
+    worldTris_.push_back({b.x, b.y, b.z, 0.5f, 0.5f, cb.r, cb.g, cb.b, cb.a});
+    worldTris_.push_back({c.x, c.y, c.z, 0.5f, 0.5f, cc.r, cc.g, cc.b, cc.a});
+}
+
 void GlRenderer::FlushWorld() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -412,13 +419,13 @@ void GlRenderer::Rect(float x, float y, float w, float h, Color c, const Texture
         Push(*v);
 }
 
-void GlRenderer::Radial(float x, float y, float w, float h, float amount, Color c) {
+void GlRenderer::Radial(float x, float y, float w, float h, float amount, Color c, float turnDegrees) {
     UseTexture(nullptr, false);
     amount = std::clamp(amount, 0.0f, 1.0f);
     const int steps = std::max(1, static_cast<int>(std::ceil(48 * amount)));
     const float cx = x + w / 2, cy = y + h / 2;
     auto at = [&](float t) {
-        float a = kPi / 2 - t * 2 * kPi;
+        float a = kPi / 2 + turnDegrees * kPi / 180 - t * 2 * kPi;
         return Vertex2{cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
     };
     for (int i = 0; i < steps; ++i) {
@@ -455,6 +462,16 @@ void GlRenderer::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color k) {
     UseTexture(nullptr, false);
     for (glm::vec2 p : {a, b, c})
         Push({p.x, p.y, 0, 0.5f, 0.5f, k.r, k.g, k.b, k.a});
+}
+
+void GlRenderer::Quad2D(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Color ca, Color cb, Color cc,
+                        Color cd, const Texture* texture) {
+    UseTexture(texture, false);
+    const Vertex2 va{a.x, a.y, 0, 0, 1, ca.r, ca.g, ca.b, ca.a},
+        vb{b.x, b.y, 0, 1, 1, cb.r, cb.g, cb.b, cb.a}, vc{c.x, c.y, 0, 1, 0, cc.r, cc.g, cc.b, cc.a},
+        vd{d.x, d.y, 0, 0, 0, cd.r, cd.g, cd.b, cd.a};
+    for (const Vertex2* v : {&va, &vb, &vc, &va, &vc, &vd})
+        Push(*v);
 }
 
 void GlRenderer::TextLine(std::string_view line, float x, float baseline, float size, Color c) {

@@ -80,6 +80,7 @@ std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, 
 
 void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
     world.MakeCurrent();
+    blockersReady_ = false;
     gl.BeginFrame(width, height, clearColor);
     Camera* cam = Camera::main();
     if (cam) {
@@ -98,11 +99,14 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
         gl.SetCamera(view, proj);
         DrawMeshes(world, gl);
         DrawEffects(world, gl, view);
+        if (effects) effects(gl, view);
         gl.FlushWorld();
     }
     gl.Begin2D(world.screenSize.x, world.screenSize.y);
+    if (cam) DrawVignette(world, gl);
     if (cam) DrawWorldUi(world, gl);
     DrawUi(world, gl);
+    if (overlay) overlay(gl);
     DrawAds(world, gl);
     gl.End2D();
 }
@@ -125,11 +129,18 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             if (!model) Log::Error(error);
             gl.AddMesh(r->mesh, model ? *model : MeshData{});
         }
+        DrawPose pose{ModelOf(r->transform()), r->color};
+        if (this->pose) this->pose(*r, pose);
+        if (pose.hidden) continue;
+        if (r->mesh == "fan") {
+            DrawViewCone(world, gl, pose, r->arc);
+            continue;
+        }
         MeshDraw d;
         d.mesh = r->mesh;
         d.arc = r->arc;
-        d.model = ModelOf(r->transform());
-        d.color = r->color;
+        d.model = pose.model;
+        d.color = pose.color;
         d.emissive = r->emissive;
         d.transparent = r->transparent;
         if (auto* o = r->sceneObject().GetComponentInParent<Outline>(); o && o->isLive())
@@ -148,6 +159,38 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
                 gl.WorldTriangle(c, p0, p1, {0, 0, 0, 0.35f});
             }
         }
+    }
+}
+
+void SceneRenderer::DrawViewCone(World& world, GlRenderer& gl, const DrawPose& p, float arc) {
+    if (!blockersReady_) {
+        blockers_ = ConeBlockers(world);
+        blockersReady_ = true;
+    }
+    // The fan's eye and its reach along +Z, laid on the floor where the fan lies.
+    const glm::vec3 origin = glm::vec3(p.model * glm::vec4(0, 0, 0, 1));
+    glm::vec3 forward = glm::vec3(p.model * glm::vec4(0, 0, 1, 0));
+    forward.y = 0;
+    const auto tris = ViewConeTriangles(origin, forward, arc, p.color, p.coneFill, coneFillColor, blockers_);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+        gl.WorldTriangle(tris[i].position, tris[i + 1].position, tris[i + 2].position, tris[i].color,
+                         tris[i + 1].color, tris[i + 2].color);
+}
+
+void SceneRenderer::DrawVignette(World& world, GlRenderer& gl) {
+    if (vignette <= 0) return;
+    // Rings from a clear middle to darker corners, as triangles whose alpha the GPU blends.
+    const float W = world.screenSize.x, H = world.screenSize.y;
+    const float cx = W / 2, cy = H / 2, far = std::hypot(cx, cy) * 1.02f;
+    const int steps = 32;
+    const float inner = 0.55f;
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = 2 * kPi * static_cast<float>(i) / steps,
+                    a1 = 2 * kPi * static_cast<float>(i + 1) / steps;
+        const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        const Color clear{0, 0, 0, 0}, dark{0.02f, 0.03f, 0.08f, vignette};
+        auto pt = [&](glm::vec2 d, float k) { return glm::vec2{cx + d.x * far * k, cy + d.y * far * k}; };
+        gl.Quad2D(pt(d0, inner), pt(d1, inner), pt(d1, 1), pt(d0, 1), clear, clear, dark, dark);
     }
 }
 
@@ -210,37 +253,48 @@ void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases)
-        DrawWidget(world, gl, c->sceneObject());
+        DrawWidget(world, gl, c->sceneObject(), {});
 }
 
-void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
+void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze) {
     if (!go.activeInScene()) return;
     if (auto* rt = go.GetComponent<UiRect>()) {
-        const ScreenRect r = rt->screenRect();
+        ScreenRect r = squeeze.Apply(rt->screenRect());
         float tint = 1;
         if (auto* b = go.GetComponent<Button>(); b && b->isLive()) {
             const Input& in = world.input();
             if (!b->interactable)
                 tint = 0.55f;
-            else if (in.primaryPressed && r.Contains(in.pointerPosition))
-                tint = 0.75f;
+            else if (in.primaryPressed && r.Contains(in.pointerPosition)) {
+                // Pressed: a little darker and smaller, with everything on it.
+                tint = 0.8f;
+                squeeze = squeeze.About(r.x + r.width / 2, r.y + r.height / 2, 0.93f);
+                r = squeeze.Apply(rt->screenRect());
+            }
         }
+        const float turn = go.transform().eulerAngles().z;
         if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex =
                 img->sprite.empty() ? nullptr : AssetTexture(gl, img->sprite, "Image.sprite");
             Color c = Mul(img->color, tint);
             const float f = img->fillAmount();
-            switch (img->fillMethod) {
-            case Image::FillMethod::Horizontal:
-                gl.Rect(r.x, r.y, r.width * f, r.height, c, tex, {0, 0, f, 1});
-                break;
-            case Image::FillMethod::Vertical:
-                gl.Rect(r.x, r.y, r.width, r.height * f, c, tex, {0, 1 - f, 1, 1});
-                break;
-            case Image::FillMethod::Radial360:
-                gl.Radial(r.x, r.y, r.width, r.height, f, c);
-                break;
-            }
+            if (img->slice > 0 && tex && f >= 1)
+                NineSlice(gl, r, *tex, img->slice * squeeze.k, c);
+            else if (std::fabs(turn) > 0.01f && tex && img->fillMethod != Image::FillMethod::Radial360)
+                Turned(gl, r, turn, tex, c);
+            else
+                switch (img->fillMethod) {
+                case Image::FillMethod::Horizontal:
+                    gl.Rect(r.x, r.y, r.width * f, r.height, c, tex, {0, 0, f, 1});
+                    break;
+                case Image::FillMethod::Vertical:
+                    gl.Rect(r.x, r.y, r.width, r.height * f, c, tex, {0, 1 - f, 1, 1});
+                    break;
+                case Image::FillMethod::Radial360:
+                    // A turned pie starts its sweep turned as much (a wheel's segment).
+                    gl.Radial(r.x, r.y, r.width, r.height, f, c, turn);
+                    break;
+                }
         }
         if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
@@ -276,7 +330,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
             }
         }
         if (auto* t = go.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
-            const auto size = static_cast<float>(t->fontSize);
+            const auto size = static_cast<float>(t->fontSize) * squeeze.k;
             for (auto& p : PlaceText(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y,
                                      r.width, r.height))
                 gl.TextLine(p.line, p.x, p.baseline, size, Mul(t->color, tint));
@@ -294,7 +348,32 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         }
     }
     for (auto& child : go.children())
-        DrawWidget(world, gl, *child);
+        DrawWidget(world, gl, *child, squeeze);
+}
+
+void SceneRenderer::NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border,
+                              Color c) {
+    // Corners keep their shape; edges stretch one way, the middle both.
+    const float b = std::min({border, r.width / 2, r.height / 2});
+    const float u = std::min(0.5f, border / static_cast<float>(std::max(tex.width, 1)));
+    const float v = std::min(0.5f, border / static_cast<float>(std::max(tex.height, 1)));
+    const float xs[4] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
+    const float ys[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
+    const float us[4] = {0, u, 1 - u, 1};
+    const float vs[4] = {1, 1 - v, v, 0}; // the picture's rows run top first
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                gl.Rect(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], c, &tex,
+                        {us[i], vs[j + 1], us[i + 1], vs[j]});
+}
+
+void SceneRenderer::Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c) {
+    const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const float a = glm::radians(degrees), ca = std::cos(a), sa = std::sin(a);
+    auto at = [&](float x, float y) { return centre + glm::vec2{x * ca - y * sa, x * sa + y * ca}; };
+    const float hw = r.width / 2, hh = r.height / 2;
+    gl.Quad2D(at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh), c, c, c, c, tex);
 }
 
 void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
+#include "engine/render/DrawPose.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/ViewCone.h"
+#include "engine/ui/UiRect.h"
 
 #include <deque>
 #include <map>
@@ -31,12 +34,37 @@ public:
     bool AdCloseRect(const World& world, float (&rect)[4]) const;
 
     Color clearColor{0.16f, 0.18f, 0.22f, 1};
+    // Drawing-only changes to each renderer's pose and colour (none: as the scene has them).
+    PoseHook pose;
+    // More to draw in the world (puffs, bursts), before the translucent pass; gets the view.
+    std::function<void(GlRenderer&, const glm::mat4&)> effects;
+    // What a view cone fills toward as its capture countdown runs.
+    Color coneFillColor{1, 0.16f, 0.1f, 0.55f};
+    // Drawn over the UI, under the ads (a level's celebration).
+    std::function<void(GlRenderer&)> overlay;
+    // A subtle darkening toward the screen's corners (0: none).
+    float vignette = 0.35f;
 
 private:
     void DrawMeshes(World& world, GlRenderer& gl);
+    void DrawViewCone(World& world, GlRenderer& gl, const DrawPose& p, float arc);
+    void DrawVignette(World& world, GlRenderer& gl);
     void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
     void DrawUi(World& world, GlRenderer& gl);
-    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go);
+    // A shrink a pressed button gives everything drawn on it: p -> o + p k.
+    struct Squeeze {
+        float ox = 0, oy = 0, k = 1;
+        ScreenRect Apply(const ScreenRect& r) const {
+            return {ox + r.x * k, oy + r.y * k, r.width * k, r.height * k};
+        }
+        // Then a shrink by s about (cx, cy).
+        Squeeze About(float cx, float cy, float s) const {
+            return {cx * (1 - s) + s * ox, cy * (1 - s) + s * oy, s * k};
+        }
+    };
+    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze);
+    void NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border, Color c);
+    void Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c);
     void DrawWorldUi(World& world, GlRenderer& gl);
     void DrawAds(World& world, GlRenderer& gl);
     // The picture a scene names under assetRoot; a name that leaves the folder is refused once.
@@ -48,6 +76,9 @@ private:
     };
     std::string assetRoot_;
     std::set<std::string> refused_;
+    // The walls that cut view cones, gathered once a frame when a cone is drawn.
+    std::vector<ConeBlocker> blockers_;
+    bool blockersReady_ = false;
     std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
 };
 
