@@ -42,7 +42,7 @@ WOOD_DARK = "#8a5a34"
 METAL = "#4d566a"
 METAL_DARK = "#232a38"
 WALL = "#55668a"
-WALL_TOP = "#9fb1d6"
+WALL_TOP = "#8294ba"
 WHITE = "#ffffff"
 GLASS = "#9fd8ff"
 
