@@ -179,18 +179,21 @@ void SceneRenderer::DrawViewCone(World& world, GlRenderer& gl, const DrawPose& p
 
 void SceneRenderer::DrawVignette(World& world, GlRenderer& gl) {
     if (vignette <= 0) return;
-    // Rings from a clear middle to darker corners, as triangles whose alpha the GPU blends.
-    const float W = world.screenSize.x, H = world.screenSize.y;
-    const float cx = W / 2, cy = H / 2, far = std::hypot(cx, cy) * 1.02f;
-    const int steps = 32;
-    const float inner = 0.55f;
-    for (int i = 0; i < steps; ++i) {
-        const float a0 = 2 * kPi * static_cast<float>(i) / steps,
-                    a1 = 2 * kPi * static_cast<float>(i + 1) / steps;
-        const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        const Color clear{0, 0, 0, 0}, dark{0.02f, 0.03f, 0.08f, vignette};
-        auto pt = [&](glm::vec2 d, float k) { return glm::vec2{cx + d.x * far * k, cy + d.y * far * k}; };
-        gl.Quad2D(pt(d0, inner), pt(d1, inner), pt(d1, 1), pt(d0, 1), clear, clear, dark, dark);
+    // A quarter disc in each corner, dark at the corner fading out: the corners are where a
+    // vignette shows, and blending the whole screen costs a software renderer milliseconds.
+    const float W = world.screenSize.x, H = world.screenSize.y, reach = 0.32f * std::min(W, H);
+    const Color clear{0.02f, 0.03f, 0.08f, 0}, dark{0.02f, 0.03f, 0.08f, vignette};
+    const glm::vec2 corners[4] = {{0, 0}, {W, 0}, {W, H}, {0, H}};
+    const int steps = 8;
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = kPi / 2 * (static_cast<float>(c) + static_cast<float>(i) / steps),
+                        a1 = kPi / 2 * (static_cast<float>(c) + static_cast<float>(i + 1) / steps);
+            // Corners in turn from the bottom-left: each one's quarter opens into the screen.
+            const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+            const glm::vec2 p = corners[c];
+            gl.Quad2D(p, p + d0 * reach, p + d1 * reach, p, dark, clear, clear, dark);
+        }
     }
 }
 

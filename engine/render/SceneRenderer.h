@@ -43,7 +43,7 @@ public:
     // Drawn over the UI, under the ads (a level's celebration).
     std::function<void(GlRenderer&)> overlay;
     // A subtle darkening toward the screen's corners (0: none).
-    float vignette = 0.35f;
+    float vignette = 0.45f;
 
 private:
     void DrawMeshes(World& world, GlRenderer& gl);
