@@ -10,6 +10,7 @@
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/AssetPath.h"
+#include "engine/render/FloorShadows.h"
 #include "engine/render/GltfMesh.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
@@ -80,7 +81,7 @@ std::vector<TextPlacement> PlaceText(const Font& font, const std::string& text, 
 
 void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
     world.MakeCurrent();
-    blockersReady_ = false;
+    walls_ = WallBoxes(world);
     gl.BeginFrame(width, height, clearColor);
     Camera* cam = Camera::main();
     if (cam) {
@@ -97,6 +98,7 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
                              : glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect,
                                                      cam->nearClipPlane, cam->farClipPlane);
         gl.SetCamera(view, proj);
+        DrawWallShadows(gl);
         DrawMeshes(world, gl);
         DrawEffects(world, gl, view);
         if (effects) effects(gl, view);
@@ -133,7 +135,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         if (this->pose) this->pose(*r, pose);
         if (pose.hidden) continue;
         if (r->mesh == "fan") {
-            DrawViewCone(world, gl, pose, r->arc);
+            DrawViewCone(gl, pose, r->arc);
             continue;
         }
         MeshDraw d;
@@ -162,19 +164,27 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
     }
 }
 
-void SceneRenderer::DrawViewCone(World& world, GlRenderer& gl, const DrawPose& p, float arc) {
-    if (!blockersReady_) {
-        blockers_ = ConeBlockers(world);
-        blockersReady_ = true;
-    }
+void SceneRenderer::DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc) {
     // The fan's eye and its reach along +Z, laid on the floor where the fan lies.
     const glm::vec3 origin = glm::vec3(p.model * glm::vec4(0, 0, 0, 1));
     glm::vec3 forward = glm::vec3(p.model * glm::vec4(0, 0, 1, 0));
     forward.y = 0;
-    const auto tris = ViewConeTriangles(origin, forward, arc, p.color, p.coneFill, coneFillColor, blockers_);
+    const auto tris = ViewConeTriangles(origin, forward, arc, p.color, p.coneFill, coneFillColor, walls_);
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
         gl.WorldTriangle(tris[i].position, tris[i + 1].position, tris[i + 2].position, tris[i].color,
                          tris[i + 1].color, tris[i + 2].color);
+}
+
+void SceneRenderer::DrawWallShadows(GlRenderer& gl) {
+    if (wallShadow <= 0) return;
+    const Color shade{0.02f, 0.03f, 0.08f, wallShadow};
+    for (const WallBox& w : walls_) {
+        const auto outline = FloorShadow(w, gl.lightDirection);
+        // Just above the floor and its tile lines, under the fans.
+        for (std::size_t i = 1; i + 1 < outline.size(); ++i)
+            gl.WorldTriangle({outline[0].x, 0.02f, outline[0].y}, {outline[i].x, 0.02f, outline[i].y},
+                             {outline[i + 1].x, 0.02f, outline[i + 1].y}, shade);
+    }
 }
 
 void SceneRenderer::DrawVignette(World& world, GlRenderer& gl) {

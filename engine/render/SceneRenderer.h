@@ -42,13 +42,16 @@ public:
     Color coneFillColor{1, 0.16f, 0.1f, 0.55f};
     // Drawn over the UI, under the ads (a level's celebration).
     std::function<void(GlRenderer&)> overlay;
+    // How dark the walls' shadows lie on the floor (0: none).
+    float wallShadow = 0.3f;
     // A subtle darkening toward the screen's corners (0: none).
     float vignette = 0.45f;
 
 private:
     void DrawMeshes(World& world, GlRenderer& gl);
-    void DrawViewCone(World& world, GlRenderer& gl, const DrawPose& p, float arc);
+    void DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc);
     void DrawVignette(World& world, GlRenderer& gl);
+    void DrawWallShadows(GlRenderer& gl);
     void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
     void DrawUi(World& world, GlRenderer& gl);
     // A shrink a pressed button gives everything drawn on it: p -> o + p k.
@@ -76,9 +79,8 @@ private:
     };
     std::string assetRoot_;
     std::set<std::string> refused_;
-    // The walls that cut view cones, gathered once a frame when a cone is drawn.
-    std::vector<ConeBlocker> blockers_;
-    bool blockersReady_ = false;
+    // The walls that cut view cones and cast shadows, gathered once a frame.
+    std::vector<WallBox> walls_;
     std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
 };
 

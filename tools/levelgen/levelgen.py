@@ -184,8 +184,8 @@ def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=
     comp.update(extra or {})
     # Four slots in a row: whichever two the manager picks sit side by side.
     place = rect((0.5, 0), (0.5, 0), (250, 380), (-405 + 270 * slot, 190))
-    ring = rect((0.5, 0.5), (0.5, 0.5), (140, 140), (0, 25))
-    hole = rect((0.5, 0.5), (0.5, 0.5), (104, 104), (0, 25))
+    ring = rect((0.5, 0.5), (0.5, 0.5), (170, 170), (0, 25))
+    hole = rect((0.5, 0.5), (0.5, 0.5), (138, 138), (0, 25))
     return obj(label, id=key, active=False, components=[place, panel_image(CARD),
                                                         comp], children=[
         text("UpgradeName", key + "Name", label, rect((0, 1), (1, 1), (0, 70), (0, -45)), 36, INK),
