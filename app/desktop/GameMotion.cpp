@@ -160,9 +160,11 @@ void GameMotion::Update(engine::World& world) {
             if (r->sceneObject().name() != "Frame") adjust_[r].before = aside;
     }
 
-    // The alarm's reflector turns while it sounds.
+    // The alarm's reflector turns while it sounds, sweeping red beams around it.
+    alarms_.clear();
     for (Alarm* a : world.FindAll<Alarm>()) {
         if (!a->isAlarmOn) continue;
+        alarms_.push_back(V(a->transform().position()));
         const glm::mat4 turn = glm::rotate(glm::mat4(1), t * 3 * kPi, {0, 1, 0});
         for (auto* r : a->sceneObject().GetComponentsInChildren<engine::MeshRenderer>())
             if (r->sceneObject().name() == "Reflector") adjust_[r].after = turn;
@@ -198,6 +200,23 @@ void GameMotion::DrawEffects(engine::render::GlRenderer& gl, const glm::mat4& vi
                              c + radius * (right * std::cos(a1) + up * std::sin(a1)), colour, rim, rim);
         }
     };
+    const auto t = static_cast<float>(now_);
+    for (const glm::vec3& lamp : alarms_) {
+        const float pulse = 0.5f + 0.5f * std::sin(t * 12);
+        disc(lamp + glm::vec3(0, 0.2f, 0), 0.9f + 0.3f * pulse, {1, 0.23f, 0.19f, 0.55f + 0.3f * pulse});
+        const glm::vec3 floor{lamp.x, lamp.y + 0.25f, lamp.z}; // level with the lamp, over the walls
+        for (int beam = 0; beam < 2; ++beam) {
+            const float heading = t * 3 * kPi + static_cast<float>(beam) * kPi, half = glm::radians(14.0f);
+            const engine::Color core{1, 0.23f, 0.19f, 0.32f}, rim{1, 0.23f, 0.19f, 0};
+            const int steps = 4;
+            for (int i = 0; i < steps; ++i) {
+                const float a0 = heading - half + 2 * half * static_cast<float>(i) / steps,
+                            a1 = heading - half + 2 * half * static_cast<float>(i + 1) / steps;
+                gl.WorldTriangle(floor, floor + 7.0f * glm::vec3(std::sin(a0), 0, std::cos(a0)),
+                                 floor + 7.0f * glm::vec3(std::sin(a1), 0, std::cos(a1)), core, rim, rim);
+            }
+        }
+    }
     for (const Burst& b : bursts_) {
         const auto k = static_cast<float>((now_ - b.start) / 0.6);
         for (int i = 0; i < 10; ++i) {

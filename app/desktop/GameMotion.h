@@ -64,6 +64,7 @@ private:
     std::unordered_map<const void*, Flag> flags_;
     std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> coins_;
     std::vector<Burst> bursts_;
+    std::vector<glm::vec3> alarms_; // where a sounding alarm's lamp is
 };
 
 } // namespace app::desktop
