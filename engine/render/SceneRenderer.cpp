@@ -52,6 +52,10 @@ Color Mul(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+Color Faded(Color c, float k) {
+    return {c.r, c.g, c.b, c.a * k};
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream s(text);
@@ -265,8 +269,33 @@ void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
         if (c->isLive() && c->screenSpace() && !c->sceneObject().parent()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases)
-        DrawWidget(world, gl, c->sceneObject(), {});
+    const std::int64_t now = world.frameCount();
+    for (Canvas* c : canvases) {
+        SceneObject& root = c->sceneObject();
+        auto [seen, fresh] = canvases_.try_emplace(&root, now);
+        const bool canvasIsNew = fresh || seen->second < now - 1;
+        seen->second = now;
+        drawingCanvas_ = &root;
+        canvasIsNew_ = canvasIsNew;
+        DrawWidget(world, gl, root, {});
+    }
+    drawingCanvas_ = nullptr;
+    std::erase_if(panels_, [&](const auto& e) { return e.second.drawn != now; });
+    std::erase_if(canvases_, [&](const auto& e) { return e.second != now; });
+}
+
+SceneRenderer::Squeeze SceneRenderer::PanelEntrance(World& world, const SceneObject& panel,
+                                                    bool canvasIsNew) {
+    const std::int64_t now = world.frameCount();
+    auto [it, fresh] = panels_.try_emplace(&panel, Shown{canvasIsNew ? now - 1000 : now, now});
+    it->second.drawn = now;
+    // A quarter second, easing out.
+    const float k = std::clamp(static_cast<float>(now - it->second.since) / 15.0f, 0.0f, 1.0f);
+    const float ease = 1 - (1 - k) * (1 - k);
+    Squeeze s;
+    s.oy = -(1 - ease) * 80;
+    s.alpha = ease;
+    return s;
 }
 
 void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze) {
@@ -289,7 +318,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
         if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex =
                 img->sprite.empty() ? nullptr : AssetTexture(gl, img->sprite, "Image.sprite");
-            Color c = Mul(img->color, tint);
+            const Color c = Faded(Mul(img->color, tint), squeeze.alpha);
             const float f = img->fillAmount();
             if (img->slice > 0 && tex && f >= 1)
                 NineSlice(gl, r, *tex, img->slice * squeeze.k, c);
@@ -312,7 +341,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
         if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
                 raw->texture.empty() ? nullptr : AssetTexture(gl, raw->texture, "RawImage.texture");
-            gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
+            gl.Rect(r.x, r.y, r.width, r.height, Faded(Mul(raw->color, tint), squeeze.alpha), tex);
         }
         if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.1f, 0.1f, 0.12f, 0.8f});
@@ -346,7 +375,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
             const auto size = static_cast<float>(t->fontSize) * squeeze.k;
             for (auto& p : PlaceText(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y,
                                      r.width, r.height))
-                gl.TextLine(p.line, p.x, p.baseline, size, Mul(t->color, tint));
+                gl.TextLine(p.line, p.x, p.baseline, size, Faded(Mul(t->color, tint), squeeze.alpha));
         }
         if (auto* j = go.GetComponent<Joystick>(); j && j->isLive()) {
             // The base sits where the finger landed; at rest it waits low in the middle of its area.
@@ -361,7 +390,10 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
         }
     }
     for (auto& child : go.children())
-        DrawWidget(world, gl, *child, squeeze);
+        DrawWidget(world, gl, *child,
+                   &go == drawingCanvas_ && child->activeInScene()
+                       ? PanelEntrance(world, *child, canvasIsNew_)
+                       : squeeze);
 }
 
 void SceneRenderer::NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border,

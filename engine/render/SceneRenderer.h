@@ -57,15 +57,17 @@ private:
     // A shrink a pressed button gives everything drawn on it: p -> o + p k.
     struct Squeeze {
         float ox = 0, oy = 0, k = 1;
+        float alpha = 1; // a panel fading in
         ScreenRect Apply(const ScreenRect& r) const {
             return {ox + r.x * k, oy + r.y * k, r.width * k, r.height * k};
         }
         // Then a shrink by s about (cx, cy).
         Squeeze About(float cx, float cy, float s) const {
-            return {cx * (1 - s) + s * ox, cy * (1 - s) + s * oy, s * k};
+            return {cx * (1 - s) + s * ox, cy * (1 - s) + s * oy, s * k, alpha};
         }
     };
     void DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze);
+    Squeeze PanelEntrance(World& world, const SceneObject& panel, bool canvasIsNew);
     void NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border, Color c);
     void Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c);
     void DrawWorldUi(World& world, GlRenderer& gl);
@@ -81,6 +83,15 @@ private:
     std::set<std::string> refused_;
     // The walls that cut view cones and cast shadows, gathered once a frame.
     std::vector<WallBox> walls_;
+    // When each panel (a screen canvas's child) began to show, and the frame it was last drawn:
+    // a panel that appears slides up and fades in; one there from its canvas's first frame does not.
+    struct Shown {
+        std::int64_t since, drawn;
+    };
+    std::map<const SceneObject*, Shown> panels_;
+    std::map<const SceneObject*, std::int64_t> canvases_;
+    const SceneObject* drawingCanvas_ = nullptr;
+    bool canvasIsNew_ = false;
     std::map<const TrailRenderer*, std::deque<TrailPoint>> trails_;
 };
 
