@@ -54,7 +54,9 @@ void main() {
     float d = max(dot(n, -uLightDir), 0.0);
     if (uToon > 0.5) d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
     vec4 base = uColor * vColor;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * d);
+    // Hemisphere ambient: a cool sky above, a darker warm-violet floor bounce below.
+    vec3 ambient = mix(uAmbient * vec3(0.72, 0.66, 0.7), uAmbient * vec3(1.0, 1.05, 1.18), n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor * d);
     fragColor = vec4(mix(lit, base.rgb * 1.2, uEmissive), base.a);
 }
 )";
