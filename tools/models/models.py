@@ -42,7 +42,7 @@ WOOD_DARK = "#8a5a34"
 METAL = "#4d566a"
 METAL_DARK = "#232a38"
 WALL = "#55668a"
-WALL_TOP = "#8294ba"
+WALL_TOP = "#6a7ba0"
 WHITE = "#ffffff"
 GLASS = "#9fd8ff"
 
