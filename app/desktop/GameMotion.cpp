@@ -65,9 +65,9 @@ void GameMotion::Walk(engine::SceneObject& character, float speed, float dt) {
     const float bob = std::fabs(std::sin(phase)) * 0.06f * amount;
     const glm::mat4 up = glm::translate(glm::mat4(1), {0, bob, 0});
     for (auto* r : character.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (r->mesh == "fan") continue; // the cone stays on the floor
         const std::string& name = r->sceneObject().name();
         Adjust& a = adjust_[r];
-        if (r->mesh == "fan") continue;
         if (name == "LegL" || name == "ArmR")
             a.after = glm::rotate(glm::mat4(1), swing, {1, 0, 0});
         else if (name == "LegR" || name == "ArmL")

@@ -18,7 +18,6 @@ struct DrawPose {
     glm::mat4 model{1};
     Color color;
     float coneFill = 0; // a view fan: how much of its capture countdown has run, 0..1
-    bool hidden = false;
 };
 using PoseHook = std::function<void(const MeshRenderer&, DrawPose&)>;
 

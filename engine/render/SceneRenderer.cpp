@@ -137,7 +137,6 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         }
         DrawPose pose{ModelOf(r->transform()), r->color};
         if (this->pose) this->pose(*r, pose);
-        if (pose.hidden) continue;
         if (r->mesh == "fan") {
             DrawViewCone(gl, pose, r->arc);
             continue;
