@@ -116,7 +116,7 @@ TEST(Walls, EveryAuthoredModelLoadsSmallAndColoured) {
         if (f.path().extension() != ".gltf") continue;
         SCOPED_TRACE(f.path().filename().string());
         std::string error;
-        auto m = LoadGltfMesh(f.path().string(), error);
+        auto m = LoadGltfMesh(f.path().string(), DECOY_SOURCE_DIR "/assets", error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->colors.size(), m->vertices.size());
         EXPECT_GT(m->indices.size(), 0u);
