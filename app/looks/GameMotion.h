@@ -18,16 +18,19 @@ class MeshRenderer;
 
 namespace engine::render {
 class GlRenderer;
+class SceneRenderer;
 } // namespace engine::render
 
-namespace app::desktop {
+namespace app::looks {
 
 // How things move on screen: walk cycles from the animators' speed, a squash and a puff on
-// disguise, the cage's drop, coins spinning and bursting, doors sliding, the alarm's turning
-// reflector, and each guard's cone filling with its capture countdown. Drawing only: it reads
-// the game's state and changes poses at draw time, never a transform or a field.
+// disguise, the cage's drop, coins spinning and bursting, the alarm's turning reflector, and each guard's
+// cone filling with its capture countdown. Drawing only: it reads the game's state and changes poses at draw
+// time, never a transform or a field.
 class GameMotion {
 public:
+    // The renderer's hooks, to this layer.
+    void Attach(engine::render::SceneRenderer& renderer);
     // Once a frame before drawing.
     void Update(engine::World& world);
     // The renderer's pose hook.
@@ -67,4 +70,4 @@ private:
     std::vector<glm::vec3> alarms_; // where a sounding alarm's lamp is
 };
 
-} // namespace app::desktop
+} // namespace app::looks

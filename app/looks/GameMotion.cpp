@@ -1,12 +1,12 @@
-#include "app/desktop/GameMotion.h"
+#include "app/looks/GameMotion.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/level/Alarm.h"
 #include "game/level/Coin.h"
-#include "game/level/Door.h"
 #include "game/level/Enemy.h"
 #include "game/player/ShapeShifter.h"
 
@@ -16,7 +16,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace app::desktop {
+namespace app::looks {
 
 namespace {
 
@@ -46,6 +46,14 @@ float Drop(float t) {
 }
 
 } // namespace
+
+void GameMotion::Attach(engine::render::SceneRenderer& renderer) {
+    renderer.pose = [this](const engine::MeshRenderer& r, engine::render::DrawPose& p) { Pose(r, p); };
+    renderer.effects = [this](engine::render::GlRenderer& gl, const glm::mat4& view) {
+        DrawEffects(gl, view);
+    };
+    renderer.overlay = [this](engine::render::GlRenderer& gl) { DrawOverlay(gl); };
+}
 
 double GameMotion::Since(const void* key, bool state) {
     auto [it, fresh] = flags_.try_emplace(key, Flag{state, -1e9});
@@ -149,17 +157,6 @@ void GameMotion::Update(engine::World& world) {
     }
     coins_ = std::move(coins);
 
-    // A door slides aside into its wall once it opens.
-    for (Door* d : world.FindAll<Door>()) {
-        const auto open = static_cast<float>(Since(d, d->isOpen));
-        if (!d->isOpen) continue;
-        const float k = std::clamp(open / 0.8f, 0.0f, 1.0f);
-        const float slide = 2.3f * (1 - (1 - k) * (1 - k));
-        const glm::mat4 aside = glm::translate(glm::mat4(1), V(d->transform().right()) * slide);
-        for (auto* r : d->sceneObject().GetComponentsInChildren<engine::MeshRenderer>())
-            if (r->sceneObject().name() != "Frame") adjust_[r].before = aside;
-    }
-
     // The alarm's reflector turns while it sounds, sweeping red beams around it.
     alarms_.clear();
     for (Alarm* a : world.FindAll<Alarm>()) {
@@ -254,4 +251,4 @@ void GameMotion::DrawOverlay(engine::render::GlRenderer& gl) const {
     }
 }
 
-} // namespace app::desktop
+} // namespace app::looks
