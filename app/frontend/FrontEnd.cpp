@@ -44,6 +44,7 @@ bool FrontEnd::Open(const std::string& fontPath, std::string& error) {
     if (!gl_->Init(fontPath, error)) return false;
     recorder_ = std::make_unique<InputRecorder>(world());
     scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
+    motion_.Attach(*scene_);
     return true;
 }
 
@@ -223,6 +224,7 @@ void FrontEnd::Step(float dt) {
 
 void FrontEnd::Draw() {
     looks_.Apply(world());
+    motion_.Update(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
     if (drawHud) looks_.DrawOverlay(world(), *gl_);
     if (paused_)

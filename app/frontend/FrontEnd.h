@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/looks/GameLooks.h"
+#include "app/looks/GameMotion.h"
 #include "app/frontend/InputRecorder.h"
 #include "engine/core/Vector2.h"
 
@@ -105,6 +106,7 @@ private:
     Session& session_;
     std::unique_ptr<InputRecorder> recorder_;
     looks::GameLooks looks_;
+    looks::GameMotion motion_;
     std::unique_ptr<engine::render::GlRenderer> gl_;
     std::unique_ptr<engine::render::SceneRenderer> scene_;
 

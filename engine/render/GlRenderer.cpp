@@ -69,7 +69,9 @@ void main() {
     float d = max(dot(n, -uLightDir.xyz), 0.0);
     if (uAmbient.w > 0.5) d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
     vec4 base = vColor;
-    vec3 lit = base.rgb * (uAmbient.rgb + uLightColor.rgb * d);
+    // Hemisphere ambient: a cool sky above, a darker warm-violet floor bounce below.
+    vec3 ambient = mix(uAmbient.rgb * vec3(0.72, 0.66, 0.7), uAmbient.rgb * vec3(1.0, 1.05, 1.18), n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor.rgb * d);
     fragColor = vec4(mix(lit, base.rgb * 1.2, vEmissive), base.a);
 }
 )";
@@ -473,6 +475,14 @@ void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color ca, Color cb,
+                               Color cc) {
+    constexpr float u = Font::kWhiteU, v = Font::kWhiteV;
+    worldTris_.push_back({a.x, a.y, a.z, u, v, ca.r, ca.g, ca.b, ca.a});
+    worldTris_.push_back({b.x, b.y, b.z, u, v, cb.r, cb.g, cb.b, cb.a});
+    worldTris_.push_back({c.x, c.y, c.z, u, v, cc.r, cc.g, cc.b, cc.a});
+}
+
 void GlRenderer::FlushWorld() {
     // Every instance of the frame in drawing order, in one upload.
     frameInstances_.clear();
@@ -570,14 +580,14 @@ void GlRenderer::Rect(float x, float y, float w, float h, Color c, const Texture
         Push(*v);
 }
 
-void GlRenderer::Radial(float x, float y, float w, float h, float amount, Color c) {
+void GlRenderer::Radial(float x, float y, float w, float h, float amount, Color c, float turnDegrees) {
     UseTexture(nullptr, false);
     amount = std::clamp(amount, 0.0f, 1.0f);
     const int steps = std::max(1, static_cast<int>(std::ceil(48 * amount)));
     const float cx = x + w / 2, cy = y + h / 2;
     constexpr float u = Font::kWhiteU, v = Font::kWhiteV;
     auto at = [&](float t) {
-        float a = kPi / 2 - t * 2 * kPi;
+        float a = kPi / 2 + turnDegrees * kPi / 180 - t * 2 * kPi;
         return Vertex2{cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2, 0, u, v, c.r, c.g, c.b, c.a};
     };
     for (int i = 0; i < steps; ++i) {
@@ -612,7 +622,20 @@ void GlRenderer::Disc(float cx, float cy, float r, Color c, bool ring) {
 void GlRenderer::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color k) {
     UseTexture(nullptr, false);
     for (glm::vec2 p : {a, b, c})
-        Push({p.x, p.y, 0, 0.5f, 0.5f, k.r, k.g, k.b, k.a});
+        Push({p.x, p.y, 0, Font::kWhiteU, Font::kWhiteV, k.r, k.g, k.b, k.a});
+}
+
+void GlRenderer::Quad2D(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Color ca, Color cb, Color cc,
+                        Color cd, const Texture* texture) {
+    UseTexture(texture, false);
+    // Untextured, every corner reads the atlas's white rows.
+    const float u0 = texture ? 0 : Font::kWhiteU, u1 = texture ? 1 : Font::kWhiteU;
+    const float v0 = texture ? 0 : Font::kWhiteV, v1 = texture ? 1 : Font::kWhiteV;
+    const Vertex2 va{a.x, a.y, 0, u0, v1, ca.r, ca.g, ca.b, ca.a},
+        vb{b.x, b.y, 0, u1, v1, cb.r, cb.g, cb.b, cb.a}, vc{c.x, c.y, 0, u1, v0, cc.r, cc.g, cc.b, cc.a},
+        vd{d.x, d.y, 0, u0, v0, cd.r, cd.g, cd.b, cd.a};
+    for (const Vertex2* v : {&va, &vb, &vc, &va, &vc, &vd})
+        Push(*v);
 }
 
 void GlRenderer::TextLine(std::string_view line, float x, float baseline, float size, Color c) {

@@ -64,6 +64,9 @@ public:
     void Draw(const MeshDraw& d);
     // Unlit, blended triangles in world space (fans, shadows, beams), drawn in FlushWorld.
     void WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color color);
+    // The same with a colour at each corner, blended across.
+    void WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color ca, Color cb,
+                       Color cc);
     void FlushWorld();
 
     // 2D: coordinates in units of `size`, origin at the bottom-left.
@@ -71,9 +74,14 @@ public:
     void Rect(float x, float y, float w, float h, Color color, const Texture* texture = nullptr,
               glm::vec4 uv = {0, 0, 1, 1});
     // A pie of the disc in (x, y, w, h) from 12 o'clock clockwise, `amount` of the turn.
-    void Radial(float x, float y, float w, float h, float amount, Color color);
+    // turnDegrees turns its start counter-clockwise.
+    void Radial(float x, float y, float w, float h, float amount, Color color, float turnDegrees = 0);
     void Disc(float cx, float cy, float radius, Color color, bool ring = false);
     void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color);
+    // A quad a-b-c-d (counter-clockwise from the bottom-left) with a colour at each corner,
+    // the texture (if any) laid upright on it.
+    void Quad2D(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Color ca, Color cb, Color cc, Color cd,
+                const Texture* texture = nullptr);
     // One line at the pen (x = left, y = baseline), size in units.
     void TextLine(std::string_view line, float x, float baseline, float size, Color color);
     void End2D();

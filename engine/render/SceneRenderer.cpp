@@ -10,6 +10,7 @@
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/AssetPath.h"
+#include "engine/render/FloorShadows.h"
 #include "engine/render/GltfMesh.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
@@ -50,10 +51,15 @@ Color Mul(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+Color Faded(Color c, float k) {
+    return {c.r, c.g, c.b, c.a * k};
+}
+
 } // namespace
 
 void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
     world.MakeCurrent();
+    walls_ = WallBoxes(world);
     gl.BeginFrame(width, height, clearColor);
     Camera* cam = Camera::main();
     if (cam) {
@@ -70,13 +76,17 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
                              : glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect,
                                                      cam->nearClipPlane, cam->farClipPlane);
         gl.SetCamera(view, proj);
+        DrawWallShadows(gl);
         DrawMeshes(world, gl);
         DrawEffects(world, gl, view);
+        if (effects) effects(gl, view);
         gl.FlushWorld();
     }
     gl.Begin2D(world.screenSize.x, world.screenSize.y);
+    if (cam) DrawVignette(world, gl);
     if (cam) DrawWorldUi(world, gl);
     DrawUi(world, gl);
+    if (overlay) overlay(gl);
     DrawAds(world, gl);
     gl.End2D();
 }
@@ -109,11 +119,17 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             if (!model) Log::Error(error);
             gl.AddMesh(r->mesh, model ? *model : MeshData{});
         }
+        DrawPose pose{ModelOf(r->transform()), r->color};
+        if (this->pose) this->pose(*r, pose);
+        if (r->mesh == "fan") {
+            DrawViewCone(gl, pose, r->arc);
+            return;
+        }
         MeshDraw d;
         d.mesh = r->mesh;
         d.arc = r->arc;
-        d.model = ModelOf(r->transform());
-        d.color = r->color;
+        d.model = pose.model;
+        d.color = pose.color;
         d.emissive = r->emissive;
         d.transparent = r->transparent;
         if (const Outline* o = outlineOf(r->sceneObject())) d.outline = o->OutlineColor;
@@ -132,6 +148,49 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             }
         }
     });
+}
+
+void SceneRenderer::DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc) {
+    // The fan's eye and its reach along +Z, laid on the floor where the fan lies.
+    const glm::vec3 origin = glm::vec3(p.model * glm::vec4(0, 0, 0, 1));
+    glm::vec3 forward = glm::vec3(p.model * glm::vec4(0, 0, 1, 0));
+    forward.y = 0;
+    const auto tris = ViewConeTriangles(origin, forward, arc, p.color, p.coneFill, coneFillColor, walls_);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+        gl.WorldTriangle(tris[i].position, tris[i + 1].position, tris[i + 2].position, tris[i].color,
+                         tris[i + 1].color, tris[i + 2].color);
+}
+
+void SceneRenderer::DrawWallShadows(GlRenderer& gl) {
+    if (wallShadow <= 0) return;
+    const Color shade{0.02f, 0.03f, 0.08f, wallShadow};
+    for (const WallBox& w : walls_) {
+        const auto outline = FloorShadow(w, gl.lightDirection);
+        // Just above the floor and its tile lines, under the fans.
+        for (std::size_t i = 1; i + 1 < outline.size(); ++i)
+            gl.WorldTriangle({outline[0].x, 0.02f, outline[0].y}, {outline[i].x, 0.02f, outline[i].y},
+                             {outline[i + 1].x, 0.02f, outline[i + 1].y}, shade);
+    }
+}
+
+void SceneRenderer::DrawVignette(World& world, GlRenderer& gl) {
+    if (vignette <= 0) return;
+    // A quarter disc in each corner, dark at the corner fading out: the corners are where a
+    // vignette shows, and blending the whole screen costs a software renderer milliseconds.
+    const float W = world.screenSize.x, H = world.screenSize.y, reach = 0.32f * std::min(W, H);
+    const Color clear{0.02f, 0.03f, 0.08f, 0}, dark{0.02f, 0.03f, 0.08f, vignette};
+    const glm::vec2 corners[4] = {{0, 0}, {W, 0}, {W, H}, {0, H}};
+    const int steps = 8;
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = kPi / 2 * (static_cast<float>(c) + static_cast<float>(i) / steps),
+                        a1 = kPi / 2 * (static_cast<float>(c) + static_cast<float>(i + 1) / steps);
+            // Corners in turn from the bottom-left: each one's quarter opens into the screen.
+            const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+            const glm::vec2 p = corners[c];
+            gl.Quad2D(p, p + d0 * reach, p + d1 * reach, p, dark, clear, clear, dark);
+        }
+    }
 }
 
 void SceneRenderer::DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view) {
@@ -212,42 +271,78 @@ void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasOrder& a, const CanvasOrder& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.root < b.root;
     });
-    for (const CanvasOrder& c : canvases_)
-        DrawWidget(world, gl, c.canvas->sceneObject());
+    const std::int64_t now = world.frameCount();
+    for (const CanvasOrder& c : canvases_) {
+        SceneObject& root = c.canvas->sceneObject();
+        auto [seen, fresh] = canvasSeen_.try_emplace(&root, now);
+        const bool canvasIsNew = fresh || seen->second < now - 1;
+        seen->second = now;
+        drawingCanvas_ = &root;
+        canvasIsNew_ = canvasIsNew;
+        DrawWidget(world, gl, root, {});
+    }
+    drawingCanvas_ = nullptr;
+    std::erase_if(panels_, [&](const auto& e) { return e.second.drawn != now; });
+    std::erase_if(canvasSeen_, [&](const auto& e) { return e.second != now; });
 }
 
-void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
+SceneRenderer::Squeeze SceneRenderer::PanelEntrance(World& world, const SceneObject& panel,
+                                                    bool canvasIsNew) {
+    const std::int64_t now = world.frameCount();
+    auto [it, fresh] = panels_.try_emplace(&panel, Shown{canvasIsNew ? now - 1000 : now, now});
+    it->second.drawn = now;
+    // A quarter second, easing out.
+    const float k = std::clamp(static_cast<float>(now - it->second.since) / 15.0f, 0.0f, 1.0f);
+    const float ease = 1 - (1 - k) * (1 - k);
+    Squeeze s;
+    s.oy = -(1 - ease) * 80;
+    s.alpha = ease;
+    return s;
+}
+
+void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze) {
     if (!go.activeInScene()) return;
     if (auto* rt = go.GetComponent<UiRect>()) {
-        const ScreenRect r = rt->screenRect();
+        ScreenRect r = squeeze.Apply(rt->screenRect());
         float tint = 1;
         if (auto* b = go.GetComponent<Button>(); b && b->isLive()) {
             const Input& in = world.input();
             if (!b->interactable)
                 tint = 0.55f;
-            else if (in.primaryPressed && r.Contains(in.pointerPosition))
-                tint = 0.75f;
+            else if (in.primaryPressed && r.Contains(in.pointerPosition)) {
+                // Pressed: a little darker and smaller, with everything on it.
+                tint = 0.8f;
+                squeeze = squeeze.About(r.x + r.width / 2, r.y + r.height / 2, 0.93f);
+                r = squeeze.Apply(rt->screenRect());
+            }
         }
+        const float turn = go.transform().eulerAngles().z;
         if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex = img->sprite.empty() ? nullptr : Picture(gl, "", img->sprite, "Image.sprite");
-            Color c = Mul(img->color, tint);
+            const Color c = Faded(Mul(img->color, tint), squeeze.alpha);
             const float f = img->fillAmount();
-            switch (img->fillMethod) {
-            case Image::FillMethod::Horizontal:
-                gl.Rect(r.x, r.y, r.width * f, r.height, c, tex, {0, 0, f, 1});
-                break;
-            case Image::FillMethod::Vertical:
-                gl.Rect(r.x, r.y, r.width, r.height * f, c, tex, {0, 1 - f, 1, 1});
-                break;
-            case Image::FillMethod::Radial360:
-                gl.Radial(r.x, r.y, r.width, r.height, f, c);
-                break;
-            }
+            if (img->slice > 0 && tex && f >= 1)
+                NineSlice(gl, r, *tex, img->slice * squeeze.k, c);
+            else if (std::fabs(turn) > 0.01f && tex && img->fillMethod != Image::FillMethod::Radial360)
+                Turned(gl, r, turn, tex, c);
+            else
+                switch (img->fillMethod) {
+                case Image::FillMethod::Horizontal:
+                    gl.Rect(r.x, r.y, r.width * f, r.height, c, tex, {0, 0, f, 1});
+                    break;
+                case Image::FillMethod::Vertical:
+                    gl.Rect(r.x, r.y, r.width, r.height * f, c, tex, {0, 1 - f, 1, 1});
+                    break;
+                case Image::FillMethod::Radial360:
+                    // A turned pie starts its sweep turned as much (a wheel's segment).
+                    gl.Radial(r.x, r.y, r.width, r.height, f, c, turn);
+                    break;
+                }
         }
         if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
                 raw->texture.empty() ? nullptr : Picture(gl, "", raw->texture, "RawImage.texture");
-            gl.Rect(r.x, r.y, r.width, r.height, Mul(raw->color, tint), tex);
+            gl.Rect(r.x, r.y, r.width, r.height, Faded(Mul(raw->color, tint), squeeze.alpha), tex);
         }
         if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.1f, 0.1f, 0.12f, 0.8f});
@@ -280,8 +375,8 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
             }
         }
         if (auto* t = go.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
-            const auto size = static_cast<float>(t->fontSize);
-            const Color color = Mul(t->color, tint);
+            const auto size = static_cast<float>(t->fontSize) * squeeze.k;
+            const Color color = Faded(Mul(t->color, tint), squeeze.alpha);
             ForEachPlacedLine(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y, r.width,
                               r.height, [&](float x, float baseline, std::string_view line) {
                                   gl.TextLine(line, x, baseline, size, color);
@@ -300,7 +395,35 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go) {
         }
     }
     for (auto& child : go.children())
-        DrawWidget(world, gl, *child);
+        DrawWidget(world, gl, *child,
+                   &go == drawingCanvas_ && child->activeInScene()
+                       ? PanelEntrance(world, *child, canvasIsNew_)
+                       : squeeze);
+}
+
+void SceneRenderer::NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border,
+                              Color c) {
+    // Corners keep their shape; edges stretch one way, the middle both.
+    const float b = std::min({border, r.width / 2, r.height / 2});
+    const float u = std::min(0.5f, border / static_cast<float>(std::max(tex.width, 1)));
+    const float v = std::min(0.5f, border / static_cast<float>(std::max(tex.height, 1)));
+    const float xs[4] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
+    const float ys[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
+    const float us[4] = {0, u, 1 - u, 1};
+    const float vs[4] = {1, 1 - v, v, 0}; // the picture's rows run top first
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                gl.Rect(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], c, &tex,
+                        {us[i], vs[j + 1], us[i + 1], vs[j]});
+}
+
+void SceneRenderer::Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c) {
+    const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const float a = glm::radians(degrees), ca = std::cos(a), sa = std::sin(a);
+    auto at = [&](float x, float y) { return centre + glm::vec2{x * ca - y * sa, x * sa + y * ca}; };
+    const float hw = r.width / 2, hh = r.height / 2;
+    gl.Quad2D(at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh), c, c, c, c, tex);
 }
 
 void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
+#include "engine/render/DrawPose.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/TextPlacement.h"
+#include "engine/render/ViewCone.h"
+#include "engine/ui/UiRect.h"
 
 #include <map>
 #include <set>
@@ -34,12 +37,42 @@ public:
     bool AdCloseRect(const World& world, float (&rect)[4]) const;
 
     Color clearColor{0.16f, 0.18f, 0.22f, 1};
+    // Drawing-only changes to each renderer's pose and colour (none: as the scene has them).
+    PoseHook pose;
+    // More to draw in the world (puffs, bursts), before the translucent pass; gets the view.
+    std::function<void(GlRenderer&, const glm::mat4&)> effects;
+    // What a view cone fills toward as its capture countdown runs.
+    Color coneFillColor{1, 0.16f, 0.1f, 0.55f};
+    // Drawn over the UI, under the ads (a level's celebration).
+    std::function<void(GlRenderer&)> overlay;
+    // How dark the walls' shadows lie on the floor (0: none).
+    float wallShadow = 0.3f;
+    // A subtle darkening toward the screen's corners (0: none).
+    float vignette = 0.45f;
 
 private:
     void DrawMeshes(World& world, GlRenderer& gl);
+    void DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc);
+    void DrawVignette(World& world, GlRenderer& gl);
+    void DrawWallShadows(GlRenderer& gl);
     void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
     void DrawUi(World& world, GlRenderer& gl);
-    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go);
+    // A shrink a pressed button gives everything drawn on it: p -> o + p k.
+    struct Squeeze {
+        float ox = 0, oy = 0, k = 1;
+        float alpha = 1; // a panel fading in
+        ScreenRect Apply(const ScreenRect& r) const {
+            return {ox + r.x * k, oy + r.y * k, r.width * k, r.height * k};
+        }
+        // Then a shrink by s about (cx, cy).
+        Squeeze About(float cx, float cy, float s) const {
+            return {cx * (1 - s) + s * ox, cy * (1 - s) + s * oy, s * k, alpha};
+        }
+    };
+    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze);
+    Squeeze PanelEntrance(World& world, const SceneObject& panel, bool canvasIsNew);
+    void NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border, Color c);
+    void Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c);
     void DrawWorldUi(World& world, GlRenderer& gl);
     void DrawAds(World& world, GlRenderer& gl);
     // The picture a scene names under assetRoot; a name that leaves the folder is refused once.
@@ -70,6 +103,18 @@ private:
     std::vector<const Outline*> outlines_;
     std::vector<CanvasOrder> canvases_;
     std::vector<const SceneObject*> canvasOwners_;
+    // The walls that cut view cones and cast shadows, gathered once a frame.
+    std::vector<WallBox> walls_;
+    // When each panel (a screen canvas's child) began to show, and the frame it was last drawn:
+    // a panel that appears slides up and fades in; one there from its canvas's first frame does not.
+    struct Shown {
+        std::int64_t since, drawn;
+    };
+    std::map<const SceneObject*, Shown> panels_;
+    // The frame each root canvas was last drawn.
+    std::map<const SceneObject*, std::int64_t> canvasSeen_;
+    const SceneObject* drawingCanvas_ = nullptr;
+    bool canvasIsNew_ = false;
 };
 
 } // namespace engine::render

@@ -16,6 +16,9 @@ public:
     std::string sprite;
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Nine-slice drawing: the sprite's border in its pixels, drawn one unit a pixel while the
+    // middle stretches (rounded panels); 0 stretches the whole sprite.
+    float slice = 0;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }

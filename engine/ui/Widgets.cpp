@@ -11,6 +11,8 @@ void Image::VisitFields(FieldVisitor& v) {
     v.Field("sprite", sprite);
     v.Field("color", color);
     v.Field("fillMethod", fillMethod);
+    v.Field("slice", slice);
+    if (!(slice >= 0 && slice <= 4096)) slice = 0; // a bad border draws the sprite stretched
     v.Field("fillAmount", fillAmount_);
     fillAmount_ = math::Clamp01(fillAmount_);
 }

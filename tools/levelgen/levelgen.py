@@ -133,6 +133,17 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=None):
 
 FULL = rect((0, 0), (1, 1))
 INK = "#e5e9f0"
+# The rounded sprite that panels and buttons are drawn with (tools/models/models.py), and the
+# border of it kept unscaled.
+PANEL = {"sprite": "ui/panel.png", "slice": 36}
+
+
+def panel_image(color):
+    return dict({"type": "Image", "color": color}, **PANEL)
+
+
+def icon(name, sprite, place, color="#ffffff"):
+    return obj(name, components=[place, {"type": "Image", "sprite": f"ui/{sprite}.png", "color": color}])
 
 
 def label(value, size, color="#ffffff", name="Label", align="MiddleCenter"):
@@ -146,7 +157,7 @@ def button(name, id, on_click=None, children=None, place=None, color="#4c9be8", 
     c = {"type": "Button"}
     if on_click:
         c["onClick"] = on_click
-    comps = ([place] if place else []) + [{"type": "Image", "color": color}, c]
+    comps = ([place] if place else []) + [panel_image(color), c]
     kids = ([label(caption, size)] if caption else []) + list(children or [])
     return obj(name, id=id, components=comps, children=kids or None)
 
@@ -173,9 +184,9 @@ def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=
     comp.update(extra or {})
     # Four slots in a row: whichever two the manager picks sit side by side.
     place = rect((0.5, 0), (0.5, 0), (250, 380), (-405 + 270 * slot, 190))
-    ring = rect((0.5, 0.5), (0.5, 0.5), (140, 140), (0, 25))
-    hole = rect((0.5, 0.5), (0.5, 0.5), (104, 104), (0, 25))
-    return obj(label, id=key, active=False, components=[place, {"type": "Image", "color": CARD},
+    ring = rect((0.5, 0.5), (0.5, 0.5), (170, 170), (0, 25))
+    hole = rect((0.5, 0.5), (0.5, 0.5), (138, 138), (0, 25))
+    return obj(label, id=key, active=False, components=[place, panel_image(CARD),
                                                         comp], children=[
         text("UpgradeName", key + "Name", label, rect((0, 1), (1, 1), (0, 70), (0, -45)), 36, INK),
         obj("Ring", components=[ring, {"type": "Image", "color": [1, 1, 1, 0.12],
@@ -184,8 +195,8 @@ def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=
             ring, {"type": "Image", "color": rigs.GOLD, "fillMethod": "Radial360", "fillAmount": 0}]),
         obj("Hole", components=[hole, {"type": "Image", "color": [0.1, 0.12, 0.18, 1],
                                        "fillMethod": "Radial360"}]),
-        text("CurrentSkillLevelText", key + "Level", "1", hole, 28),
-        text("UpgradablevalueText", key + "Value", "", rect((0, 0), (1, 0), (0, 50), (0, 120)), 30,
+        text("CurrentSkillLevelText", key + "Level", "1", hole, 40),
+        text("UpgradablevalueText", key + "Value", "", rect((0, 0), (1, 0), (0, 50), (0, 120)), 40,
              "#a3e37f"),
         button("Buy " + label, key + "Buy", place=rect((0.5, 0), (0.5, 0), (210, 80), (0, 55)),
                color="#263246", children=[
@@ -210,8 +221,8 @@ def upgrade_panel():
         obj("Upgrade Panel", id="up.panel", active=False, components=[
             FULL, {"type": "UIPopupWindow", "animationDuration": 0.25, "isAnimate": True}],
             children=entries + [button("SkipUpgrades", "up.skip",
-                                       place=rect((0.5, 1), (0.5, 1), (340, 64), (0, -10)),
-                                       color=[0, 0, 0, 0.35], caption="SKIP UPGRADES", size=34)]),
+                                       place=rect((0.5, 1), (0.5, 1), (400, 80), (0, -10)),
+                                       color=[0, 0, 0, 0.35], caption="SKIP UPGRADES", size=40)]),
     ])
 
 
@@ -224,6 +235,9 @@ def wheel_spot(seg, radius):
     return (round(-math.sin(a) * radius, 1), round(math.cos(a) * radius, 1))
 
 
+WHEEL_COLOURS = ["#3f7f6e", "#b8814f", "#c4473d", "#b8814f", "#3f7f6e"]
+
+
 def reward_wheel():
     values = [25, 50, 100, 50, 25]
     step = 180 // len(values) + 1
@@ -234,9 +248,16 @@ def reward_wheel():
         {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
          "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
          "m_claimRewardButton": "wheel.claim"}], children=[
-        obj("Dial", components=[rect(size=(360, 360)),
-                                {"type": "Image", "color": [0.1, 0.12, 0.18, 0.85],
+        obj("Dial", components=[rect(size=(380, 380)),
+                                {"type": "Image", "color": [0.1, 0.12, 0.18, 0.92],
                                  "fillMethod": "Radial360"}]),
+        # Coloured pies under the values: each turned to start where its segment ends.
+        obj("Pies", components=[rect(size=(0, 0))], children=[
+            obj(f"Pie{i + 1}", rotation=[0, 0, s["angleTo"]], components=[
+                rect(size=(350, 350)),
+                {"type": "Image", "color": WHEEL_COLOURS[i % len(WHEEL_COLOURS)], "fillMethod": "Radial360",
+                 "fillAmount": round((s["angleTo"] - s["angleFrom"]) / 360, 4)}])
+            for i, s in enumerate(segments)]),
         # Each value sits on the dial where the arrow's turn (about z, from straight up) pays it.
         obj("Segments", components=[rect(size=(0, 0))], children=[
             text("SampleValue", "wheel.sample", "", rect(size=(110, 60)), 44, rigs.GOLD)] + [
@@ -245,9 +266,12 @@ def reward_wheel():
                             {"type": "Text", "text": str(s["RewardValue"]), "fontSize": 44,
                              "color": rigs.GOLD, "alignment": "MiddleCenter"}])
             for i, s in enumerate(segments)]),
-        obj("Arrow", id="wheel.arrow", components=[rect(size=(40, 40)),
+        # The pointer turns about the dial's middle: its needle fills the sprite's upper half.
+        obj("Arrow", id="wheel.arrow", components=[rect(size=(64, 400)),
                                                    {"type": "Image", "color": "#ffffff",
-                                                    "fillMethod": "Radial360"}]),
+                                                    "sprite": "ui/pointer.png"}]),
+        obj("Hub", components=[rect(size=(56, 56)), {"type": "Image", "color": "#e5e9f0",
+                                                     "fillMethod": "Radial360"}]),
         button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, 110), (0, -70)),
                color="#f0ad4e", caption="CLAIM", size=56),
     ])
@@ -298,16 +322,18 @@ def level_ui():
                    color="#5cb85c", caption="NEXT"),
         ]),
         failed_panel("CAUGHT!"),
-        obj("CoinPanel", components=[rigs.COIN_PANEL_RECT,
-                                     {"type": "Image", "color": [0, 0, 0, 0.35]}], children=[
+        obj("CoinPanel", components=[rigs.COIN_PANEL_RECT, panel_image([0, 0, 0, 0.35])], children=[
+            icon("CoinIcon", "coin", rect((0, 0.5), (0, 0.5), (56, 56), (40, 0)), rigs.GOLD),
             obj("Coins", id="ui.coins", components=[
                 FULL, {"type": "Text", "text": "0", "fontSize": 56, "color": rigs.GOLD,
                        "alignment": "MiddleCenter"},
                 {"type": "CoinCounter", "coinText": "ui.coins", "Animate": True}]),
-            obj("WatchAd", components=[rigs.WATCH_AD_RECT,
-                                       {"type": "Image", "color": "#8e5bd9"},
+            obj("WatchAd", components=[rigs.WATCH_AD_RECT, panel_image("#8e5bd9"),
                                        {"type": "WatchAdButton"}],
-                children=[label("+ WATCH AD", rigs.WATCH_AD_TEXT)]),
+                children=[icon("AdIcon", "ad", rect((0, 0.5), (0, 0.5), (46, 46), (32, 0))),
+                          obj("Caption", components=[rect((0, 0), (1, 1), (-52, 0), (26, 0)), {
+                              "type": "Text", "text": "WATCH AD", "fontSize": rigs.WATCH_AD_TEXT,
+                              "color": "#ffffff", "alignment": "MiddleCenter"}])]),
         ]),
         upgrade_panel(),
     ])

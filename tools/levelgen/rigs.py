@@ -63,16 +63,23 @@ def ref(id, component=None):
 
 # -- looks: what the window draws (a headless run ignores these) -------------------------------
 
-FLOOR = "#3b4252"
-FLOOR_LINE = "#4a5366"
-WALL = "#6b7a99"
-WALL_TOP = "#7d8bab"
-METAL = "#555c6b"
-DARK = "#2e3440"
+# The palette of docs/art.md.
+FLOOR = "#2f3a4f"
+FLOOR_LINE = "#3a4760"
+WALL = "#55668a"
+WALL_TOP = "#6a7ba0"
+WALL_FOOT = "#414f6c"
+METAL = "#4d566a"
+DARK = "#232a38"
 RED_LAMP = "#ff3b30"
 GOLD = "#ffd54a"
 CARRY_POINT = [0, 1, 0.8]  # where the player holds a carried prop, in its own coordinates
-VIEW = [1, 0.9, 0.3, 0.35]
+GO = "#5fd38a"
+PLAYER = "#2fb8ff"
+PLAYER_DARK = "#1d7fb8"
+UNIFORM = "#c4473d"
+TROUSERS = "#2a3146"
+VIEW = [1, 0.79, 0.23, 0.3]
 
 
 def renderer(mesh, color, **look):
@@ -85,6 +92,20 @@ def shape(name, mesh, color, position=None, scale=None, rotation=None, **look):
     """A child that only shows: a built-in mesh scaled into place."""
     return obj(name, position=position, rotation=rotation, scale=scale,
                components=[renderer(mesh, color, **look)])
+
+
+def model(name, file, position=None, scale=None, rotation=None, color="#ffffff", **look):
+    """A child that only shows an authored model (tools/models); its parts bring their colours,
+    multiplied by color."""
+    return shape(name, f"models/{file}.gltf", color, position, scale, rotation, **look)
+
+
+def limbs(leg_colour, arm_colour):
+    """Legs from the hips and arms from the shoulders: the parts a walk swings."""
+    return [model("LegL", "leg", [-0.13, 0.74, 0], color=leg_colour),
+            model("LegR", "leg", [0.13, 0.74, 0], color=leg_colour),
+            model("ArmL", "arm", [-0.37, 1.32, 0], color=arm_colour),
+            model("ArmR", "arm", [0.37, 1.32, 0], color=arm_colour)]
 
 
 def view_fan(name, reach, width, id=None, color=None):
@@ -146,12 +167,7 @@ def weapon(k, name, kind, sound, damage, delay, reach):
 
 
 def prison_bars():
-    bars = [shape(f"Bar{i + 1}", "cylinder", "#c8ccd4", [x, 1.1, z], [0.08, 1.1, 0.08])
-            for i, (x, z) in enumerate([(-0.6, -0.6), (0.6, -0.6), (-0.6, 0.6), (0.6, 0.6),
-                                        (0, -0.6), (0, 0.6), (-0.6, 0), (0.6, 0)])]
-    frame = [shape(f"Rail{i + 1}", "cube", "#8a9099", [0, 2.2, z], [1.3, 0.08, 0.08])
-             for i, z in enumerate([-0.6, 0, 0.6])]
-    return bars + frame
+    return [model("Cage", "cage", shadow=0.7)]
 
 
 def player(k, at, yaw=0):
@@ -177,8 +193,7 @@ def player(k, at, yaw=0):
         ],
         children=[
             obj("Body", id=pid + "Body", children=[
-                shape("Mesh", "capsule", "#4c9be8", [0, 0.9, 0], [0.6, 0.45, 0.6], shadow=0.45),
-                shape("Visor", "cube", "#1e2a3a", [0, 1.45, 0.28], [0.4, 0.12, 0.1])]),
+                model("Mesh", "player", shadow=0.45)] + limbs(PLAYER_DARK, PLAYER)),
             obj("ShapeShiftParent", id=pid + "Disguise", active=False),
             obj("TimerPanel", position=[0, 2.2, 0], active=False, children=[
                 obj("TimerFill", id=pid + "Timer", components=[
@@ -229,11 +244,7 @@ def guard(k, name, route, speed=2.0, health=150, wait=1.5, reach=1.2, attachment
                  for i, p in enumerate(route)]
     children = [
         obj("Model", id=gid + "Model", components=[{"type": "Animator", "controller": "Guard"}],
-            children=[
-                shape("Body", "capsule", "#d9534f", [0, 0.9, 0], [0.65, 0.45, 0.65], shadow=0.5),
-                shape("Cap", "cube", "#2b2b2b", [0, 1.75, 0], [0.7, 0.15, 0.7]),
-                shape("Peak", "cube", "#2b2b2b", [0, 1.7, 0.35], [0.5, 0.05, 0.25]),
-                shape("Badge", "cube", GOLD, [0.15, 1.2, 0.3], [0.12, 0.12, 0.04], emissive=True)]),
+            children=[model("Body", "guard", shadow=0.5)] + limbs(TROUSERS, UNIFORM)),
         view_fan("VisionCone", vision[1] + 0.3, vision[0], id=gid + "Cone"),
         obj("CaptureSlider", id=gid + "Slider", position=[0, 2.4, 0], active=False,
             components=[{"type": "Image", "color": "#ff5a4a"}]),
@@ -269,11 +280,9 @@ def cctv(k, name, at, view, yaw=0):
                components=[trigger_box([w, 2, d], [0, 1, d / 2]), {"type": "CCTVCam"}],
                children=[
                    view_fan("View", d, w),
-                   shape("Pole", "cylinder", METAL, [0, 1.25, -0.3], [0.1, 1.25, 0.1]),
-                   obj("Lens", position=[0, 2.5, 0], children=[
-                       shape("Device", "cube", DARK, [0, 0.05, -0.1], [0.35, 0.3, 0.6]),
-                       shape("Lamp", "sphere", RED_LAMP, [0, 0.05, 0.22], [0.14, 0.14, 0.14],
-                             emissive=True)])])
+                   model("Device", "camera", shadow=0.25),
+                   shape("Lamp", "sphere", RED_LAMP, [0.12, 2.72, 0.1], [0.07, 0.07, 0.07],
+                         emissive=True)])
 
 
 def laser(k, name, at, width, yaw=0):
@@ -284,8 +293,8 @@ def laser(k, name, at, width, yaw=0):
                        shape("Core", "cube", "#ff2a2a", [0, 1, 0], [width, 0.07, 0.07], emissive=True),
                        shape("Glow", "cube", [1, 0.2, 0.2, 0.25], [0, 1, 0], [width, 0.25, 0.25],
                              emissive=True, transparent=True)]),
-                   shape("PostL", "cube", METAL, [-width / 2 - 0.1, 1, 0], [0.2, 2, 0.2], shadow=0.2),
-                   shape("PostR", "cube", METAL, [width / 2 + 0.1, 1, 0], [0.2, 2, 0.2], shadow=0.2)])
+                   model("PostL", "laser", [-width / 2 - 0.1, 0, 0], shadow=0.2),
+                   model("PostR", "laser", [width / 2 + 0.1, 0, 0], rotation=[0, 180, 0], shadow=0.2)])
 
 
 def alarm(k, at, disable_time):
@@ -297,7 +306,8 @@ def alarm(k, at, disable_time):
                     "alarmButtonIndicator": aid + "Indicator"}],
                children=[
                    obj("Light", components=[{"type": "Animator", "controller": "AlarmLight"}],
-                       children=[shape("Lamp", "sphere", "#8a2f2a", scale=[0.35, 0.35, 0.35])]),
+                       children=[model("Lamp", "alarm"),
+                                 model("Reflector", "reflector", [0, 0.2, 0], emissive=True)]),
                    obj("Indicator", id=aid + "Indicator", active=False, children=[
                        shape("Glow", "sphere", RED_LAMP, scale=[0.5, 0.5, 0.5], emissive=True)]),
                    obj("DisableTimer", components=[
@@ -308,13 +318,12 @@ def alarm(k, at, disable_time):
                ])
 
 
-def plate(k, name, at, pressed, released, color="#8fbcbb"):
+def plate(k, name, at, pressed, released, color=GO):
     return obj(name, position=v3(*at), components=[
         trigger_box([1.6, 0.6, 1.6], [0, 0.3, 0]),
         {"type": "Animator", "controller": "Plate"},
         {"type": "PresureTrigger", "OnPressed": pressed, "OnReleased": released}], children=[
-        shape("Base", "cylinder", DARK, [0, 0.02, 0], [1.6, 0.02, 1.6]),
-        shape("Mesh", "cylinder", color, [0, 0.06, 0], [1.3, 0.05, 1.3])])
+        model("Mesh", "plate", scale=[1.6, 1, 1.6], color=color)])
 
 
 def alarm_plate(k, name, at):
@@ -330,7 +339,7 @@ def coin(name, at, value):
     return obj(name, position=v3(*at, 0.5), components=[
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.6},
         {"type": "Coin", "pointValue": value}], children=[
-        shape("Mesh", "cylinder", GOLD, [0, 0.1, 0], [0.6, 0.06, 0.6], [90, 0, 0], shadow=0.3)])
+        model("Mesh", "coin", [0, 0.1, 0], [0.6, 0.6, 0.6], shadow=0.3)])
 
 
 def key(name, at):
@@ -339,8 +348,7 @@ def key(name, at):
 
 
 def key_looks():
-    return [shape("Mesh", "cube", "#f0c419", [0, 0.6, 0], [0.2, 0.6, 0.1], shadow=0.3),
-            shape("Bow", "sphere", "#f0c419", [0, 1.0, 0], [0.35, 0.35, 0.1]),
+    return [model("Mesh", "key", shadow=0.3),
             shape("Glow", "sphere", [1, 0.85, 0.2, 0.2], [0, 0.8, 0], [1, 1, 1], emissive=True,
                   transparent=True)]
 
@@ -351,7 +359,7 @@ def door(k, name, at, yaw=0):
         trigger_box([2.4, 2, 1.2], [0, 1, 0]),
         {"type": "Animator", "controller": "Door"},
         {"type": "Door", "m_Animator": did}], children=[
-        door_leaf(did, "#a0704a", 2.4, 2.4, [shape("Lock", "cube", "#f0c419", [2.0, 1.1, 0.17], [0.2, 0.3, 0.05],
+        door_leaf(did, "#ffffff", 2.4, 2.4, [shape("Lock", "cube", GOLD, [2.0, 1.1, 0.17], [0.2, 0.3, 0.05],
                                               emissive=True)]),
         shape("Frame", "cube", WALL_TOP, [0, 2.45, 0], [2.6, 0.15, 0.4])])
 
@@ -365,7 +373,9 @@ def door_leaf(animator, color, width, height, extra=()):
         obj("Mesh", position=[width / 2, height / 2, 0], components=[
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "size": [width, height, 0.3]}], children=[
-            shape("Body", "cube", color, scale=[width, height, 0.3], shadow=0.4)])] + list(extra))
+            # The authored door (2.4 by 2.4, standing on its foot), fitted to the leaf.
+            model("Body", "door", [0, -height / 2, 0], [width / 2.4, height / 2.4, 1], color=color,
+                  shadow=0.4)])] + list(extra))
 
 
 def hacking_point(k, name, at, reset=8):
@@ -377,8 +387,9 @@ def hacking_point(k, name, at, reset=8):
          "LocationArrow": hid + "Arrow", "LocationOffset": [0, 2.5, 0], "xScreenOffset": 40}],
         children=[
             obj("Panel", position=[0, 1, 0], children=[
-                shape("Mesh", "cube", DARK, [0, -0.25, 0], [0.8, 1.5, 0.4], shadow=0.4),
-                shape("Screen", "cube", "#6bd1ff", [0, 0.1, -0.21], [0.6, 0.5, 0.02], emissive=True)]),
+                model("Mesh", "terminal", [0, -1, 0], shadow=0.4),
+                shape("Monitor", "cube", DARK, [0, 0.25, 0.12], [0.66, 0.46, 0.06]),
+                shape("Screen", "cube", GO, [0, 0.25, 0.08], [0.56, 0.36, 0.02], emissive=True)]),
             # Above the guide marker (drawn over the panel at LocationOffset), large enough to read.
             obj("Timer", id=hid + "Timer", position=[0, 3.6, 0], active=False,
                 components=[{"type": "Text", "fontSize": 72, "color": "#ffffff",
@@ -402,11 +413,9 @@ def exit_zone(k, at, yaw=0, door=True):
     return obj("Exit", position=v3(*at), rotation=[0, yaw, 0], children=[
         obj("ExitDoor", id=eid + "Door", components=[{"type": "Animator", "controller": "Door"}],
             children=[
-                shape("PostL", "cube", WALL_TOP, [-1.35, 1.3, 0], [0.3, 2.6, 0.4]),
-                shape("PostR", "cube", WALL_TOP, [1.35, 1.3, 0], [0.3, 2.6, 0.4]),
-                shape("Lintel", "cube", WALL_TOP, [0, 2.75, 0], [3, 0.3, 0.4]),
-                shape("Sign", "cube", "#5cb85c", [0, 2.75, -0.21], [1.2, 0.22, 0.02], emissive=True)]
-            + ([door_leaf(eid + "Door", "#4f7f5a", 2.4, 2.6)] if door else [])),
+                model("Frame", "exit", shadow=0.3),
+                shape("Sign", "cube", GO, [0, 2.75, -0.21], [1.2, 0.22, 0.02], emissive=True)]
+            + ([door_leaf(eid + "Door", "#a8e0b4", 2.4, 2.6)] if door else [])),
         obj("ExitZone", position=[0, 0, 1.5], components=[
             trigger_box([2.4, 2, 1.6], [0, 1, 0]),
             {"type": "LevelCompleteZone", "m_DoorAnimator": eid + "Door"}], children=[
@@ -454,18 +463,10 @@ def prop(k, name, at, size=(1, 1, 1), carriable=False, weapon=None, yaw=0):
 
 def prop_looks(name, size):
     w, h, d = size
-    if "barrel" in name.lower():
-        # An authored model (tools/models): its parts bring their own colours.
-        return obj("Mesh", children=[
-            shape("Body", "models/barrel.gltf", "#ffffff", [0, 0, 0], [w, h, d], shadow=w * 0.6)])
-    if "plant" in name.lower():
-        return obj("Mesh", children=[
-            shape("Pot", "cylinder", "#a0704a", [0, h * 0.2, 0], [w * 0.6, h * 0.2, d * 0.6],
-                  shadow=w * 0.5),
-            shape("Leaves", "sphere", "#5f9e4f", [0, h * 0.65, 0], [w, h * 0.7, d])])
+    # Authored models (tools/models), one per kind of prop; anything else is a crate.
+    kind = next((m for m in ("barrel", "plant", "turret") if m in name.lower()), "crate")
     return obj("Mesh", children=[
-        shape("Body", "cube", "#b07a4a", [0, h / 2, 0], [w, h, d], shadow=max(w, d) * 0.6),
-        shape("Band", "cube", "#8a5a34", [0, h / 2, 0], [w * 1.02, h * 0.15, d * 1.02])])
+        model("Body", kind, [0, 0, 0], [w, h, d], shadow=max(w, d) * 0.6)])
 
 
 def transformation_zone(name, at, size):
@@ -493,12 +494,13 @@ def floor(name, at, size):
 
 
 def wall(name, at, size):
+    """A wall 2.5 high: its body, a lit cap a little wider and a dark skirting at its foot."""
     w, d = size
     return obj(name, position=[at[0], 1.25, at[1]],
                components=[{"type": "BoxCollider", "size": [w, 2.5, d]}], children=[
         shape("Mesh", "cube", WALL, scale=[w, 2.5, d]),
-        shape("Top", "cube", WALL_TOP, [0, 1.26, 0], [w, 0.02, d])])
-
+        shape("Top", "cube", WALL_TOP, [0, 1.2, 0], [w + 0.12, 0.16, d + 0.12]),
+        shape("Foot", "cube", WALL_FOOT, [0, -1.13, 0], [w + 0.08, 0.24, d + 0.08])])
 
 # -- the HUD's frame: what the window's looks draw over is laid out here --------------------
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Color.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+
+namespace engine {
+class MeshRenderer;
+} // namespace engine
+
+namespace engine::render {
+
+// How one mesh renderer is drawn this frame; the game's looks layer may change it (a walk's
+// swing, a squash, a cone's countdown) without touching the scene's state.
+struct DrawPose {
+    glm::mat4 model{1};
+    Color color;
+    float coneFill = 0; // a view fan: how much of its capture countdown has run, 0..1
+};
+using PoseHook = std::function<void(const MeshRenderer&, DrawPose&)>;
+
+} // namespace engine::render

@@ -1,0 +1,48 @@
+#include "engine/render/FloorShadows.h"
+
+#include <algorithm>
+
+namespace engine::render {
+
+namespace {
+
+float Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull, counter-clockwise (Andrew's monotone chain).
+std::vector<glm::vec2> Hull(std::vector<glm::vec2> p) {
+    std::sort(p.begin(), p.end(),
+              [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<glm::vec2> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    h.resize(k > 1 ? k - 1 : k);
+    return h;
+}
+
+} // namespace
+
+std::vector<glm::vec2> FloorShadow(const WallBox& wall, const glm::vec3& light) {
+    if (light.y >= -1e-4f) return {};
+    std::vector<glm::vec2> points;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner{i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1};
+        const glm::vec3 p = glm::vec3(wall.boxToWorld * corner);
+        // Along the light down to the floor; a corner below it stays where it is.
+        const float t = std::max(p.y, 0.0f) / -light.y;
+        points.push_back({p.x + light.x * t, p.z + light.z * t});
+    }
+    return Hull(points);
+}
+
+} // namespace engine::render
