@@ -80,7 +80,7 @@ struct Range {
         RegisterPhysicsTypes();
         RegisterPlayerTypes();
         RegisterCombatTypes();
-        world.SetFrameTime(0.02f);
+        world.SetFrameLength(0.02f);
         config = std::make_shared<PlayerConfig>();
         config->PlayerData.weaponDamageMultiply = MinMaxValue(1, 2);
         {

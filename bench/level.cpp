@@ -25,7 +25,7 @@ struct Scene {
 
     explicit Scene(int guards) {
         world.MakeCurrent();
-        world.SetFrameTime(1.0f / 60.0f);
+        world.SetFrameLength(1.0f / 60.0f);
         world.CreateObject("Hub")->AddComponent<EventManager>();
         SceneObject* floor = world.CreateObject("Floor");
         floor->transform().SetPosition({0, -0.1f, 0});

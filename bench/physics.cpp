@@ -29,7 +29,7 @@ public:
 // n bodies walking on a floor among n static triggers, spread so the density stays the same.
 struct Scene {
     explicit Scene(int n) {
-        world.SetFrameTime(0.02f);
+        world.SetFrameLength(0.02f);
         const float side = 4 * std::sqrt(static_cast<float>(n));
         SceneObject* floor = world.CreateObject("floor");
         floor->transform().SetPosition({0, -0.5f, 0});

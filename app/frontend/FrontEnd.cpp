@@ -224,7 +224,7 @@ void FrontEnd::Step(float dt) {
 
 void FrontEnd::Draw() {
     looks_.Apply(world());
-    motion_.Update(world());
+    motion_.FrameStep(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
     if (drawHud) looks_.DrawOverlay(world(), *gl_);
     if (paused_)

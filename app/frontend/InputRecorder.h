@@ -62,7 +62,7 @@ class RecorderBeforeUi final : public engine::System {
 public:
     explicit RecorderBeforeUi(engine::World&) {}
     int priority() const override { return -20; }
-    void Input(engine::World& world) override {
+    void TakeInput(engine::World& world) override {
         if (recorder) recorder->BeforeUi(world);
     }
     void WhileHeld(engine::World& world) override {
@@ -75,7 +75,7 @@ class RecorderAfterTaps final : public engine::System {
 public:
     explicit RecorderAfterTaps(engine::World&) {}
     int priority() const override { return 100; }
-    void Input(engine::World& world) override {
+    void TakeInput(engine::World& world) override {
         if (recorder) recorder->AfterTaps(world);
     }
     InputRecorder* recorder = nullptr;

@@ -29,8 +29,8 @@ namespace app::looks {
 
 namespace {
 
-bool Shown(const engine::SceneObject* go) {
-    return go && go->activeInScene();
+bool Shown(const engine::SceneObject* sceneObj) {
+    return sceneObj && sceneObj->activeInScene();
 }
 
 int KeysHeld(const ShapeShifter& p) {
@@ -56,8 +56,8 @@ LevelContents ReadContents(engine::World& world) {
     c.panels = static_cast<int>(world.FindAll<HackingPoint>().size());
     c.alarm = world.FindFirst<Alarm>() != nullptr;
     c.exit = world.FindFirst<LevelCompleteZone>() != nullptr && !world.FindFirst<TutorialLevelEnd>();
-    world.ForEachObject(false, [&](engine::SceneObject& go) {
-        c.disguise |= go.layer() == eLayers::TransformationZone;
+    world.ForEachObject(false, [&](engine::SceneObject& sceneObj) {
+        c.disguise |= sceneObj.layer() == eLayers::TransformationZone;
         return !c.disguise;
     });
     return c;

@@ -24,9 +24,9 @@ const engine::Color kSeeing{1, 0.15f, 0.1f, 0.5f};
 const engine::Color kDone{0.36f, 0.85f, 0.42f, 1};
 constexpr float kWallSeeThrough = 0.28f;
 
-void Tint(engine::SceneObject* go, bool seeing) {
-    if (!go) return;
-    for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(true))
+void Tint(engine::SceneObject* sceneObj, bool seeing) {
+    if (!sceneObj) return;
+    for (auto* r : sceneObj->GetComponentsInChildren<engine::MeshRenderer>(true))
         if (r->mesh == "fan") r->color = seeing ? kSeeing : kWatching;
 }
 
@@ -124,9 +124,9 @@ void GameLooks::SeeThroughWalls(engine::World& world) {
     const engine::Vector3 feet = player->transform().position();
     for (engine::BoxCollider* box : world.FindAll<engine::BoxCollider>()) {
         if (box->isTrigger || box->walkable || !box->isLive() || box->attachedRigidbody()) continue;
-        engine::SceneObject& go = box->sceneObject();
-        if (&go == &player->sceneObject()) continue;
-        const engine::Transform& t = go.transform();
+        engine::SceneObject& sceneObj = box->sceneObject();
+        if (&sceneObj == &player->sceneObject()) continue;
+        const engine::Transform& t = sceneObj.transform();
         const engine::Vector3 scale = t.lossyScale();
         WorldBox wb{t.TransformPoint(box->center),
                     t.rotation(),
@@ -135,7 +135,7 @@ void GameLooks::SeeThroughWalls(engine::World& world) {
         for (float h : {0.4f, 1.0f, 1.7f})
             hides |= SegmentHitsBox(wb, eye, feet + engine::Vector3(0, h, 0));
         if (!hides) continue;
-        for (auto* r : go.GetComponentsInChildren<engine::MeshRenderer>()) {
+        for (auto* r : sceneObj.GetComponentsInChildren<engine::MeshRenderer>()) {
             faded_.push_back({r, r->emissive, r->color, r->transparent});
             r->color.a = std::min(r->color.a, kWallSeeThrough);
             r->transparent = true;

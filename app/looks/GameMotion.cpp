@@ -85,7 +85,7 @@ void GameMotion::Walk(engine::SceneObject& character, float speed, float dt) {
     }
 }
 
-void GameMotion::Update(engine::World& world) {
+void GameMotion::FrameStep(engine::World& world) {
     now_ = world.time();
     const float dt = last_ < 0 ? 0 : static_cast<float>(std::clamp(now_ - last_, 0.0, 0.1));
     last_ = now_;
@@ -150,9 +150,9 @@ void GameMotion::Update(engine::World& world) {
         }
     }
     for (auto& [ref, at] : coins_) {
-        engine::SceneObject* go = ref.get();
+        engine::SceneObject* sceneObj = ref.get();
         // Only one taken: a level that goes takes its coins with it, without sparks.
-        if ((!go || !go->activeInScene()) && glm::distance(at, player) < 2)
+        if ((!sceneObj || !sceneObj->activeInScene()) && glm::distance(at, player) < 2)
             bursts_.push_back({at, now_, false});
     }
     coins_ = std::move(coins);

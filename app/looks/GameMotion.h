@@ -32,7 +32,7 @@ public:
     // The renderer's hooks, to this layer.
     void Attach(engine::render::SceneRenderer& renderer);
     // Once a frame before drawing.
-    void Update(engine::World& world);
+    void FrameStep(engine::World& world);
     // The renderer's pose hook.
     void Pose(const engine::MeshRenderer& r, engine::render::DrawPose& pose) const;
     // Puffs and bursts, in the world pass.

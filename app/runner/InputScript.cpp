@@ -57,8 +57,8 @@ const char* ArgKindName(std::size_t kind) {
 }
 
 engine::SceneObject* FindByName(engine::World& world, const std::string& name) {
-    if (auto* go = world.Find(name)) return go;
-    if (auto* go = world.FindIncludingInactive(name)) return go;
+    if (auto* sceneObj = world.Find(name)) return sceneObj;
+    if (auto* sceneObj = world.FindIncludingInactive(name)) return sceneObj;
     // No object has that name: "Parent/Child" is a path from a scene root, active objects first.
     if (name.find('/') == std::string::npos) return nullptr;
     engine::SceneObject* found = nullptr;
@@ -235,8 +235,9 @@ nlohmann::ordered_json InputScript::Inspect(engine::SceneObject& object) {
 void InputScript::WriteInspections() {
     auto due = std::move(inspections_);
     inspections_.clear();
-    for (auto& go : due)
-        if (go && onInspect) onInspect(Inspect(*go)); // one destroyed at once is gone: nothing to show
+    for (auto& sceneObj : due)
+        if (sceneObj && onInspect)
+            onInspect(Inspect(*sceneObj)); // one destroyed at once is gone: nothing to show
 }
 
 void InputScript::ApplyDue(engine::World& world) {
@@ -264,10 +265,10 @@ void InputScript::ApplyDueWhileHeld(engine::World& world) {
 
 void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
     auto& input = world.input();
-    engine::SceneObject* go = nullptr;
+    engine::SceneObject* sceneObj = nullptr;
     if (!e.object.empty()) {
-        go = FindByName(world, e.object);
-        if (!go) {
+        sceneObj = FindByName(world, e.object);
+        if (!sceneObj) {
             Log::Error("input entry " + std::to_string(index) + ": no object named '" + e.object + "'");
             ++failures_;
             return;
@@ -278,10 +279,10 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         input.joystickOverride = e.vector2;
         break;
     case Kind::Tap:
-        input.QueueTap(go);
+        input.QueueTap(sceneObj);
         break;
     case Kind::Click:
-        input.QueueClick(go);
+        input.QueueClick(sceneObj);
         break;
     case Kind::Pointer:
         input.SetPointer(e.finger, *e.vector2, e.pressed);
@@ -292,10 +293,10 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         if (e.menu == "quit") quit_ = true;
         break;
     case Kind::Move:
-        go->transform().SetPosition(e.position);
+        sceneObj->transform().SetPosition(e.position);
         break;
     case Kind::Inspect:
-        inspections_.emplace_back(go);
+        inspections_.emplace_back(sceneObj);
         break;
     case Kind::CloseAd:
         if (!engine::ads::MobileAds::network().showing()) {
@@ -306,8 +307,8 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         engine::ads::MobileAds::network().CloseShowingAd();
         break;
     case Kind::Call: {
-        engine::PersistentCall call;
-        call.target = go;
+        engine::BoundCall call;
+        call.target = sceneObj;
         call.component = e.component;
         call.method = e.method;
         call.arg = e.arg;
@@ -317,7 +318,7 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
         if (e.component == "SceneObject") {
             kind = engine::MethodArg(false).index();
         } else if (const auto* type = engine::TypeRegistry::instance().Find(e.component)) {
-            for (auto& c : go->components()) {
+            for (auto& c : sceneObj->components()) {
                 if (!type->isInstance(*c)) continue;
                 if (const auto* owner = engine::TypeRegistry::instance().FindMethodOwner(*c, e.method))
                     kind = owner->methodArgKinds.at(e.method);

@@ -81,13 +81,13 @@ class ScriptedInput final : public engine::System {
 public:
     explicit ScriptedInput(engine::World&) {}
     int priority() const override { return -1000; }
-    void Input(engine::World& world) override {
+    void TakeInput(engine::World& world) override {
         if (script) script->ApplyDue(world);
     }
     void WhileHeld(engine::World& world) override {
         if (script) script->ApplyDueWhileHeld(world);
     }
-    void Render(engine::World&) override {
+    void FrameEnd(engine::World&) override {
         if (script) script->WriteInspections();
     }
     InputScript* script = nullptr;

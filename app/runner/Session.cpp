@@ -29,8 +29,9 @@ void TearDown(engine::World& world) {
         const engine::Scene* scene;
     };
     std::vector<Root> roots;
-    world.ForEachObject(true, [&](engine::SceneObject& go) {
-        if (!go.parent()) roots.push_back({engine::Ref<engine::SceneObject>(&go), go.scene()});
+    world.ForEachObject(true, [&](engine::SceneObject& sceneObj) {
+        if (!sceneObj.parent())
+            roots.push_back({engine::Ref<engine::SceneObject>(&sceneObj), sceneObj.scene()});
         return true;
     });
     // The scene's objects before those kept across scene loads, each last first as a scene change
@@ -97,7 +98,7 @@ bool Session::Open(const RunOptions& options) {
 
     engine::Random::Seed(options.seed);
     world_ = std::make_unique<engine::World>();
-    world_->SetFrameTime(options.dt);
+    world_->SetFrameLength(options.dt);
     if (traceOut) trace_ = std::make_unique<TraceWriter>(*world_, *traceOut);
     // Said once the trace is open, so a bug report's trace says it too.
     if (lock_.readOnly())

@@ -297,7 +297,7 @@ EMSCRIPTEN_KEEPALIVE int decoy_web_paused() {
 // For the browser test: a bound method called as a button would, and coins as a pickup gives them.
 EMSCRIPTEN_KEEPALIVE int decoy_web_call(const char* object, const char* component, const char* method) {
     if (!game) return 0;
-    engine::PersistentCall call;
+    engine::BoundCall call;
     call.target = game->world().Find(object);
     call.component = component;
     call.method = method;
@@ -333,8 +333,8 @@ EMSCRIPTEN_KEEPALIVE const char* decoy_web_rect(const char* name) {
         if (!ok) return out.c_str();
         r = {f[0], f[1], f[2], f[3]};
     } else {
-        engine::SceneObject* go = game->world().Find(name);
-        auto* rt = go ? go->GetComponent<engine::UiRect>() : nullptr;
+        engine::SceneObject* sceneObj = game->world().Find(name);
+        auto* rt = sceneObj ? sceneObj->GetComponent<engine::UiRect>() : nullptr;
         if (!rt) return out.c_str();
         r = rt->screenRect();
     }

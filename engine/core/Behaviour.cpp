@@ -6,10 +6,10 @@
 namespace engine {
 
 Transform& Component::transform() const {
-    return go_->transform();
+    return owner_->transform();
 }
 World& Component::world() const {
-    return go_->world();
+    return owner_->world();
 }
 
 Component::~Component() {
@@ -24,7 +24,7 @@ Component::~Component() {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (go_) go_->world().ReconcileComponent(*this);
+    if (owner_) owner_->world().ReconcileComponent(*this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-bool InvokePersistentCall(const PersistentCall& call) {
-    SceneObject* go = call.target.get();
-    if (!go) return false; // target destroyed: nothing to call
+bool InvokePersistentCall(const BoundCall& call) {
+    SceneObject* sceneObj = call.target.get();
+    if (!sceneObj) return false; // target destroyed: nothing to call
     if (call.component == "SceneObject") {
         if (call.method == "SetActive") {
             const bool* b = std::get_if<bool>(&call.arg);
-            go->SetActive(b ? *b : false);
+            sceneObj->SetActive(b ? *b : false);
             return true;
         }
         Log::Error("bound callback: SceneObject has no method '" + call.method + "'");
@@ -21,14 +21,14 @@ bool InvokePersistentCall(const PersistentCall& call) {
         Log::Error("bound callback: unknown component type '" + call.component + "'");
         return false;
     }
-    for (auto& c : go->components()) {
+    for (auto& c : sceneObj->components()) {
         if (type->isInstance(*c)) {
             if (TypeRegistry::instance().Invoke(*c, call.method, call.arg)) return true;
             Log::Error("bound callback: " + call.component + " has no method '" + call.method + "'");
             return false;
         }
     }
-    Log::Error("bound callback: object '" + go->name() + "' has no " + call.component);
+    Log::Error("bound callback: object '" + sceneObj->name() + "' has no " + call.component);
     return false;
 }
 

@@ -14,7 +14,7 @@ class SceneObject;
 
 // One callback bound in the scene: a method, by name, of a component on a target object.
 // Component "SceneObject" names the object itself (method "SetActive").
-struct PersistentCall {
+struct BoundCall {
     Ref<SceneObject> target;
     std::string component;
     std::string method;
@@ -26,7 +26,7 @@ struct PersistentCall {
 // the bound ones.
 class CallbackList {
 public:
-    std::vector<PersistentCall> calls;
+    std::vector<BoundCall> calls;
 
     void AddListener(const void* owner, const void* tag, std::function<void()> fn) {
         listeners_.Subscribe(owner, tag, std::move(fn));
@@ -50,6 +50,6 @@ private:
 };
 
 // Runs one bound call; false (with an error line) when its target, component or method is missing.
-bool InvokePersistentCall(const PersistentCall& call);
+bool InvokePersistentCall(const BoundCall& call);
 
 } // namespace engine

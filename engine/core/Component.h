@@ -14,7 +14,7 @@ class World;
 
 // Something attached to a scene object. The engine calls the lifecycle hooks:
 // OnCreate once, when the object is first active; OnActivate / OnDeactivate whenever the component
-// becomes active-and-enabled or stops being so; OnDestroy before it goes (if it was awake).
+// becomes active-and-enabled or stops being so; OnDestroy before it goes (if OnCreate ran).
 class Component : public Object {
 public:
     Component() = default;
@@ -22,7 +22,7 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    SceneObject& sceneObject() const { return *go_; }
+    SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;
 
@@ -52,9 +52,9 @@ private:
     friend class SceneObject;
     friend class World;
 
-    SceneObject* go_ = nullptr;
+    SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool awake_ = false;
+    bool created_ = false;
     bool activeState_ = false;
     bool removing_ = false;
     // Where the world's type index keeps this component.

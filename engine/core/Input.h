@@ -52,9 +52,9 @@ public:
     std::vector<PointerEvent> pointerEvents;
 
     // A tap on the named object's collider, without a ray.
-    void QueueTap(SceneObject* go) { taps.emplace_back(go); }
+    void QueueTap(SceneObject* sceneObj) { taps.emplace_back(sceneObj); }
     // A click on a UI button, honoured only when the button is interactable.
-    void QueueClick(SceneObject* go) { clicks.emplace_back(go); }
+    void QueueClick(SceneObject* sceneObj) { clicks.emplace_back(sceneObj); }
 
     std::vector<Ref<SceneObject>> taps;
     std::vector<Ref<SceneObject>> clicks;

@@ -35,7 +35,7 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
-    raw->go_ = this;
+    raw->owner_ = this;
     // Templates stay out of the index: they may outlive the world.
     if (scene_) world_->IndexComponent(*raw);
     components_.push_back(std::move(c));

@@ -116,7 +116,7 @@ private:
 };
 
 template <class T> T* Component::GetComponent() const {
-    return go_->GetComponent<T>();
+    return owner_->GetComponent<T>();
 }
 
 } // namespace engine

@@ -10,13 +10,13 @@ namespace engine {
 void Transform::Touch() {
     ++changes_;
     Report();
-    for (auto& ch : go_->children())
+    for (auto& ch : owner_->children())
         ch->transform().Touch();
 }
 
 Vector3 Transform::position() const {
     if (positionAt_ != changes_) {
-        const SceneObject* p = go_->parent();
+        const SceneObject* p = owner_->parent();
         position_ = p ? p->transform().TransformPoint(localPosition_) : localPosition_;
         positionAt_ = changes_;
     }
@@ -24,14 +24,14 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& pos) {
-    const SceneObject* p = go_->parent();
+    const SceneObject* p = owner_->parent();
     localPosition_ = p ? p->transform().InverseTransformPoint(pos) : pos;
     Touch();
 }
 
 Quaternion Transform::rotation() const {
     if (rotationAt_ != changes_) {
-        const SceneObject* p = go_->parent();
+        const SceneObject* p = owner_->parent();
         rotation_ = p ? p->transform().rotation() * localRotation_ : localRotation_;
         rotationAt_ = changes_;
     }
@@ -39,14 +39,14 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    const SceneObject* p = go_->parent();
+    const SceneObject* p = owner_->parent();
     localRotation_ = (p ? Quaternion::Inverse(p->transform().rotation()) * q : q).normalized();
     Touch();
 }
 
 Vector3 Transform::lossyScale() const {
     if (scaleAt_ != changes_) {
-        const SceneObject* p = go_->parent();
+        const SceneObject* p = owner_->parent();
         lossyScale_ = p ? Vector3::Scale(p->transform().lossyScale(), localScale_) : localScale_;
         scaleAt_ = changes_;
     }
@@ -55,12 +55,12 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::TransformPoint(const Vector3& pt) const {
     Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, pt);
-    const SceneObject* p = go_->parent();
+    const SceneObject* p = owner_->parent();
     return p ? p->transform().TransformPoint(local) : local;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& pt) const {
-    const SceneObject* p = go_->parent();
+    const SceneObject* p = owner_->parent();
     Vector3 local = p ? p->transform().InverseTransformPoint(pt) : pt;
     Vector3 v = Quaternion::Inverse(localRotation_) * (local - localPosition_);
     auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
@@ -68,22 +68,22 @@ Vector3 Transform::InverseTransformPoint(const Vector3& pt) const {
 }
 
 Transform* Transform::parent() const {
-    SceneObject* p = go_->parent();
+    SceneObject* p = owner_->parent();
     return p ? &p->transform() : nullptr;
 }
 
 int Transform::childCount() const {
-    return static_cast<int>(go_->children().size());
+    return static_cast<int>(owner_->children().size());
 }
 
 Transform* Transform::GetChild(int index) const {
-    auto& ch = go_->children();
+    auto& ch = owner_->children();
     if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
     return &ch[index]->transform();
 }
 
 Transform* Transform::Find(std::string_view name) const {
-    SceneObject* c = go_->FindChild(name);
+    SceneObject* c = owner_->FindChild(name);
     return c ? &c->transform() : nullptr;
 }
 
@@ -112,16 +112,16 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SceneObject* np = newParent ? &newParent->sceneObject() : nullptr;
-    if (np == go_->parent()) return;
+    if (np == owner_->parent()) return;
     if (np && newParent->IsChildOf(*this)) return; // would make a cycle
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
-    World& world = go_->world();
-    std::unique_ptr<SceneObject> owned = world.Detach(*go_);
-    Scene* scene = np ? np->scene_ : go_->scene_;
+    World& world = owner_->world();
+    std::unique_ptr<SceneObject> owned = world.Detach(*owner_);
+    Scene* scene = np ? np->scene_ : owner_->scene_;
     if (!scene && !np) scene = &world.activeScene();
-    go_->parent_ = np;
+    owner_->parent_ = np;
     Touch();
     if (np) {
         np->children_.push_back(std::move(owned));
@@ -129,7 +129,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene->roots_.push_back(std::move(owned));
     }
     // The subtree now belongs to the new parent's scene.
-    std::vector<SceneObject*> stack{go_};
+    std::vector<SceneObject*> stack{owner_};
     while (!stack.empty()) {
         SceneObject* g = stack.back();
         stack.pop_back();
@@ -145,9 +145,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
         Touch();
     }
-    bool before = go_->activeInScene();
-    go_->RefreshActiveInScene();
-    if (before != go_->activeInScene()) world.Reconcile(*go_);
+    bool before = owner_->activeInScene();
+    owner_->RefreshActiveInScene();
+    if (before != owner_->activeInScene()) world.Reconcile(*owner_);
 }
 
 } // namespace engine

@@ -14,7 +14,7 @@ class SceneObject;
 // a module that keeps copies of poses visits only what moved instead of polling everything.
 class TransformWatcher {
 public:
-    virtual void TransformChanged(SceneObject& go) = 0;
+    virtual void TransformChanged(SceneObject& sceneObj) = 0;
 
 protected:
     ~TransformWatcher() = default;
@@ -24,11 +24,11 @@ protected:
 // kept until this transform or one above it changes; the change count tells such changes.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : go_(&owner) {}
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject& sceneObject() const { return *go_; }
+    SceneObject& sceneObject() const { return *owner_; }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -98,12 +98,12 @@ public:
     void Report() {
         if (watcher_ && !reported_) {
             reported_ = true;
-            watcher_->TransformChanged(*go_);
+            watcher_->TransformChanged(*owner_);
         }
     }
 
 private:
-    SceneObject* go_;
+    SceneObject* owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

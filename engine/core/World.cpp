@@ -11,7 +11,7 @@ namespace engine {
 
 World::World()
     : scene_(std::make_unique<Scene>("Untitled", -1)),
-      persistent_(std::make_unique<Scene>("SurviveSceneLoads", -1)) {
+      surviving_(std::make_unique<Scene>("SurviveSceneLoads", -1)) {
     current_ = this;
 }
 
@@ -19,7 +19,7 @@ World::~World() {
     for (auto& s : systems_)
         s->WorldClosing(*this);
     // Objects go first, through their OnDeactivate / OnDestroy, while the systems still exist.
-    for (Scene* s : {scene_.get(), persistent_.get()}) {
+    for (Scene* s : {scene_.get(), surviving_.get()}) {
         while (!s->roots_.empty())
             DestroyNow(*s->roots_.back());
     }
@@ -31,59 +31,60 @@ World::~World() {
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
-    SceneObject* go = owned.get();
+    SceneObject* sceneObj = owned.get();
     if (parent) {
-        go->parent_ = parent;
-        go->scene_ = parent->scene_;
+        sceneObj->parent_ = parent;
+        sceneObj->scene_ = parent->scene_;
         parent->children_.push_back(std::move(owned));
     } else {
-        go->scene_ = scene_.get();
+        sceneObj->scene_ = scene_.get();
         scene_->roots_.push_back(std::move(owned));
     }
-    go->RefreshActiveInScene();
-    Reconcile(*go);
-    return go;
+    sceneObj->RefreshActiveInScene();
+    Reconcile(*sceneObj);
+    return sceneObj;
 }
 
 std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
     return std::make_unique<SceneObject>(*this, std::move(name));
 }
 
-std::unique_ptr<SceneObject> World::Detach(SceneObject& go) {
+std::unique_ptr<SceneObject> World::Detach(SceneObject& sceneObj) {
     // Objects mostly leave from one end or the other, so both are looked at before the rest: a
     // long scene empties in linear time whichever way it is taken apart.
     auto take = [&](auto& list) -> std::unique_ptr<SceneObject> {
         if (list.empty()) return nullptr;
-        auto it = list.front().get() == &go ? list.begin()
-                  : list.back().get() == &go
-                      ? std::prev(list.end())
-                      : std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &go; });
+        auto it =
+            list.front().get() == &sceneObj ? list.begin()
+            : list.back().get() == &sceneObj
+                ? std::prev(list.end())
+                : std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &sceneObj; });
         if (it == list.end()) return nullptr;
         std::unique_ptr<SceneObject> owned = std::move(*it);
         list.erase(it);
         return owned;
     };
     std::unique_ptr<SceneObject> owned;
-    if (go.parent_) {
-        owned = take(go.parent_->children_);
-    } else if (go.scene_) {
-        owned = take(go.scene_->roots_);
+    if (sceneObj.parent_) {
+        owned = take(sceneObj.parent_->children_);
+    } else if (sceneObj.scene_) {
+        owned = take(sceneObj.scene_->roots_);
     }
-    if (go.parent_) go.transform_.Touch();
-    go.parent_ = nullptr;
+    if (sceneObj.parent_) sceneObj.transform_.Touch();
+    sceneObj.parent_ = nullptr;
     return owned;
 }
 
 SceneObject* World::CloneTree(const SceneObject& src, SceneObject* parent,
                               std::unordered_map<const Object*, Object*>& map) {
-    SceneObject* go = CreateObject(src.name_, parent);
-    go->layer_ = src.layer_;
-    go->activeFlag_ = src.activeFlag_;
-    go->transform_.SetLocalPosition(src.transform_.localPosition());
-    go->transform_.SetLocalRotation(src.transform_.localRotation());
-    go->transform_.SetLocalScale(src.transform_.localScale());
-    go->RefreshActiveInScene();
-    map[&src] = go;
+    SceneObject* sceneObj = CreateObject(src.name_, parent);
+    sceneObj->layer_ = src.layer_;
+    sceneObj->activeFlag_ = src.activeFlag_;
+    sceneObj->transform_.SetLocalPosition(src.transform_.localPosition());
+    sceneObj->transform_.SetLocalRotation(src.transform_.localRotation());
+    sceneObj->transform_.SetLocalScale(src.transform_.localScale());
+    sceneObj->RefreshActiveInScene();
+    map[&src] = sceneObj;
     for (auto& c : src.components_) {
         if (c->removing_) continue;
         const Component& comp = *c;
@@ -95,12 +96,12 @@ SceneObject* World::CloneTree(const SceneObject& src, SceneObject* parent,
         }
         std::unique_ptr<Component> copy = type->create();
         copy->enabled_ = c->enabled_;
-        Component* raw = go->AddComponent(std::move(copy));
+        Component* raw = sceneObj->AddComponent(std::move(copy));
         map[c.get()] = raw;
     }
     for (auto& ch : src.children_)
-        CloneTree(*ch, go, map);
-    return go;
+        CloneTree(*ch, sceneObj, map);
+    return sceneObj;
 }
 
 SceneObject* World::Spawn(const SceneObject& original, SceneObject* parent) {
@@ -137,14 +138,14 @@ void World::Destroy(Object* target, float delay) {
         delayed_.push_back({Ref<Object>(target), delay});
         return;
     }
-    if (auto* go = dynamic_cast<SceneObject*>(target)) go->pendingDestroy_ = true;
+    if (auto* sceneObj = dynamic_cast<SceneObject*>(target)) sceneObj->pendingDestroy_ = true;
     destroyQueue_.emplace_back(target);
 }
 
 void World::DestroyAtOnce(Object* target) {
     if (!target) return;
-    if (auto* go = dynamic_cast<SceneObject*>(target)) {
-        DestroyNow(*go);
+    if (auto* sceneObj = dynamic_cast<SceneObject*>(target)) {
+        DestroyNow(*sceneObj);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         RemoveComponentNow(*c);
     }
@@ -177,19 +178,19 @@ void World::CallDisableAndDestroy(SceneObject& root) {
     }
     for (auto& r : comps) {
         Component* c = r.get();
-        if (c && c->awake_) {
-            c->awake_ = false;
+        if (c && c->created_) {
+            c->created_ = false;
             c->OnDestroy();
         }
     }
 }
 
-void World::DestroyNow(SceneObject& go) {
-    if (go.dying_) return;
-    Ref<SceneObject> alive(&go);
-    CallDisableAndDestroy(go);
+void World::DestroyNow(SceneObject& sceneObj) {
+    if (sceneObj.dying_) return;
+    Ref<SceneObject> alive(&sceneObj);
+    CallDisableAndDestroy(sceneObj);
     if (!alive) return;
-    std::unique_ptr<SceneObject> owned = Detach(go);
+    std::unique_ptr<SceneObject> owned = Detach(sceneObj);
     owned.reset();
 }
 
@@ -201,12 +202,12 @@ void World::RemoveComponentNow(Component& c) {
         c.OnDeactivate();
         if (alive) c.EngineDisable();
     }
-    if (alive && c.awake_) {
-        c.awake_ = false;
+    if (alive && c.created_) {
+        c.created_ = false;
         c.OnDestroy();
     }
     if (!alive) return;
-    auto& list = c.go_->components_;
+    auto& list = c.owner_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
             std::unique_ptr<Component> owned = std::move(*it);
@@ -216,17 +217,17 @@ void World::RemoveComponentNow(Component& c) {
     }
 }
 
-void World::SurviveSceneLoads(SceneObject* go) {
-    if (!go || go->scene_ == persistent_.get()) return;
-    if (go->parent_) go->transform().SetParent(nullptr, true);
-    std::unique_ptr<SceneObject> owned = Detach(*go);
+void World::SurviveSceneLoads(SceneObject* sceneObj) {
+    if (!sceneObj || sceneObj->scene_ == surviving_.get()) return;
+    if (sceneObj->parent_) sceneObj->transform().SetParent(nullptr, true);
+    std::unique_ptr<SceneObject> owned = Detach(*sceneObj);
     if (!owned) return;
-    persistent_->roots_.push_back(std::move(owned));
-    std::vector<SceneObject*> stack{go};
+    surviving_->roots_.push_back(std::move(owned));
+    std::vector<SceneObject*> stack{sceneObj};
     while (!stack.empty()) {
         SceneObject* g = stack.back();
         stack.pop_back();
-        g->scene_ = persistent_.get();
+        g->scene_ = surviving_.get();
         for (auto& c : g->children_)
             stack.push_back(c.get());
     }
@@ -235,21 +236,21 @@ void World::SurviveSceneLoads(SceneObject* go) {
 // ---------------------------------------------------------------- activation
 
 void World::ReconcileComponent(Component& c) {
-    SceneObject& go = *c.go_;
+    SceneObject& sceneObj = *c.owner_;
     if (buildDepth_ > 0) {
-        buildQueue_.emplace_back(&go);
+        buildQueue_.emplace_back(&sceneObj);
         return;
     }
     std::weak_ptr<detail::Life> alive = c.life();
     // An object already marked for destruction wakes and enables nothing new: a duplicate
     // manager that destroys itself at creation never registers.
-    if (go.activeInScene_ && !c.awake_ && !go.pendingDestroy_ && !c.removing_) {
-        c.awake_ = true;
+    if (sceneObj.activeInScene_ && !c.created_ && !sceneObj.pendingDestroy_ && !c.removing_) {
+        c.created_ = true;
         c.OnCreate();
         if (alive.expired()) return;
     }
-    bool should = go.activeInScene_ && c.enabled_ && c.awake_ && !c.removing_;
-    if (should && !c.activeState_ && !go.pendingDestroy_) {
+    bool should = sceneObj.activeInScene_ && c.enabled_ && c.created_ && !c.removing_;
+    if (should && !c.activeState_ && !sceneObj.pendingDestroy_) {
         c.activeState_ = true;
         c.EngineEnable();
         c.OnActivate();
@@ -372,8 +373,8 @@ void World::IndexComponent(Component& c) {
 }
 
 bool World::InWorldScenes(const Component& c) const {
-    const Scene* s = c.go_->scene_;
-    return !c.removing_ && s && (s == scene_.get() || s == persistent_.get());
+    const Scene* s = c.owner_->scene_;
+    return !c.removing_ && s && (s == scene_.get() || s == surviving_.get());
 }
 
 void World::ForEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const {
@@ -391,7 +392,7 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(SceneOb
             --depth;
         }
     } leave{walkDepth_, stack};
-    for (const Scene* s : {scene_.get(), persistent_.get()}) {
+    for (const Scene* s : {scene_.get(), surviving_.get()}) {
         for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it)
             stack.push_back(it->get());
         while (!stack.empty()) {
@@ -407,7 +408,7 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(SceneOb
 
 std::size_t World::RootIndex(const SceneObject& root) const {
     std::size_t at = 0;
-    for (const Scene* s : {scene_.get(), persistent_.get()})
+    for (const Scene* s : {scene_.get(), surviving_.get()})
         for (auto& r : s->roots_) {
             if (r.get() == &root) return at;
             ++at;
@@ -492,7 +493,7 @@ bool World::DoLoadScene(int buildIndex) {
 // ---------------------------------------------------------------- frame
 
 void World::Step() {
-    Step(fixedFrameTime_);
+    Step(frameLength_);
 }
 
 void World::StepFrames(int n) {
@@ -504,7 +505,7 @@ void World::StepSeconds(float seconds) {
     double t = 0;
     while (t + 1e-6 < seconds) {
         Step();
-        t += fixedFrameTime_;
+        t += frameLength_;
     }
 }
 
@@ -545,13 +546,13 @@ void World::Step(float dt) {
     RunFixedSteps(dt);
     // 3. input: the modules take the clicks and pointer; taps left over reach the objects
     for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->Input(*this);
+        systems_[i]->TakeInput(*this);
     DeliverTaps();
     // 4. starts, then frame handlers
     RunStarts();
     ForEachBehaviour([](Behaviour& b) { b.OnFrameStep(); });
     for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->Update(*this, dt);
+        systems_[i]->FrameStep(*this, dt);
     // 5. routines, tweens, late handlers
     routines_.ResumeDue(dt, frame_);
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -562,7 +563,7 @@ void World::Step(float dt) {
         systems_[i]->Animate(*this, dt);
     // 7. render, then the end of the frame
     for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->Render(*this);
+        systems_[i]->FrameEnd(*this);
     EndOfFrame(dt);
 }
 
@@ -571,9 +572,9 @@ void World::DeliverTaps() {
     std::vector<Ref<SceneObject>> taps;
     taps.swap(input_.taps);
     for (auto& t : taps) {
-        SceneObject* go = t.get();
-        if (!go || !go->activeInScene()) continue;
-        for (auto* b : go->GetComponents<Behaviour>())
+        SceneObject* sceneObj = t.get();
+        if (!sceneObj || !sceneObj->activeInScene()) continue;
+        for (auto* b : sceneObj->GetComponents<Behaviour>())
             if (b->isLive()) b->OnTapped();
     }
 }

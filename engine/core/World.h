@@ -49,7 +49,7 @@ public:
     void Destroy(Object* target, float delay = 0);
     void DestroyAtOnce(Object* target);
     // Carries a root object (detached first if it has a parent) across scene loads.
-    void SurviveSceneLoads(SceneObject* go);
+    void SurviveSceneLoads(SceneObject* sceneObj);
 
     // --- search (active scene first, then the objects that survive loads)
     template <class T> T* FindFirst(bool includeInactive = false) const {
@@ -60,16 +60,16 @@ public:
                                  candidates);
         if (candidates <= 1) return only;
         T* found = nullptr;
-        ForEachObject(includeInactive, [&](SceneObject& go) {
-            found = go.GetComponent<T>();
+        ForEachObject(includeInactive, [&](SceneObject& sceneObj) {
+            found = sceneObj.GetComponent<T>();
             return found == nullptr;
         });
         return found;
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject(includeInactive, [&](SceneObject& go) {
-            for (auto* c : go.GetComponents<T>())
+        ForEachObject(includeInactive, [&](SceneObject& sceneObj) {
+            for (auto* c : sceneObj.GetComponents<T>())
                 out.push_back(c);
             return true;
         });
@@ -91,8 +91,8 @@ public:
         T* only = IndexedFind<T>([&](T& c) { return c.isLive() && accept(c); }, candidates);
         if (candidates <= 1) return only;
         T* found = nullptr;
-        ForEachObject(false, [&](SceneObject& go) {
-            for (auto& c : go.components())
+        ForEachObject(false, [&](SceneObject& sceneObj) {
+            for (auto& c : sceneObj.components())
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_ && t->isLive() && accept(*t)) {
                     found = t;
                     break;
@@ -122,11 +122,11 @@ public:
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     Event<int> sceneLoading;  // before the old scene goes; the build index to load
     Event<int> sceneUnloaded; // the old scene is gone (its behaviours said goodbye), the new one not built
-    Event<int> sceneLoaded;   // after the new scene is awake
+    Event<int> sceneLoaded;   // after the new scene's components ran OnCreate
 
     // --- frame
-    void SetFrameTime(float dt) { fixedFrameTime_ = dt; }
-    float frameTime() const { return fixedFrameTime_; }
+    void SetFrameLength(float dt) { frameLength_ = dt; }
+    float frameLength() const { return frameLength_; }
     // One frame with the set frame time (or dt).
     void Step();
     void Step(float dt);
@@ -190,7 +190,7 @@ public:
     // Puts a scene object's component in the type index, for the lookups above.
     void IndexComponent(Component& c);
     // Takes the object out of its parent or scene root list.
-    std::unique_ptr<SceneObject> Detach(SceneObject& go);
+    std::unique_ptr<SceneObject> Detach(SceneObject& sceneObj);
 
 private:
     void EndBuild();
@@ -200,9 +200,9 @@ private:
     void EndOfFrame(float dt);
     void DeliverTaps();
     bool DoLoadScene(int buildIndex);
-    void DestroyNow(SceneObject& go);
+    void DestroyNow(SceneObject& sceneObj);
     void RemoveComponentNow(Component& c);
-    void CallDisableAndDestroy(SceneObject& go);
+    void CallDisableAndDestroy(SceneObject& sceneObj);
     SceneObject* SpawnAt(const SceneObject& original, SceneObject* parent, const Vector3* position,
                          const Quaternion* rotation);
     SceneObject* CloneTree(const SceneObject& src, SceneObject* parent,
@@ -262,12 +262,12 @@ private:
     mutable std::size_t walkDepth_ = 0;
 
     std::unique_ptr<Scene> scene_;
-    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> surviving_;
     SceneLoader loader_;
     int sceneCount_ = 0;
     int pendingScene_ = -1;
 
-    float fixedFrameTime_ = 1.0f / 60.0f;
+    float frameLength_ = 1.0f / 60.0f;
     float stepTime_ = 0;
     float fixedStepTime_ = 0.02f;
     double time_ = 0;
@@ -313,8 +313,8 @@ inline void Destroy(Object* target, float delay = 0) {
 inline void DestroyAtOnce(Object* target) {
     CurrentWorld().DestroyAtOnce(target);
 }
-inline void SurviveSceneLoads(SceneObject* go) {
-    CurrentWorld().SurviveSceneLoads(go);
+inline void SurviveSceneLoads(SceneObject* sceneObj) {
+    CurrentWorld().SurviveSceneLoads(sceneObj);
 }
 template <class T> T* FindFirst(bool includeInactive = false) {
     return CurrentWorld().FindFirst<T>(includeInactive);

@@ -72,7 +72,7 @@ void AudioSystem::Stop(VoiceId id) {
     voices_.erase(it);
 }
 
-void AudioSystem::Update(World& world, float) {
+void AudioSystem::FrameStep(World& world, float) {
     ended_.clear();
     backend_->Collect(world.time(), ended_);
     for (VoiceId id : ended_)

@@ -33,7 +33,7 @@ public:
     std::size_t playingCount() const { return voices_.size(); }
 
     // Ends voices that finished and follows volume changes of sources and groups.
-    void Update(World& world, float dt) override;
+    void FrameStep(World& world, float dt) override;
 
 private:
     struct Voice {

@@ -18,7 +18,7 @@ void MediaSystem::Add(Playback* p) {
 }
 
 // Handlers raised on the way may start others; those join the list and advance from the next frame.
-void MediaSystem::Update(World&, float dt) {
+void MediaSystem::FrameStep(World&, float dt) {
     const std::size_t n = playing_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (Playback* p = playing_[i].get(); p && p->isPlaying()) p->Advance(dt);

@@ -14,7 +14,7 @@ class World;
 class MediaSystem final : public System {
 public:
     explicit MediaSystem(World&) {}
-    void Update(World& world, float dt) override;
+    void FrameStep(World& world, float dt) override;
 
 private:
     friend class Playback;

@@ -233,7 +233,7 @@ bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDis
     return Vector3::Distance(hit, position) <= maxDistance;
 }
 
-void NavMesh::Update(World&, float dt) {
+void NavMesh::FrameStep(World&, float dt) {
     Impl& m = *impl_;
     if (!m.crowd->ready()) return;
     for (NavigationAgent* a : m.agents) {

@@ -24,7 +24,7 @@ public:
 
     void SceneBuilt(World& world, Scene& scene) override;
     void SceneUnloaded(World& world) override;
-    void Update(World& world, float dt) override;
+    void FrameStep(World& world, float dt) override;
 
     // Where a build takes its mesh from: the scene's baked file when it is current and sound
     // (else the scene), or the scene alone, as a bake does.

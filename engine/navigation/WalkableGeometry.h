@@ -29,9 +29,9 @@ struct WalkableGeometry {
     // levels switch on and off in play, and the mesh (built or baked once per scene) must hold
     // every level's floors, walls and props whichever one is in play when it is made.
     void Collect(World& world) {
-        world.ForEachObject(true, [&](SceneObject& go) {
-            if (go.GetComponentInParent<NavigationAgent>(true)) return true;
-            for (Collider* c : go.GetComponents<Collider>())
+        world.ForEachObject(true, [&](SceneObject& sceneObj) {
+            if (sceneObj.GetComponentInParent<NavigationAgent>(true)) return true;
+            for (Collider* c : sceneObj.GetComponents<Collider>())
                 if (c->enabled() && !c->isTrigger && !c->attachedRigidbody()) AddBox(*c);
             return true;
         });

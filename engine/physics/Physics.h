@@ -23,10 +23,10 @@ public:
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return world().OverlapSphere(center, radius, layerMask, triggers);
     }
-    static int OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> results,
+    static int CollidersInSphere(const Vector3& center, float radius, std::span<Collider*> results,
                                  std::uint32_t layerMask = kAllLayers,
                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-        return world().OverlapSphereInto(center, radius, results, layerMask, triggers);
+        return world().CollidersInSphere(center, radius, results, layerMask, triggers);
     }
     static void IgnoreLayerCollision(int a, int b, bool ignore = true) {
         world().IgnoreLayerCollision(a, b, ignore);

@@ -30,7 +30,7 @@ constexpr float kTouchSlop = 0.001f;
 
 // One Bullet object: a body with its object's solid colliders, or a single static collider or trigger.
 struct Entry {
-    SceneObject* go = nullptr;
+    SceneObject* sceneObj = nullptr;
     Ref<SceneObject> alive; // go, while it exists
     SceneObject* parent = nullptr;
     std::unique_ptr<btCollisionObject> obj;
@@ -70,7 +70,7 @@ struct Entry {
     // until its transform (or its layer or parent) is reported changed, or it is rebuilt.
     bool settled() const { return !rb && !attached && !trigger && !moving; }
     // Bullet keeps its bounds up to date at each step.
-    bool awake() const { return rb || moving; }
+    bool created() const { return rb || moving; }
     Collider* Part(int index) const {
         if (parts.empty()) return nullptr;
         return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : parts[0];
@@ -79,10 +79,10 @@ struct Entry {
         return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos + rot * offset));
     }
     bool Changed() const {
-        if (go->layer() != layer || go->parent() != parent) return true;
-        const std::uint64_t changes = go->transform().changeCount();
+        if (sceneObj->layer() != layer || sceneObj->parent() != parent) return true;
+        const std::uint64_t changes = sceneObj->transform().changeCount();
         if (changes != scaleSeen) {
-            if (!(go->transform().lossyScale() == builtScale)) return true;
+            if (!(sceneObj->transform().lossyScale() == builtScale)) return true;
             scaleSeen = changes;
         }
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -112,7 +112,7 @@ struct PairFilter : btOverlapFilterCallback {
         const Entry* a = EntryOf(p0);
         const Entry* b = EntryOf(p1);
         if (!a || !b) return true;
-        if (a->go == b->go || (a->attached && a->attached == b->attached)) return false;
+        if (a->sceneObj == b->sceneObj || (a->attached && a->attached == b->attached)) return false;
         return a->attached || b->attached;
     }
 };
@@ -199,11 +199,11 @@ void SortUnique(std::vector<Pair>& v) {
     v.erase(std::unique(v.begin(), v.end(), [](const Pair& x, const Pair& y) { return x.Same(y); }), v.end());
 }
 
-template <class F> void ForBehaviours(SceneObject& go, F&& f) {
-    if (!go.activeInScene()) return;
-    Ref<SceneObject> alive(&go);
-    for (std::size_t i = 0; alive && i < go.components().size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) f(*b);
+template <class F> void ForBehaviours(SceneObject& sceneObj, F&& f) {
+    if (!sceneObj.activeInScene()) return;
+    Ref<SceneObject> alive(&sceneObj);
+    for (std::size_t i = 0; alive && i < sceneObj.components().size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(sceneObj.components()[i].get())) f(*b);
 }
 
 enum class Contact { Enter, Stay, Exit };
@@ -232,20 +232,20 @@ void DeliverTrigger(Contact kind, Collider& a, Collider& b) {
 // that have moved), in Bullet's own order, so the many static ones cost nothing.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    std::vector<btCollisionObject*> awake; // unordered
+    std::vector<btCollisionObject*> created; // unordered
     std::vector<btCollisionObject*> ordered;
 
     void Wake(btCollisionObject* o) {
-        if (std::find(awake.begin(), awake.end(), o) == awake.end()) awake.push_back(o);
+        if (std::find(created.begin(), created.end(), o) == created.end()) created.push_back(o);
     }
     void Forget(btCollisionObject* o) {
-        if (auto it = std::find(awake.begin(), awake.end(), o); it != awake.end()) {
-            *it = awake.back();
-            awake.pop_back();
+        if (auto it = std::find(created.begin(), created.end(), o); it != created.end()) {
+            *it = created.back();
+            created.pop_back();
         }
     }
     void updateAabbs() override {
-        ordered.assign(awake.begin(), awake.end());
+        ordered.assign(created.begin(), created.end());
         std::sort(ordered.begin(), ordered.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });
@@ -253,7 +253,7 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
             if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
     }
     void saveKinematicState(btScalar timeStep) override {
-        for (btCollisionObject* o : awake)
+        for (btCollisionObject* o : created)
             if (btRigidBody* body = btRigidBody::upcast(o);
                 body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
                 body->saveKinematicState(timeStep);
@@ -273,8 +273,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
         found.reserve(256);
     }
     ~Impl() {
-        for (auto& [go, list] : byObject) {
-            go->transform().Watch(nullptr);
+        for (auto& [sceneObj, list] : byObject) {
+            sceneObj->transform().Watch(nullptr);
             for (auto& e : list)
                 RemoveEntry(*e);
         }
@@ -302,7 +302,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // byObject in its own order, as a flat array: the per-step walks read it without chasing the
     // map's nodes. Rebuilt after byObject changes, so the order stays the map's.
     struct WalkItem {
-        SceneObject* go;
+        SceneObject* sceneObj;
         std::span<const std::unique_ptr<Entry>> list;
     };
     std::vector<WalkItem> walk, dynamicWalk; // dynamicWalk: the objects with a simulated body
@@ -314,13 +314,13 @@ struct PhysicsWorld::Impl : TransformWatcher {
         walk.clear();
         dynamicWalk.clear();
         watched.clear();
-        for (auto& [go, list] : byObject) {
+        for (auto& [sceneObj, list] : byObject) {
             const auto k = static_cast<std::uint32_t>(walk.size());
             for (auto& e : list)
                 e->walkIndex = k;
-            walk.push_back({go, list});
+            walk.push_back({sceneObj, list});
             if (std::any_of(list.begin(), list.end(), [](const auto& e) { return e->dynamic(); }))
-                dynamicWalk.push_back({go, list});
+                dynamicWalk.push_back({sceneObj, list});
             if (!std::all_of(list.begin(), list.end(), [](const auto& e) { return e->settled(); }))
                 watched.push_back(k);
         }
@@ -329,7 +329,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // Objects with entries whose transform, layer or parent changed since the last sync.
     std::vector<Ref<SceneObject>> reported;
     std::vector<std::uint32_t> visit;
-    void TransformChanged(SceneObject& go) override { reported.emplace_back(&go); }
+    void TransformChanged(SceneObject& sceneObj) override { reported.emplace_back(&sceneObj); }
     const std::vector<WalkItem>& Walk() {
         RefreshWalk();
         return walk;
@@ -377,16 +377,16 @@ struct PhysicsWorld::Impl : TransformWatcher {
         }
     }
 
-    void Invalidate(SceneObject& go) {
-        if (auto it = byObject.find(&go); it != byObject.end()) {
-            go.transform().Watch(nullptr);
+    void Invalidate(SceneObject& sceneObj) {
+        if (auto it = byObject.find(&sceneObj); it != byObject.end()) {
+            sceneObj.transform().Watch(nullptr);
             for (auto& e : it->second)
                 RemoveEntry(*e);
-            parked.erase(&go);
+            parked.erase(&sceneObj);
             parked.insert(byObject.extract(it));
             walkStale = true;
         }
-        dirty.emplace_back(&go);
+        dirty.emplace_back(&sceneObj);
     }
 
     // Parked entries of objects that are gone.
@@ -397,13 +397,13 @@ struct PhysicsWorld::Impl : TransformWatcher {
     }
 
     // Whether the parked entries are what Build would make now for go.
-    bool Reusable(const std::vector<std::unique_ptr<Entry>>& list, SceneObject& go, Rigidbody* rb,
+    bool Reusable(const std::vector<std::unique_ptr<Entry>>& list, SceneObject& sceneObj, Rigidbody* rb,
                   Rigidbody* attached) const {
         std::size_t i = 0;
         auto same = [&](Rigidbody* body, const Collider* const* first, std::size_t n) {
             if (i >= list.size()) return false;
             const Entry& e = *list[i++];
-            if (e.alive.get() != &go || e.rb != body || e.attached != attached || e.parts.size() != n)
+            if (e.alive.get() != &sceneObj || e.rb != body || e.attached != attached || e.parts.size() != n)
                 return false;
             return std::equal(e.parts.begin(), e.parts.end(), first) && !e.Changed();
         };
@@ -420,7 +420,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
 
     // Puts a parked entry back into the Bullet world at its object's pose.
     void Readd(Entry& e) {
-        Transform& t = e.go->transform();
+        Transform& t = e.sceneObj->transform();
         e.poseSeen = Entry::kUnseen;
         e.pos = t.position();
         e.rot = t.rotation();
@@ -428,7 +428,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         const int group = static_cast<int>(1u << e.layer);
         const int mask = static_cast<int>(matrix[e.layer]);
         e.obj->setWorldTransform(pose);
-        if (e.awake()) dyn.Wake(e.obj.get());
+        if (e.created()) dyn.Wake(e.obj.get());
         if (!e.rb) {
             dyn.addCollisionObject(e.obj.get(), group, mask);
             return;
@@ -446,29 +446,29 @@ struct PhysicsWorld::Impl : TransformWatcher {
         e.rb->body_ = body;
     }
 
-    void InvalidateTree(SceneObject& go) {
-        Invalidate(go);
-        for (auto& ch : go.children())
+    void InvalidateTree(SceneObject& sceneObj) {
+        Invalidate(sceneObj);
+        for (auto& ch : sceneObj.children())
             InvalidateTree(*ch);
     }
 
-    Rigidbody* RegisteredBody(const SceneObject& go) const {
-        for (auto& c : go.components())
+    Rigidbody* RegisteredBody(const SceneObject& sceneObj) const {
+        for (auto& c : sceneObj.components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && bodies.count(rb)) return rb;
         return nullptr;
     }
 
-    std::unique_ptr<Entry> MakeEntry(SceneObject& go, std::vector<Collider*> list, Rigidbody* rb,
+    std::unique_ptr<Entry> MakeEntry(SceneObject& sceneObj, std::vector<Collider*> list, Rigidbody* rb,
                                      Rigidbody* attached) {
         auto e = std::make_unique<Entry>();
-        Transform& t = go.transform();
-        e->go = &go;
-        e->alive = &go;
-        e->parent = go.parent();
+        Transform& t = sceneObj.transform();
+        e->sceneObj = &sceneObj;
+        e->alive = &sceneObj;
+        e->parent = sceneObj.parent();
         e->parts = std::move(list);
         e->rb = rb;
         e->attached = attached;
-        e->layer = std::clamp(go.layer(), 0, 31);
+        e->layer = std::clamp(sceneObj.layer(), 0, 31);
         e->builtScale = t.lossyScale();
         e->trigger = !rb && e->parts[0]->isTrigger;
         e->built.reserve(e->parts.size());
@@ -539,28 +539,28 @@ struct PhysicsWorld::Impl : TransformWatcher {
         return e;
     }
 
-    void Build(SceneObject& go) {
-        if (!go.activeInScene() || byObject.count(&go)) return;
+    void Build(SceneObject& sceneObj) {
+        if (!sceneObj.activeInScene() || byObject.count(&sceneObj)) return;
         std::vector<Collider*>& solid = solidScratch;
         std::vector<Collider*>& trig = triggerScratch;
         solid.clear();
         trig.clear();
-        for (auto& c : go.components())
+        for (auto& c : sceneObj.components())
             if (auto* col = dynamic_cast<Collider*>(c.get()); col && colliders.count(col))
                 (col->isTrigger ? trig : solid).push_back(col);
-        auto it = parked.find(&go);
+        auto it = parked.find(&sceneObj);
         // Nothing to make or reuse: skip looking for bodies up the parents.
         if (solid.empty() && trig.empty() && it == parked.end()) return;
-        Rigidbody* rb = RegisteredBody(go);
+        Rigidbody* rb = RegisteredBody(sceneObj);
         Rigidbody* attached = rb;
-        for (SceneObject* p = go.parent(); p && !attached; p = p->parent())
+        for (SceneObject* p = sceneObj.parent(); p && !attached; p = p->parent())
             attached = RegisteredBody(*p);
         if (it != parked.end()) {
-            if (Reusable(it->second, go, rb, attached)) {
+            if (Reusable(it->second, sceneObj, rb, attached)) {
                 for (auto& e : it->second)
                     Readd(*e);
                 byObject.insert(parked.extract(it));
-                go.transform().Watch(this);
+                sceneObj.transform().Watch(this);
                 walkStale = true;
                 return;
             }
@@ -569,16 +569,16 @@ struct PhysicsWorld::Impl : TransformWatcher {
         std::vector<std::unique_ptr<Entry>> list;
         list.reserve(solid.size() + trig.size());
         if (rb) {
-            if (!solid.empty()) list.push_back(MakeEntry(go, solid, rb, attached));
+            if (!solid.empty()) list.push_back(MakeEntry(sceneObj, solid, rb, attached));
             solid.clear();
         }
         for (Collider* c : solid)
-            list.push_back(MakeEntry(go, {c}, nullptr, attached));
+            list.push_back(MakeEntry(sceneObj, {c}, nullptr, attached));
         for (Collider* c : trig)
-            list.push_back(MakeEntry(go, {c}, nullptr, attached));
+            list.push_back(MakeEntry(sceneObj, {c}, nullptr, attached));
         if (!list.empty()) {
-            byObject.emplace(&go, std::move(list));
-            go.transform().Watch(this);
+            byObject.emplace(&sceneObj, std::move(list));
+            sceneObj.transform().Watch(this);
             walkStale = true;
         }
     }
@@ -588,7 +588,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
             // Both lists keep their storage from frame to frame.
             flushing.swap(dirty);
             for (auto& r : flushing)
-                if (SceneObject* go = r.get()) Build(*go);
+                if (SceneObject* sceneObj = r.get()) Build(*sceneObj);
             flushing.clear();
         }
     }
@@ -604,9 +604,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
         const std::vector<WalkItem>& items = Walk();
         visit.assign(watched.begin(), watched.end());
         for (const Ref<SceneObject>& r : reported)
-            if (SceneObject* go = r.get()) {
-                go->transform().Seen();
-                if (auto it = byObject.find(go); it != byObject.end() && !it->second.empty())
+            if (SceneObject* sceneObj = r.get()) {
+                sceneObj->transform().Seen();
+                if (auto it = byObject.find(sceneObj); it != byObject.end() && !it->second.empty())
                     visit.push_back(it->second.front()->walkIndex);
             }
         if (!reported.empty()) {
@@ -620,7 +620,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         for (std::size_t v = 0; v < visit.size(); ++v) {
             if (v + kAhead < visit.size()) {
                 const WalkItem& ahead = items[visit[v + kAhead]];
-                __builtin_prefetch(ahead.go);
+                __builtin_prefetch(ahead.sceneObj);
                 if (!ahead.list.empty()) __builtin_prefetch(ahead.list.front().get());
             }
             if (v + kNear < visit.size() && !items[visit[v + kNear]].list.empty()) {
@@ -630,20 +630,20 @@ struct PhysicsWorld::Impl : TransformWatcher {
                 if (!e.parts.empty()) __builtin_prefetch(e.parts.front());
             }
             const WalkItem& item = items[visit[v]];
-            SceneObject* go = item.go;
-            const std::uint64_t changes = go->transform().changeCount();
+            SceneObject* sceneObj = item.sceneObj;
+            const std::uint64_t changes = sceneObj->transform().changeCount();
             bool isChanged = false, isMoved = false, isRiding = false;
             for (auto& e : item.list) {
                 isChanged = isChanged || e->Changed();
                 isMoved = isMoved || e->poseSeen != changes;
                 isRiding = isRiding || e->attached;
             }
-            if (isChanged) changed.push_back(go);
-            if (isMoved) moved.push_back(go);
-            if (isRiding) riding.push_back(go);
+            if (isChanged) changed.push_back(sceneObj);
+            if (isMoved) moved.push_back(sceneObj);
+            if (isRiding) riding.push_back(sceneObj);
         }
-        for (SceneObject* go : changed)
-            Invalidate(*go);
+        for (SceneObject* sceneObj : changed)
+            Invalidate(*sceneObj);
         Flush();
         SyncObjects(moved);
     }
@@ -653,22 +653,22 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void SyncRiding() { SyncObjects(riding); }
 
     void SyncObjects(const std::vector<SceneObject*>& gos) {
-        for (SceneObject* go : gos) {
-            auto it = byObject.find(go);
+        for (SceneObject* sceneObj : gos) {
+            auto it = byObject.find(sceneObj);
             if (it == byObject.end()) continue;
-            SyncObject(*go, it->second);
+            SyncObject(*sceneObj, it->second);
         }
     }
 
-    void SyncObject(SceneObject& go, std::vector<std::unique_ptr<Entry>>& list) {
+    void SyncObject(SceneObject& sceneObj, std::vector<std::unique_ptr<Entry>>& list) {
         // Only objects whose transform changed since they were last seen.
-        const std::uint64_t changes = go.transform().changeCount();
+        const std::uint64_t changes = sceneObj.transform().changeCount();
         bool seen = true;
         for (auto& e : list)
             seen = seen && e->poseSeen == changes;
         if (seen) return;
-        const Vector3 p = go.transform().position();
-        const Quaternion q = go.transform().rotation();
+        const Vector3 p = sceneObj.transform().position();
+        const Quaternion q = sceneObj.transform().rotation();
         for (auto& e : list) {
             e->poseSeen = changes;
             if (p == e->pos && q == e->rot) continue;
@@ -697,14 +697,14 @@ struct PhysicsWorld::Impl : TransformWatcher {
 
     void SyncToObjects() {
         for (const WalkItem& item : DynamicWalk()) {
-            SceneObject* go = item.go;
+            SceneObject* sceneObj = item.sceneObj;
             for (auto& e : item.list) {
                 if (!e->dynamic()) continue;
                 const Vector3 origin = FromBt(e->obj->getWorldTransform().getOrigin());
                 const Vector3 p = origin - e->rot * e->offset;
                 if (!(p == e->pos)) {
-                    go->transform().SetPosition(p);
-                    e->pos = go->transform().position();
+                    sceneObj->transform().SetPosition(p);
+                    e->pos = sceneObj->transform().position();
                 }
                 e->rb->velocity_ = FromBt(static_cast<btRigidBody*>(e->obj.get())->getLinearVelocity());
             }
@@ -888,7 +888,7 @@ Vector3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->dyn.setGravity(ToBt(g));
-    for (auto& [go, list] : impl_->byObject)
+    for (auto& [sceneObj, list] : impl_->byObject)
         for (auto& e : list)
             if (e->dynamic() && e->useGravity) static_cast<btRigidBody*>(e->obj.get())->setGravity(ToBt(g));
 }
@@ -905,13 +905,13 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Bullet reads filters when objects are added.
     std::vector<SceneObject*> all;
-    for (auto& [go, list] : impl_->byObject)
-        all.push_back(go);
-    for (SceneObject* go : all)
-        impl_->Invalidate(*go);
+    for (auto& [sceneObj, list] : impl_->byObject)
+        all.push_back(sceneObj);
+    for (SceneObject* sceneObj : all)
+        impl_->Invalidate(*sceneObj);
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+bool PhysicsWorld::LayerCollisionIgnored(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return !(impl_->matrix[a] & (1u << b));
 }
@@ -967,7 +967,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return m.found;
 }
 
-int PhysicsWorld::OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> results,
+int PhysicsWorld::CollidersInSphere(const Vector3& center, float radius, std::span<Collider*> results,
                                     std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     m.SphereOverlap(center, radius, layerMask, m.Triggers(triggers, queriesHitTriggers));

@@ -41,7 +41,7 @@ public:
     void SetGravity(const Vector3& g);
     // The 32x32 layer collision matrix; every pair collides by default.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    bool GetIgnoreLayerCollision(int a, int b) const;
+    bool LayerCollisionIgnored(int a, int b) const;
     bool queriesHitTriggers = true;
 
     bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = 1e5f, std::uint32_t layerMask = kAllLayers,
@@ -55,7 +55,7 @@ public:
     OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask = kAllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The same into the caller's buffer, without allocating; returns how many were written.
-    int OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> results,
+    int CollidersInSphere(const Vector3& center, float radius, std::span<Collider*> results,
                           std::uint32_t layerMask = kAllLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 

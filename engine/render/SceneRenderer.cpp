@@ -103,8 +103,8 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
     // A mesh takes the outline of the nearest object up its parents that has one.
     outlines_.clear();
     world.ForEachOfType<Outline>([&](Outline& o) { outlines_.push_back(&o); }, true);
-    auto outlineOf = [&](const SceneObject& go) -> const Outline* {
-        for (const SceneObject* g = &go; g && !outlines_.empty(); g = g->parent())
+    auto outlineOf = [&](const SceneObject& sceneObj) -> const Outline* {
+        for (const SceneObject* g = &sceneObj; g && !outlines_.empty(); g = g->parent())
             for (const Outline* o : outlines_)
                 if (&o->sceneObject() == g) return o->isLive() ? o : nullptr;
         return nullptr;
@@ -300,12 +300,12 @@ SceneRenderer::Squeeze SceneRenderer::PanelEntrance(World& world, const SceneObj
     return s;
 }
 
-void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze) {
-    if (!go.activeInScene()) return;
-    if (auto* rt = go.GetComponent<UiRect>()) {
+void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& sceneObj, Squeeze squeeze) {
+    if (!sceneObj.activeInScene()) return;
+    if (auto* rt = sceneObj.GetComponent<UiRect>()) {
         ScreenRect r = squeeze.Apply(rt->screenRect());
         float tint = 1;
-        if (auto* b = go.GetComponent<Button>(); b && b->isLive()) {
+        if (auto* b = sceneObj.GetComponent<Button>(); b && b->isLive()) {
             const Input& in = world.input();
             if (!b->interactable)
                 tint = 0.55f;
@@ -316,8 +316,8 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
                 r = squeeze.Apply(rt->screenRect());
             }
         }
-        const float turn = go.transform().eulerAngles().z;
-        if (auto* img = go.GetComponent<Image>(); img && img->isLive()) {
+        const float turn = sceneObj.transform().eulerAngles().z;
+        if (auto* img = sceneObj.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex = img->sprite.empty() ? nullptr : Picture(gl, "", img->sprite, "Image.sprite");
             const Color c = Faded(Mul(img->color, tint), squeeze.alpha);
             const float f = img->fillAmount();
@@ -339,17 +339,17 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
                     break;
                 }
         }
-        if (auto* raw = go.GetComponent<RawImage>(); raw && raw->isLive()) {
+        if (auto* raw = sceneObj.GetComponent<RawImage>(); raw && raw->isLive()) {
             const Texture* tex =
                 raw->texture.empty() ? nullptr : Picture(gl, "", raw->texture, "RawImage.texture");
             gl.Rect(r.x, r.y, r.width, r.height, Faded(Mul(raw->color, tint), squeeze.alpha), tex);
         }
-        if (auto* s = go.GetComponent<Slider>(); s && s->isLive()) {
+        if (auto* s = sceneObj.GetComponent<Slider>(); s && s->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.1f, 0.1f, 0.12f, 0.8f});
             gl.Rect(r.x + 4, r.y + 4, (r.width - 8) * s->normalizedValue(), r.height - 8,
                     {0.95f, 0.75f, 0.2f, 1});
         }
-        if (auto* v = go.GetComponent<VideoPlayer>(); v && v->isLive()) {
+        if (auto* v = sceneObj.GetComponent<VideoPlayer>(); v && v->isLive()) {
             gl.Rect(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.07f, 1});
             const Texture* sheet = v->clip && !v->clip->sheet.empty()
                                        ? Picture(gl, "videos/", v->clip->sheet, "VideoClip.sheet")
@@ -374,7 +374,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
                                   });
             }
         }
-        if (auto* t = go.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
+        if (auto* t = sceneObj.GetComponent<Text>(); t && t->isLive() && !t->text.empty()) {
             const auto size = static_cast<float>(t->fontSize) * squeeze.k;
             const Color color = Faded(Mul(t->color, tint), squeeze.alpha);
             ForEachPlacedLine(gl.font(), t->text, size, static_cast<int>(t->alignment), r.x, r.y, r.width,
@@ -382,7 +382,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
                                   gl.TextLine(line, x, baseline, size, color);
                               });
         }
-        if (auto* j = go.GetComponent<Joystick>(); j && j->isLive()) {
+        if (auto* j = sceneObj.GetComponent<Joystick>(); j && j->isLive()) {
             // The base sits where the finger landed; at rest it waits low in the middle of its area.
             Vector2 o = j->dragging() ? j->origin()
                                       : Vector2{r.x + r.width / 2, r.y + std::min(r.height / 2, 380.0f)};
@@ -394,9 +394,9 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Sq
             gl.Disc(o.x + d.x * reach, o.y + d.y * reach, reach * 0.42f, {1, 1, 1, alpha + 0.25f});
         }
     }
-    for (auto& child : go.children())
+    for (auto& child : sceneObj.children())
         DrawWidget(world, gl, *child,
-                   &go == drawingCanvas_ && child->activeInScene()
+                   &sceneObj == drawingCanvas_ && child->activeInScene()
                        ? PanelEntrance(world, *child, canvasIsNew_)
                        : squeeze);
 }
@@ -431,8 +431,8 @@ void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {
     // What hangs in the world is what no canvas holds, up its parents.
     canvasOwners_.clear();
     world.ForEachOfType<Canvas>([&](Canvas& c) { canvasOwners_.push_back(&c.sceneObject()); }, true);
-    auto onCanvas = [&](const SceneObject& go) {
-        for (const SceneObject* g = &go; g; g = g->parent())
+    auto onCanvas = [&](const SceneObject& sceneObj) {
+        for (const SceneObject* g = &sceneObj; g; g = g->parent())
             if (std::find(canvasOwners_.begin(), canvasOwners_.end(), g) != canvasOwners_.end()) return true;
         return false;
     };

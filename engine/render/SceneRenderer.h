@@ -69,7 +69,7 @@ private:
             return {cx * (1 - s) + s * ox, cy * (1 - s) + s * oy, s * k, alpha};
         }
     };
-    void DrawWidget(World& world, GlRenderer& gl, SceneObject& go, Squeeze squeeze);
+    void DrawWidget(World& world, GlRenderer& gl, SceneObject& sceneObj, Squeeze squeeze);
     Squeeze PanelEntrance(World& world, const SceneObject& panel, bool canvasIsNew);
     void NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border, Color c);
     void Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c);

@@ -39,7 +39,8 @@ std::string TypeName(const Component& c) {
 
 ordered_json Reference(const Object* target) {
     if (!target) return nullptr;
-    if (const auto* go = dynamic_cast<const SceneObject*>(target)) return {{"path", FieldWriter::Path(*go)}};
+    if (const auto* sceneObj = dynamic_cast<const SceneObject*>(target))
+        return {{"path", FieldWriter::Path(*sceneObj)}};
     if (const auto* c = dynamic_cast<const Component*>(target))
         return {{"path", FieldWriter::Path(c->sceneObject())}, {"component", TypeName(*c)}};
     return nullptr;
@@ -88,7 +89,7 @@ public:
     }
     void Visit(std::string_view name, CallbackList& v) override {
         ordered_json calls = ordered_json::array();
-        for (const PersistentCall& c : v.calls) {
+        for (const BoundCall& c : v.calls) {
             ordered_json call = {
                 {"target", Reference(c.target.get())}, {"component", c.component}, {"method", c.method}};
             if (!std::holds_alternative<std::monostate>(c.arg)) call["arg"] = Arg(c.arg);

@@ -445,10 +445,10 @@ void Loader::ReadRef(Scope& s, const json& j, RefBase& ref, const std::string& o
         return;
     }
     std::string component;
-    SceneObject* go = ResolveObject(s, j, object, key, &component);
+    SceneObject* sceneObj = ResolveObject(s, j, object, key, &component);
     if (ref.targetType() == typeid(SceneObject)) {
         if (!component.empty()) Fail(s, object, key, "this field holds an object, not a component");
-        ref.Assign(go);
+        ref.Assign(sceneObj);
         return;
     }
     const TypeInfo* wanted = nullptr;
@@ -456,7 +456,7 @@ void Loader::ReadRef(Scope& s, const json& j, RefBase& ref, const std::string& o
         wanted = TypeRegistry::instance().Find(component);
         if (!wanted) Fail(s, object, key, "unknown component type \"" + component + "\"");
     }
-    for (auto& c : go->components())
+    for (auto& c : sceneObj->components())
         if ((!wanted || wanted->isInstance(*c)) && ref.Assign(c.get())) return;
     const TypeInfo* fieldType = TypeRegistry::instance().Find(ref.targetType());
     std::string what = !component.empty() ? component
@@ -464,7 +464,7 @@ void Loader::ReadRef(Scope& s, const json& j, RefBase& ref, const std::string& o
                                           : "component of the field's type";
     if (!component.empty() && fieldType && component != fieldType->name)
         what += " that is a " + fieldType->name;
-    Fail(s, object, key, "object '" + go->name() + "' has no " + what);
+    Fail(s, object, key, "object '" + sceneObj->name() + "' has no " + what);
 }
 
 void Loader::ReadAsset(Scope& s, const json& j, AssetRefBase& ref, const std::string& object,
@@ -518,7 +518,7 @@ void Loader::ReadCallbacks(Scope& s, const json& j, CallbackList& list, const st
                 Fail(s, object, ck + "." + it.key(), "not a part of a call");
         if (!c["component"].is_string() || !c["method"].is_string())
             Fail(s, object, ck, "component and method are names");
-        PersistentCall call;
+        BoundCall call;
         SceneObject* target = ResolveObject(s, c["target"], object, ck + ".target", nullptr);
         call.target = target;
         call.component = c["component"].get<std::string>();
@@ -607,21 +607,21 @@ SceneObject* Loader::CreateTree(Scope& s, const json& desc, SceneObject* parent,
     for (auto it = desc.begin(); it != desc.end(); ++it)
         if (!keys.count(it.key())) Fail(s, path, it.key(), "an object has no such key");
 
-    SceneObject* go;
+    SceneObject* sceneObj;
     if (!parent && creatingTemplate_) {
         templates_.push_back(world_.CreateTemplate(name));
-        go = templates_.back().get();
+        sceneObj = templates_.back().get();
     } else {
-        go = world_.CreateObject(name, parent);
+        sceneObj = world_.CreateObject(name, parent);
     }
-    auto [p, fresh] = s.paths.emplace(path, go);
+    auto [p, fresh] = s.paths.emplace(path, sceneObj);
     if (!fresh) p->second = nullptr;
 
     if (auto it = desc.find("id"); it != desc.end()) {
         if (!it->is_string() && !it->is_number_integer())
             Fail(s, path, "id", "expected a text or a number, " + Got(*it));
         std::string id = it->is_string() ? it->get<std::string>() : it->dump();
-        if (!s.ids.emplace(id, go).second) Fail(s, path, "id", "duplicate id \"" + id + "\"");
+        if (!s.ids.emplace(id, sceneObj).second) Fail(s, path, "id", "duplicate id \"" + id + "\"");
     }
     if (auto it = desc.find("layer"); it != desc.end()) {
         int layer = -1;
@@ -632,13 +632,14 @@ SceneObject* Loader::CreateTree(Scope& s, const json& desc, SceneObject* parent,
         else
             Fail(s, path, "layer", "expected a layer number or name, " + Got(*it));
         if (layer < 0 || layer >= Layers::Count) Fail(s, path, "layer", "no such layer, " + Got(*it));
-        go->SetLayer(layer);
+        sceneObj->SetLayer(layer);
     }
     if (auto it = desc.find("active"); it != desc.end()) {
         if (!it->is_boolean()) Fail(s, path, "active", "expected true or false, " + Got(*it));
-        go->SetActive(it->get<bool>());
+        sceneObj->SetActive(it->get<bool>());
     }
-    if (auto it = desc.find("transform"); it != desc.end()) ReadTransform(s, *it, go->transform(), path);
+    if (auto it = desc.find("transform"); it != desc.end())
+        ReadTransform(s, *it, sceneObj->transform(), path);
     if (auto it = desc.find("components"); it != desc.end()) {
         if (!it->is_array()) Fail(s, path, "components", "expected a list, " + Got(*it));
         for (std::size_t i = 0; i < it->size(); ++i) {
@@ -649,7 +650,7 @@ SceneObject* Loader::CreateTree(Scope& s, const json& desc, SceneObject* parent,
             const std::string type = c["type"].get<std::string>();
             const TypeInfo* info = TypeRegistry::instance().Find(type);
             if (!info) Fail(s, path, ck + ".type", "unknown component type \"" + type + "\"");
-            Component* comp = go->AddComponent(info->create());
+            Component* comp = sceneObj->AddComponent(info->create());
             if (auto e = c.find("enabled"); e != c.end()) {
                 if (!e->is_boolean()) Fail(s, path, type + ".enabled", "expected true or false, " + Got(*e));
                 comp->SetEnabled(e->get<bool>());
@@ -661,10 +662,10 @@ SceneObject* Loader::CreateTree(Scope& s, const json& desc, SceneObject* parent,
         if (!it->is_array()) Fail(s, path, "children", "expected a list, " + Got(*it));
         const bool wasTemplate = creatingTemplate_;
         for (auto& child : *it)
-            CreateTree(s, child, go, path, depth + 1);
+            CreateTree(s, child, sceneObj, path, depth + 1);
         creatingTemplate_ = wasTemplate;
     }
-    return go;
+    return sceneObj;
 }
 
 void Loader::ApplyFields(Scope& s) {

@@ -11,7 +11,7 @@ void ServicesSystem::Attach() {
     if (World* w = World::current()) w->system<ServicesSystem>();
 }
 
-void ServicesSystem::Update(World& world, float) {
+void ServicesSystem::FrameStep(World& world, float) {
     ads::MobileAds::network().Pump(world.frameCount());
     analytics::Analytics::Pump(world.frameCount());
 }

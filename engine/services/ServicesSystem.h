@@ -10,10 +10,10 @@ class World;
 class ServicesSystem final : public System {
 public:
     explicit ServicesSystem(World&) {}
-    void Update(World& world, float dt) override;
+    void FrameStep(World& world, float dt) override;
     // With pauseUnderFullScreenAds, a showing interstitial or rewarded ad holds the game.
     bool HoldsGame(const World& world) const override;
-    void WhileHeld(World& world) override { Update(world, 0); }
+    void WhileHeld(World& world) override { FrameStep(world, 0); }
     bool pauseUnderFullScreenAds = false;
     // Makes sure the current world (if any) delivers the services' results.
     static void Attach();

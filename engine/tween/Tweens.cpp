@@ -42,11 +42,11 @@ template <class F> auto Via(World& w, F f) {
 
 Tween Scale(Transform& t, const Vector3& to, float duration) {
     auto from = std::make_shared<Vector3>();
-    Ref<SceneObject> go(&t.sceneObject());
+    Ref<SceneObject> sceneObj(&t.sceneObject());
     return Start(
         t.sceneObject().world(), t.sceneObject(), duration,
-        [go, from] { *from = go->transform().localScale(); },
-        [go, from, to](float e) { go->transform().SetLocalScale(LerpUnclamped(*from, to, e)); });
+        [sceneObj, from] { *from = sceneObj->transform().localScale(); },
+        [sceneObj, from, to](float e) { sceneObj->transform().SetLocalScale(LerpUnclamped(*from, to, e)); });
 }
 
 Tween Scale(Transform& t, float to, float duration) {
@@ -56,15 +56,15 @@ Tween Scale(Transform& t, float to, float duration) {
 Tween LocalRotate(Transform& t, const Vector3& eulerTo, float duration) {
     auto from = std::make_shared<Vector3>();
     auto delta = std::make_shared<Vector3>();
-    Ref<SceneObject> go(&t.sceneObject());
+    Ref<SceneObject> sceneObj(&t.sceneObject());
     return Start(
         t.sceneObject().world(), t.sceneObject(), duration,
-        [go, from, delta, eulerTo] {
-            *from = go->transform().localEulerAngles();
+        [sceneObj, from, delta, eulerTo] {
+            *from = sceneObj->transform().localEulerAngles();
             *delta = {DeltaAngle(from->x, eulerTo.x), DeltaAngle(from->y, eulerTo.y),
                       DeltaAngle(from->z, eulerTo.z)};
         },
-        [go, from, delta](float e) { go->transform().SetLocalEulerAngles(*from + *delta * e); });
+        [sceneObj, from, delta](float e) { sceneObj->transform().SetLocalEulerAngles(*from + *delta * e); });
 }
 
 Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato, float elasticity) {
@@ -82,19 +82,19 @@ Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato
         targets.push_back(i % 2 == 0 ? punch * strength : punch * (-elasticity * strength));
     }
     auto base = std::make_shared<Vector3>();
-    Ref<SceneObject> go(&t.sceneObject());
+    Ref<SceneObject> sceneObj(&t.sceneObject());
     return Start(
         t.sceneObject().world(), t.sceneObject(), duration,
-        [go, base] { *base = go->transform().localScale(); },
-        [go, base, ends, targets](float u) {
+        [sceneObj, base] { *base = sceneObj->transform().localScale(); },
+        [sceneObj, base, ends, targets](float u) {
             std::size_t i = 0;
             while (i + 1 < ends.size() && u > ends[i])
                 ++i;
             float begin = i == 0 ? 0 : ends[i - 1];
             Vector3 from = i == 0 ? Vector3{} : targets[i - 1];
             float f = ends[i] > begin ? (u - begin) / (ends[i] - begin) : 1;
-            go->transform().SetLocalScale(*base +
-                                          LerpUnclamped(from, targets[i], Evaluate(Ease::OutQuad, f)));
+            sceneObj->transform().SetLocalScale(*base +
+                                                LerpUnclamped(from, targets[i], Evaluate(Ease::OutQuad, f)));
         },
         true);
 }

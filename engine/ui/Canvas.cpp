@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 
-void LayoutChildren(SceneObject& go) {
-    for (auto& child : go.children()) {
+void LayoutChildren(SceneObject& sceneObj) {
+    for (auto& child : sceneObj.children()) {
         auto* r = child->GetComponent<UiRect>();
         if (!r) continue; // plain objects keep their placement, and so do their children
         r->ApplyAuthoredPosition();

@@ -33,8 +33,8 @@ struct Projected {
     }
 };
 
-void AddColliders(const Camera& cam, SceneObject& go, Projected& out) {
-    for (Collider* c : go.GetComponentsInChildren<Collider>()) {
+void AddColliders(const Camera& cam, SceneObject& sceneObj, Projected& out) {
+    for (Collider* c : sceneObj.GetComponentsInChildren<Collider>()) {
         if (c->isTrigger || !c->isLive()) continue;
         const Vector3 half = c->boundsSize() * 0.5f;
         const Transform& t = c->transform();
@@ -57,16 +57,16 @@ std::optional<TapPick> PickTapTarget(World& world, const Camera& camera, Vector2
 
     std::optional<TapPick> best;
     float bestDistance = 0, bestDepth = 0;
-    for (SceneObject* go : candidates) {
+    for (SceneObject* sceneObj : candidates) {
         Projected r;
-        AddColliders(camera, *go, r);
-        if (!r.any) r.Add(camera, go->transform().position(), camera.nearClipPlane);
+        AddColliders(camera, *sceneObj, r);
+        if (!r.any) r.Add(camera, sceneObj->transform().position(), camera.nearClipPlane);
         if (r.behind) continue; // not drawn whole: behind the camera or cut by its near plane
         const Vector2 aim{std::clamp(point.x, r.minX, r.maxX), std::clamp(point.y, r.minY, r.maxY)};
         const float distance = (point - aim).magnitude();
         if (distance > radius) continue;
         if (best && (distance > bestDistance || (distance == bestDistance && r.depth >= bestDepth))) continue;
-        best = TapPick{go, aim};
+        best = TapPick{sceneObj, aim};
         bestDistance = distance;
         bestDepth = r.depth;
     }

@@ -13,8 +13,8 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
 }
 
 // A screen-space canvas is as large as the screen, whatever its own fields say.
-bool CoversScreen(const SceneObject& go) {
-    auto* c = go.GetComponent<Canvas>();
+bool CoversScreen(const SceneObject& sceneObj) {
+    auto* c = sceneObj.GetComponent<Canvas>();
     return c && c->screenSpace();
 }
 

@@ -92,18 +92,18 @@ void UiSystem::Handle(World& world, const PointerEvent& e) {
     presses_.erase(it);
 }
 
-void UiSystem::Input(World& world) {
+void UiSystem::TakeInput(World& world) {
     engine::Input& in = world.input();
     acted_.clear();
 
     std::vector<Ref<SceneObject>> clicks;
     clicks.swap(in.clicks);
     for (auto& ref : clicks) {
-        SceneObject* go = ref.get();
-        if (!go) continue; // destroyed since it was queued
-        Button* b = go->GetComponent<Button>();
+        SceneObject* sceneObj = ref.get();
+        if (!sceneObj) continue; // destroyed since it was queued
+        Button* b = sceneObj->GetComponent<Button>();
         if (!b) {
-            Log::Error("click on '" + go->name() + "': the object has no button");
+            Log::Error("click on '" + sceneObj->name() + "': the object has no button");
             continue;
         }
         b->Click();

@@ -22,7 +22,7 @@ class UiSystem : public System {
 public:
     explicit UiSystem(World&) {}
     int priority() const override { return -10; }
-    void Input(World& world) override;
+    void TakeInput(World& world) override;
 
     void Add(Joystick& j);
     void Remove(Joystick& j);

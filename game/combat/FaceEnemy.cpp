@@ -8,7 +8,7 @@ using engine::Vector3;
 
 void FaceEnemy::OnFrameStep() {
     engine::Transform& t = transform();
-    const int found = engine::Physics::OverlapSphereInto(
+    const int found = engine::Physics::CollidersInSphere(
         t.position(), EnemyDetectionRadius, nonAllocatedColliders, engine::Layers::GetMask({"Enemy"}),
         engine::QueryTriggerInteraction::Ignore);
     // The first the physics reports, not the nearest.

@@ -80,9 +80,9 @@ Bullet* PoolManager::MakeOne(List& list, const engine::Ref<Bullet>& prefab, cons
         engine::Log::Error(sceneObject().name() + ": PoolManager has no " + what);
         return nullptr;
     }
-    engine::SceneObject* go = engine::Spawn(prefab->sceneObject(), &sceneObject());
-    go->SetActive(false);
-    Bullet* made = go->GetComponent<Bullet>();
+    engine::SceneObject* sceneObj = engine::Spawn(prefab->sceneObject(), &sceneObject());
+    sceneObj->SetActive(false);
+    Bullet* made = sceneObj->GetComponent<Bullet>();
     list.emplace_back(made);
     return made;
 }

@@ -26,9 +26,9 @@ void UIPopupWindow::Hide() {
         sceneObject().SetActive(false);
         return;
     }
-    engine::Ref<engine::SceneObject> go(&sceneObject());
-    engine::Tweens::Scale(transform(), engine::Vector3::zero(), animationDuration).OnComplete([go] {
-        if (go) go->SetActive(false);
+    engine::Ref<engine::SceneObject> sceneObj(&sceneObject());
+    engine::Tweens::Scale(transform(), engine::Vector3::zero(), animationDuration).OnComplete([sceneObj] {
+        if (sceneObj) sceneObj->SetActive(false);
     });
 }
 

@@ -12,8 +12,8 @@ namespace {
 // Identifies the click listener this entry adds to its buy button.
 char kBuyTag;
 
-template <class T> T* DeepChildComponent(engine::SceneObject& go, std::string_view name) {
-    engine::Transform* t = TransformExtensions::FindDeepChild(go.transform(), name);
+template <class T> T* DeepChildComponent(engine::SceneObject& sceneObj, std::string_view name) {
+    engine::Transform* t = TransformExtensions::FindDeepChild(sceneObj.transform(), name);
     return t ? t->sceneObject().GetComponent<T>() : nullptr;
 }
 
@@ -112,13 +112,13 @@ bool UpgradePurchasingHandler::UpgradeAvailability() {
 void UpgradePurchasingHandler::OnUpgradePhaseEvaluated(int) {}
 
 void UpgradePurchasingHandler::SetRefs() {
-    engine::SceneObject& go = sceneObject();
-    PurchaseButton = DeepChildComponent<engine::Button>(go, "PurchaseButton");
-    costText = DeepChildComponent<engine::Text>(go, "CostText");
-    UpgradeNameText = DeepChildComponent<engine::Text>(go, "UpgradeName");
-    UpgradablevalueText = DeepChildComponent<engine::Text>(go, "UpgradablevalueText");
-    FillCircle = DeepChildComponent<engine::Image>(go, "FillCircle");
-    CurrentSkillLevelText = DeepChildComponent<engine::Text>(go, "CurrentSkillLevelText");
+    engine::SceneObject& sceneObj = sceneObject();
+    PurchaseButton = DeepChildComponent<engine::Button>(sceneObj, "PurchaseButton");
+    costText = DeepChildComponent<engine::Text>(sceneObj, "CostText");
+    UpgradeNameText = DeepChildComponent<engine::Text>(sceneObj, "UpgradeName");
+    UpgradablevalueText = DeepChildComponent<engine::Text>(sceneObj, "UpgradablevalueText");
+    FillCircle = DeepChildComponent<engine::Image>(sceneObj, "FillCircle");
+    CurrentSkillLevelText = DeepChildComponent<engine::Text>(sceneObj, "CurrentSkillLevelText");
 }
 
 void UpgradePurchasingHandler::VisitFields(engine::FieldVisitor& v) {

@@ -10,8 +10,8 @@ public:
         if (_instance) return _instance.get();
         _instance = engine::FindFirst<T>();
         const engine::TypeInfo* type = engine::TypeRegistry::instance().Find(typeid(T));
-        engine::SceneObject* go = engine::CurrentWorld().CreateObject(type ? type->name : "Singleton");
-        go->AddComponent<T>();
+        engine::SceneObject* sceneObj = engine::CurrentWorld().CreateObject(type ? type->name : "Singleton");
+        sceneObj->AddComponent<T>();
         return _instance.get();
     }
 

@@ -123,8 +123,8 @@ float Enemy::DistanceTo(const ShapeShifter& target) const {
 
 void Enemy::SetSliderShown(bool shown) {
     if (!CaptureSlider) return;
-    SceneObject& go = CaptureSlider->sceneObject();
-    if (go.activeFlag() != shown) go.SetActive(shown);
+    SceneObject& sceneObj = CaptureSlider->sceneObject();
+    if (sceneObj.activeFlag() != shown) sceneObj.SetActive(shown);
 }
 
 // All countdowns of a guard turn the slider the same way within a frame, after the guard's own turn
@@ -187,9 +187,9 @@ void Enemy::FindPlayerAutomatically() {
 }
 
 void Enemy::OnZoneStay(Collider& other) {
-    SceneObject& go = other.sceneObject();
-    if (go.layer() != eLayers::Player) return;
-    auto* player = go.GetComponent<ShapeShifter>();
+    SceneObject& sceneObj = other.sceneObject();
+    if (sceneObj.layer() != eLayers::Player) return;
+    auto* player = sceneObj.GetComponent<ShapeShifter>();
     if (player && !player->isShapeShifted && !player->IsCaptured) PlayerTarget = player;
 }
 

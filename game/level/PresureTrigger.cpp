@@ -13,8 +13,8 @@ void PresureTrigger::OnStart() {
     m_Animator = sceneObject().GetComponentInChildren<Animator>();
 }
 
-bool PresureTrigger::IsGuard(const SceneObject& go) const {
-    return go.layer() == Layers::NameToLayer("Enemy");
+bool PresureTrigger::IsGuard(const SceneObject& sceneObj) const {
+    return sceneObj.layer() == Layers::NameToLayer("Enemy");
 }
 
 // An object destroyed on the plate no longer holds it down, whether or not its exit came first.
@@ -24,12 +24,12 @@ void PresureTrigger::DropDestroyed() {
 }
 
 void PresureTrigger::OnZoneStay(Collider& other) {
-    SceneObject& go = other.sceneObject();
-    if (IsGuard(go)) return;
+    SceneObject& sceneObj = other.sceneObject();
+    if (IsGuard(sceneObj)) return;
     DropDestroyed();
-    auto listed = std::find(ObjectsInTrigger.begin(), ObjectsInTrigger.end(), &go);
+    auto listed = std::find(ObjectsInTrigger.begin(), ObjectsInTrigger.end(), &sceneObj);
     if (listed == ObjectsInTrigger.end()) {
-        ObjectsInTrigger.emplace_back(&go);
+        ObjectsInTrigger.emplace_back(&sceneObj);
         ObjectsInTrigger.shrink_to_fit();
     }
     if (ObjectsInTrigger.size() > 1 || isPressed) return;
@@ -40,9 +40,9 @@ void PresureTrigger::OnZoneStay(Collider& other) {
 }
 
 void PresureTrigger::OnZoneExit(Collider& other) {
-    SceneObject& go = other.sceneObject();
-    if (IsGuard(go)) return;
-    auto listed = std::find(ObjectsInTrigger.begin(), ObjectsInTrigger.end(), &go);
+    SceneObject& sceneObj = other.sceneObject();
+    if (IsGuard(sceneObj)) return;
+    auto listed = std::find(ObjectsInTrigger.begin(), ObjectsInTrigger.end(), &sceneObj);
     if (listed != ObjectsInTrigger.end()) {
         ObjectsInTrigger.erase(listed);
         ObjectsInTrigger.shrink_to_fit();

@@ -23,6 +23,6 @@ protected:
     void OnStart() override;
 
 private:
-    bool IsGuard(const engine::SceneObject& go) const;
+    bool IsGuard(const engine::SceneObject& sceneObj) const;
     void DropDestroyed();
 };

@@ -22,16 +22,16 @@ namespace {
 
 // The first T on go or a descendant switched on by its own flag, whether or not an ancestor
 // hides the tree (the disguise copy is searched while its parent is still hidden).
-template <class T> T* FirstInShownTree(const SceneObject& go) {
-    if (!go.activeFlag()) return nullptr;
-    if (T* t = go.GetComponent<T>()) return t;
-    for (auto& child : go.children())
+template <class T> T* FirstInShownTree(const SceneObject& sceneObj) {
+    if (!sceneObj.activeFlag()) return nullptr;
+    if (T* t = sceneObj.GetComponent<T>()) return t;
+    for (auto& child : sceneObj.children())
         if (T* t = FirstInShownTree<T>(*child)) return t;
     return nullptr;
 }
 
-template <class T> void EnableFirstInShownTree(const SceneObject& go) {
-    if (auto* b = dynamic_cast<engine::Behaviour*>(FirstInShownTree<T>(go))) b->SetEnabled(true);
+template <class T> void EnableFirstInShownTree(const SceneObject& sceneObj) {
+    if (auto* b = dynamic_cast<engine::Behaviour*>(FirstInShownTree<T>(sceneObj))) b->SetEnabled(true);
 }
 
 } // namespace

@@ -72,9 +72,9 @@ protected:
 
 // Where a UI object's centre is, as the window's normalised touch coordinates (top-left origin).
 Vector2 TouchPoint(DesktopPlayer& p, const std::string& name) {
-    engine::SceneObject* go = p.world().Find(name);
-    if (!go) return {-1, -1};
-    const engine::ScreenRect r = go->GetComponent<engine::UiRect>()->screenRect();
+    engine::SceneObject* sceneObj = p.world().Find(name);
+    if (!sceneObj) return {-1, -1};
+    const engine::ScreenRect r = sceneObj->GetComponent<engine::UiRect>()->screenRect();
     const Vector2 s = p.world().screenSize;
     return {r.center().x / s.x, 1 - r.center().y / s.y};
 }
@@ -146,10 +146,10 @@ TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
     Vector2 screen;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
         if (frame != 4) return;
-        engine::SceneObject* go = p.world().Find("LevelText");
-        ASSERT_NE(go, nullptr);
-        label = go->GetComponent<engine::UiRect>()->screenRect();
-        text = go->GetComponent<engine::Text>()->text;
+        engine::SceneObject* sceneObj = p.world().Find("LevelText");
+        ASSERT_NE(sceneObj, nullptr);
+        label = sceneObj->GetComponent<engine::UiRect>()->screenRect();
+        text = sceneObj->GetComponent<engine::Text>()->text;
         screen = p.world().screenSize;
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();

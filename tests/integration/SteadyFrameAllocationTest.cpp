@@ -84,7 +84,7 @@ TEST_P(ShippedScene, SteadyFramesAllocateNothing) {
     auto build = engine::BuildList::Load(DECOY_SOURCE_DIR "/assets/build.json", error);
     ASSERT_TRUE(build) << error;
     build->Install(world_);
-    world_.SetFrameTime(1.0f / 60.0f);
+    world_.SetFrameLength(1.0f / 60.0f);
     ASSERT_TRUE(world_.LoadSceneNow(GetParam().scene));
     if (GetParam().scene == 0) world_.input().joystickOverride = engine::Vector2{0.3f, 0.9f};
     world_.StepFrames(GetParam().warmUpFrames);

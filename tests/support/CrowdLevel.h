@@ -33,7 +33,7 @@ public:
     explicit CrowdLevel(const CrowdLevelSize& size) {
         using namespace engine;
         world.MakeCurrent();
-        world.SetFrameTime(1.0f / 60.0f);
+        world.SetFrameLength(1.0f / 60.0f);
         {
             World::Build build(world);
             world.CreateObject("Hub")->AddComponent<EventManager>();

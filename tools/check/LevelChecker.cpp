@@ -33,9 +33,9 @@ using engine::Component;
 using engine::SceneObject;
 using engine::Vector3;
 
-std::string PathOf(const SceneObject& go) {
-    std::string path = go.name();
-    for (const SceneObject* p = go.parent(); p; p = p->parent())
+std::string PathOf(const SceneObject& sceneObj) {
+    std::string path = sceneObj.name();
+    for (const SceneObject* p = sceneObj.parent(); p; p = p->parent())
         path = p->name() + "/" + path;
     return path;
 }
@@ -128,7 +128,7 @@ struct Target {
 
 // The scene object a reference points at: the object, or a component's object.
 SceneObject* ObjectOf(engine::Object* target) {
-    if (auto* go = dynamic_cast<SceneObject*>(target)) return go;
+    if (auto* sceneObj = dynamic_cast<SceneObject*>(target)) return sceneObj;
     if (auto* comp = dynamic_cast<Component*>(target)) return &comp->sceneObject();
     return nullptr;
 }
@@ -139,7 +139,7 @@ std::vector<SceneObject*> Referenced(Component& c, const std::string& field) {
     std::vector<SceneObject*> out;
     FieldIndex fields(c);
     for (const FieldIndex::Reference* ref : fields.Matching(field))
-        if (SceneObject* go = ObjectOf(ref->object)) out.push_back(go);
+        if (SceneObject* sceneObj = ObjectOf(ref->object)) out.push_back(sceneObj);
     return out;
 }
 
@@ -150,17 +150,17 @@ public:
 
     void Run() {
         std::vector<SceneObject*> objects;
-        world_.ForEachObject(true, [&](SceneObject& go) {
-            objects.push_back(&go);
+        world_.ForEachObject(true, [&](SceneObject& sceneObj) {
+            objects.push_back(&sceneObj);
             return true;
         });
-        for (SceneObject* go : objects)
-            for (auto& c : go->components())
+        for (SceneObject* sceneObj : objects)
+            for (auto& c : sceneObj->components())
                 sceneTypes_.insert(TypeName(*c));
         objects_ = objects;
         levels_ = LevelObjects(objects);
-        for (SceneObject* go : objects)
-            CheckObject(*go, PathOf(*go));
+        for (SceneObject* sceneObj : objects)
+            CheckObject(*sceneObj, PathOf(*sceneObj));
         CheckReachability(objects);
         CheckTemplates();
     }
@@ -174,8 +174,8 @@ private:
 
     // ------------------------------------------------------------ references, animators, sounds
 
-    void CheckObject(SceneObject& go, const std::string& path) {
-        for (auto& owned : go.components()) {
+    void CheckObject(SceneObject& sceneObj, const std::string& path) {
+        for (auto& owned : sceneObj.components()) {
             Component& c = *owned;
             const engine::TypeInfo* type = TypeOf(c);
             if (!type) continue;
@@ -183,7 +183,7 @@ private:
             CheckRequired(*type, fields, path);
             // Inside a level object, only what is in play with that level counts: its own objects
             // and those outside every level object.
-            const SceneObject* level = LevelOf(go);
+            const SceneObject* level = LevelOf(sceneObj);
             const std::string where =
                 level ? " in '" + PathOf(*level) + "' or outside the level objects" : " in the scene";
             for (const std::string& needed : type->sceneComponents)
@@ -194,7 +194,7 @@ private:
                     Report(path, type->name + " needs an active object named \"" + needed + "\"" + where +
                                      "; there is none");
             for (const engine::AnimatorUse& use : type->animators)
-                CheckAnimators(go, *type, use, fields, path);
+                CheckAnimators(sceneObj, *type, use, fields, path);
             if (auto* sounds = dynamic_cast<Vexmo::SoundManager::SoundManager*>(&c))
                 CheckSounds(*sounds, path);
             if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&c)) CheckModel(*renderer, path);
@@ -214,30 +214,31 @@ private:
     }
 
     // The level object go is part of; none when it is outside every level object.
-    const SceneObject* LevelOf(const SceneObject& go) const {
+    const SceneObject* LevelOf(const SceneObject& sceneObj) const {
         for (const SceneObject* l : levels_)
-            if (Inside(go, *l)) return l;
+            if (Inside(sceneObj, *l)) return l;
         return nullptr;
     }
 
     // What the level flow has in play with level on: objects outside every level object and the level's own.
-    bool InPlayWith(const SceneObject& go, const SceneObject& level) const {
-        const SceneObject* in = LevelOf(go);
+    bool InPlayWith(const SceneObject& sceneObj, const SceneObject& level) const {
+        const SceneObject* in = LevelOf(sceneObj);
         return !in || in == &level;
     }
 
     bool HasTypeWith(const std::string& type, const SceneObject& level) const {
-        return std::any_of(objects_.begin(), objects_.end(), [&](const SceneObject* go) {
-            return InPlayWith(*go, level) && std::any_of(go->components().begin(), go->components().end(),
-                                                         [&](const auto& c) { return TypeName(*c) == type; });
+        return std::any_of(objects_.begin(), objects_.end(), [&](const SceneObject* sceneObj) {
+            return InPlayWith(*sceneObj, level) &&
+                   std::any_of(sceneObj->components().begin(), sceneObj->components().end(),
+                               [&](const auto& c) { return TypeName(*c) == type; });
         });
     }
 
     // An object of that name that is active once level is switched on.
     bool HasActiveNamedWith(const std::string& name, const SceneObject& level) const {
-        return std::any_of(objects_.begin(), objects_.end(), [&](const SceneObject* go) {
-            if (go->name() != name || !InPlayWith(*go, level)) return false;
-            for (const SceneObject* g = go; g && g != &level; g = g->parent())
+        return std::any_of(objects_.begin(), objects_.end(), [&](const SceneObject* sceneObj) {
+            if (sceneObj->name() != name || !InPlayWith(*sceneObj, level)) return false;
+            for (const SceneObject* g = sceneObj; g && g != &level; g = g->parent())
                 if (!g->activeFlag()) return false;
             return true;
         });
@@ -273,13 +274,13 @@ private:
         return " (required when " + condition + (negate ? " is off)" : " is on)");
     }
 
-    void CheckAnimators(SceneObject& go, const engine::TypeInfo& type, const engine::AnimatorUse& use,
+    void CheckAnimators(SceneObject& sceneObj, const engine::TypeInfo& type, const engine::AnimatorUse& use,
                         const FieldIndex& fields, const std::string& path) {
         std::vector<engine::Animator*> animators;
         if (use.from == "self") {
-            if (auto* a = go.GetComponent<engine::Animator>()) animators.push_back(a);
+            if (auto* a = sceneObj.GetComponent<engine::Animator>()) animators.push_back(a);
         } else if (use.from == "children") {
-            animators = go.GetComponentsInChildren<engine::Animator>(true);
+            animators = sceneObj.GetComponentsInChildren<engine::Animator>(true);
         } else {
             // An unset reference is the required-reference check's business, or optional.
             for (const FieldIndex::Reference* ref : fields.Matching(use.from))
@@ -410,10 +411,11 @@ private:
             }
             FieldIndex fields(c);
             for (const FieldIndex::Reference* ref : fields.Matching(field))
-                if (SceneObject* go = ObjectOf(ref->object))
+                if (SceneObject* sceneObj = ObjectOf(ref->object))
                     out.push_back(
-                        {go, ref->path + " of the " + type->name + " on '" + PathOf(c.sceneObject()) + "'",
-                         true, &c.sceneObject()});
+                        {sceneObj,
+                         ref->path + " of the " + type->name + " on '" + PathOf(c.sceneObject()) + "'", true,
+                         &c.sceneObject()});
         }
         return out;
     }
@@ -421,8 +423,8 @@ private:
     // The level objects the flow switches on one at a time; none: the scene is one level.
     static std::vector<SceneObject*> LevelObjects(const std::vector<SceneObject*>& objects) {
         std::vector<SceneObject*> levels;
-        for (SceneObject* go : objects)
-            for (auto& c : go->components())
+        for (SceneObject* sceneObj : objects)
+            for (auto& c : sceneObj->components())
                 if (const engine::TypeInfo* type = TypeOf(*c);
                     const LevelRules* rules = type ? LevelRules::Of(type->name) : nullptr)
                     for (const std::string& list : rules->levelLists)
@@ -432,8 +434,8 @@ private:
         return levels;
     }
 
-    static bool Inside(const SceneObject& go, const SceneObject& root) {
-        for (const SceneObject* g = &go; g; g = g->parent())
+    static bool Inside(const SceneObject& sceneObj, const SceneObject& root) {
+        for (const SceneObject* g = &sceneObj; g; g = g->parent())
             if (g == &root) return true;
         return false;
     }
@@ -476,13 +478,13 @@ private:
         std::vector<Target> targets;
         std::vector<SceneObject*> players;    // every object with a PlayerController, in scene order
         std::vector<engine::Collider*> doors; // open in play: not walls for this check
-        for (SceneObject* go : objects)
-            for (auto& c : go->components()) {
+        for (SceneObject* sceneObj : objects)
+            for (auto& c : sceneObj->components()) {
                 for (Target& t : TargetsOf(*c))
                     targets.push_back(std::move(t));
                 if (dynamic_cast<PlayerController*>(c.get()) &&
-                    std::find(players.begin(), players.end(), go) == players.end())
-                    players.push_back(go);
+                    std::find(players.begin(), players.end(), sceneObj) == players.end())
+                    players.push_back(sceneObj);
                 const engine::TypeInfo* type = TypeOf(*c);
                 const LevelRules* rules = type ? LevelRules::Of(type->name) : nullptr;
                 for (const std::string& field : rules ? rules->opensInPlay : std::vector<std::string>{})
@@ -573,8 +575,8 @@ private:
 
 void TearDown(engine::World& world) {
     std::vector<engine::Ref<SceneObject>> roots;
-    world.ForEachObject(true, [&](SceneObject& go) {
-        if (!go.parent()) roots.emplace_back(&go);
+    world.ForEachObject(true, [&](SceneObject& sceneObj) {
+        if (!sceneObj.parent()) roots.emplace_back(&sceneObj);
         return true;
     });
     for (auto& r : roots)

@@ -42,14 +42,14 @@ protected:
             .Method("Strike", &Receiver::Strike)
             .Method("Say", &Receiver::Say);
         StateBehaviourRegistry::instance().Add<EnterExit>("EnterExit");
-        world.SetFrameTime(0.1f);
+        world.SetFrameLength(0.1f);
     }
     void TearDown() override { gCalls = nullptr; }
 
     Animator* Make(std::shared_ptr<AnimatorController> c) {
-        auto* go = world.CreateObject("model");
-        go->AddComponent<Receiver>();
-        auto* a = go->AddComponent<Animator>();
+        auto* sceneObj = world.CreateObject("model");
+        sceneObj->AddComponent<Receiver>();
+        auto* a = sceneObj->AddComponent<Animator>();
         a->controller = std::move(c);
         return a;
     }

@@ -23,7 +23,7 @@ protected:
 class CameraFollowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetFrameTime(1.0f / 60);
+        world.SetFrameLength(1.0f / 60);
         player = world.CreateObject("Player");
         walker = player->AddComponent<Walker>();
         auto* cam = world.CreateObject("Camera");

@@ -44,7 +44,7 @@ TEST_F(RoutineTest, FirstPassRunsAtOnceThenOncePerFrame) {
 
 TEST_F(RoutineTest, AWaitResumesOnTheFirstFrameWhoseFrameTimesReachIt) {
     struct Case {
-        float frameTime;
+        float frameLength;
         float wait;
         std::int64_t resumeFrame; // frames after the start frame
     };
@@ -53,14 +53,14 @@ TEST_F(RoutineTest, AWaitResumesOnTheFirstFrameWhoseFrameTimesReachIt) {
                    Case{0.1f, 0.0f, 1}, // a zero wait still yields a frame
                    Case{0.3f, 0.5f, 2}}) {
         World own;
-        own.SetFrameTime(c.frameTime);
+        own.SetFrameLength(c.frameLength);
         auto* r = own.CreateObject("r")->AddComponent<Runner>();
         own.Step();
         r->StartRoutine(r->Seconds(c.wait));
         for (int i = 0; i < 200 && r->resumedAt.size() < 2; ++i)
             own.Step();
-        ASSERT_EQ(r->resumedAt.size(), 2u) << c.frameTime << " " << c.wait;
-        EXPECT_EQ(r->resumedAt[1] - r->resumedAt[0], c.resumeFrame) << c.frameTime << " " << c.wait;
+        ASSERT_EQ(r->resumedAt.size(), 2u) << c.frameLength << " " << c.wait;
+        EXPECT_EQ(r->resumedAt[1] - r->resumedAt[0], c.resumeFrame) << c.frameLength << " " << c.wait;
     }
 }
 

@@ -13,7 +13,7 @@ public:
     Ref<SceneObject> other;
     Ref<Tagged> sibling;
     std::vector<Ref<SceneObject>> list;
-    static inline std::vector<std::string>* awakeLog = nullptr;
+    static inline std::vector<std::string>* createdLog = nullptr;
     void VisitFields(FieldVisitor& v) override {
         v.Field("value", value);
         v.Field("other", other);
@@ -21,7 +21,7 @@ public:
         v.Field("list", list);
     }
     void OnCreate() override {
-        if (awakeLog) awakeLog->push_back(sceneObject().name());
+        if (createdLog) createdLog->push_back(sceneObject().name());
     }
 };
 
@@ -97,28 +97,28 @@ TEST_F(SceneTest, SpawnCopiesFieldsAndRemapsInternalReferences) {
 }
 
 TEST_F(SceneTest, TemplatesNeverWakeButTheirCopiesDo) {
-    std::vector<std::string> awake;
-    Tagged::awakeLog = &awake;
+    std::vector<std::string> created;
+    Tagged::createdLog = &created;
     auto tmpl = world.CreateTemplate("prefab");
     tmpl->AddComponent<Tagged>();
-    EXPECT_TRUE(awake.empty());
+    EXPECT_TRUE(created.empty());
     world.Spawn(*tmpl);
-    EXPECT_EQ(awake, (std::vector<std::string>{"prefab"}));
-    Tagged::awakeLog = nullptr;
+    EXPECT_EQ(created, (std::vector<std::string>{"prefab"}));
+    Tagged::createdLog = nullptr;
 }
 
 TEST_F(SceneTest, BuildWakesInExecutionOrderThenSceneOrder) {
-    std::vector<std::string> awake;
-    Tagged::awakeLog = &awake;
+    std::vector<std::string> created;
+    Tagged::createdLog = &created;
     {
         World::Build build(world);
         world.CreateObject("first")->AddComponent<Tagged>();
         world.CreateObject("second")->AddComponent<Early>();
         world.CreateObject("third")->AddComponent<Tagged>();
-        EXPECT_TRUE(awake.empty());
+        EXPECT_TRUE(created.empty());
     }
-    EXPECT_EQ(awake, (std::vector<std::string>{"second", "first", "third"}));
-    Tagged::awakeLog = nullptr;
+    EXPECT_EQ(created, (std::vector<std::string>{"second", "first", "third"}));
+    Tagged::createdLog = nullptr;
 }
 
 // A manager copy that destroys itself when it wakes must never be enabled.
@@ -139,9 +139,9 @@ TEST_F(SceneTest, ObjectDestroyedAtCreationWakesNothingElse) {
     TypeRegistry::instance().Add<SelfDestroying>("SelfDestroying").Order(-50);
     {
         World::Build build(world);
-        auto* go = world.CreateObject("dup");
-        go->AddComponent<Sibling>();
-        go->AddComponent<SelfDestroying>();
+        auto* sceneObj = world.CreateObject("dup");
+        sceneObj->AddComponent<Sibling>();
+        sceneObj->AddComponent<SelfDestroying>();
     }
     EXPECT_EQ(SelfDestroying::enables, 0);
     EXPECT_EQ(Sibling::awakes, 0);

@@ -42,11 +42,11 @@ public:
     explicit HookLog(World&) {}
     bool hold = false;
     void FixedStep(World&, float) override { Note("s:FixedStep"); }
-    void Input(World&) override { Note("s:Input"); }
-    void Update(World&, float) override { Note("s:Update"); }
+    void TakeInput(World&) override { Note("s:Input"); }
+    void FrameStep(World&, float) override { Note("s:Update"); }
     void AfterRoutines(World&, float) override { Note("s:AfterRoutines"); }
     void Animate(World&, float) override { Note("s:Animate"); }
-    void Render(World&) override { Note("s:Render"); }
+    void FrameEnd(World&) override { Note("s:Render"); }
     bool HoldsGame(const World&) const override { return hold; }
     void WhileHeld(World&) override { Note("s:WhileHeld"); }
 };
@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(WorldTest, CreationActivationStartThenFrames) {
-    auto* go = world.CreateObject("a");
-    go->AddComponent<Recorder>();
+    auto* sceneObj = world.CreateObject("a");
+    sceneObj->AddComponent<Recorder>();
     world.StepFrames(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"r:OnCreate", "r:OnActivate", "r:OnStart", "r:OnFrameStep",
                                                "r:OnFrameStep"}));
@@ -81,12 +81,12 @@ TEST_F(WorldTest, ChildOfInactiveParentGetsNothingUntilActivated) {
 }
 
 TEST_F(WorldTest, DeferredDestroyRunsAtFrameEndAndHandlesReadNone) {
-    auto* go = world.CreateObject("a");
-    Ref<Recorder> ref = go->AddComponent<Recorder>();
-    Ref<SceneObject> goRef = go;
+    auto* sceneObj = world.CreateObject("a");
+    Ref<Recorder> ref = sceneObj->AddComponent<Recorder>();
+    Ref<SceneObject> goRef = sceneObj;
     world.Step();
     calls.clear();
-    world.Destroy(go);
+    world.Destroy(sceneObj);
     EXPECT_TRUE(goRef); // still there until the end of the frame
     world.Step();
     EXPECT_FALSE(goRef);
@@ -96,7 +96,7 @@ TEST_F(WorldTest, DeferredDestroyRunsAtFrameEndAndHandlesReadNone) {
 
 // One fixed step a frame: the frame's phases in their order, behaviours before systems.
 TEST_F(WorldTest, AFrameRunsItsPhasesInOrder) {
-    world.SetFrameTime(0.02f);
+    world.SetFrameLength(0.02f);
     HookLog& hooks = world.system<HookLog>();
     auto* r = world.CreateObject("a")->AddComponent<Recorder>();
     r->steps = true;
@@ -120,20 +120,20 @@ TEST_F(WorldTest, AFrameRunsItsPhasesInOrder) {
 }
 
 TEST_F(WorldTest, ADelayedDestroyWaitsItsSecondsAndAComponentGoesAlone) {
-    world.SetFrameTime(0.02f);
-    auto* go = world.CreateObject("a");
-    auto* kept = go->AddComponent<Recorder>();
+    world.SetFrameLength(0.02f);
+    auto* sceneObj = world.CreateObject("a");
+    auto* kept = sceneObj->AddComponent<Recorder>();
     kept->tag = "kept";
-    Ref<Recorder> dropped = go->AddComponent<Recorder>();
+    Ref<Recorder> dropped = sceneObj->AddComponent<Recorder>();
     dropped->tag = "dropped";
-    Ref<SceneObject> goRef = go;
+    Ref<SceneObject> goRef = sceneObj;
     world.Step();
     world.Destroy(dropped.get());
-    world.Destroy(go, 0.05f);
+    world.Destroy(sceneObj, 0.05f);
     calls.clear();
     world.Step();
     EXPECT_FALSE(dropped);
-    EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(sceneObj->GetComponents<Recorder>().size(), 1u);
     EXPECT_EQ(calls, (std::vector<std::string>{"kept:OnFrameStep", "dropped:OnFrameStep",
                                                "dropped:OnDeactivate", "dropped:OnDestroy"}));
     world.Step(); // 0.04 s
@@ -143,9 +143,9 @@ TEST_F(WorldTest, ADelayedDestroyWaitsItsSecondsAndAComponentGoesAlone) {
 }
 
 TEST_F(WorldTest, ImmediateDestroyIsAtOnce) {
-    auto* go = world.CreateObject("a");
-    Ref<SceneObject> goRef = go;
-    world.DestroyAtOnce(go);
+    auto* sceneObj = world.CreateObject("a");
+    Ref<SceneObject> goRef = sceneObj;
+    world.DestroyAtOnce(sceneObj);
     EXPECT_FALSE(goRef);
     EXPECT_EQ(world.Find("a"), nullptr);
 }

@@ -22,7 +22,7 @@ std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetFrameTime(0.1f);
+        world.SetFrameLength(0.1f);
         source = world.CreateObject("SoundManager")->AddComponent<AudioSource>();
         traceSink = Trace::AddSink([this](std::string_view type, const TraceFields& f) {
             if (type.starts_with("sound")) traced.emplace_back(std::string(type), f);
@@ -119,13 +119,13 @@ TEST_F(AudioTest, InactiveSourceIsSilentAndMissingClipIsReported) {
 }
 
 TEST_F(AudioTest, PlayOnCreateStartsTheClipWhenActivated) {
-    auto* go = world.CreateObject("Alarm");
-    go->SetActive(false);
-    auto* alarm = go->AddComponent<AudioSource>();
+    auto* sceneObj = world.CreateObject("Alarm");
+    sceneObj->SetActive(false);
+    auto* alarm = sceneObj->AddComponent<AudioSource>();
     alarm->clip = Clip("siren", 1);
     alarm->playOnCreate = true;
     EXPECT_FALSE(alarm->isPlaying());
-    go->SetActive(true);
+    sceneObj->SetActive(true);
     EXPECT_TRUE(alarm->isPlaying());
 }
 

@@ -15,7 +15,7 @@ namespace {
 class VideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetFrameTime(0.1f);
+        world.SetFrameLength(0.1f);
         player = world.CreateObject("Video")->AddComponent<VideoPlayer>();
         player->loopPointReached.Subscribe(this, &ends, [this](VideoPlayer* p) {
             ++ends;
@@ -89,7 +89,7 @@ TEST_F(VideoTest, DisabledOrClipLessPlayerDoesNotRun) {
 
 TEST_F(VideoTest, ParticleOneCycleEndsAfterItsDurationALoopDoesNot) {
     World world;
-    world.SetFrameTime(0.1f);
+    world.SetFrameLength(0.1f);
     auto* once = world.CreateObject("CoinBurst")->AddComponent<ParticleSystem>();
     once->main.loop = false;
     once->main.duration = 0.5f;
@@ -111,9 +111,9 @@ TEST_F(VideoTest, MediaTypesComponentsAreRegisteredWithTheirMethods) {
     World world;
     for (const char* name : {"AudioSource", "ParticleSystem", "TrailRenderer", "Outline", "VideoPlayer"})
         EXPECT_TRUE(TypeRegistry::instance().Find(name)) << name;
-    auto* go = world.CreateObject("Alarm");
-    auto* src =
-        static_cast<AudioSource*>(go->AddComponent(TypeRegistry::instance().Find("AudioSource")->create()));
+    auto* sceneObj = world.CreateObject("Alarm");
+    auto* src = static_cast<AudioSource*>(
+        sceneObj->AddComponent(TypeRegistry::instance().Find("AudioSource")->create()));
     src->clip = std::make_shared<AudioClip>("siren", 1000, 1, std::vector<std::int16_t>(1000));
     EXPECT_TRUE(TypeRegistry::instance().Invoke(*src, "Play"));
     EXPECT_TRUE(src->isPlaying());

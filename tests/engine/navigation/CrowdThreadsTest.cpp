@@ -41,10 +41,10 @@ std::vector<Vector3> CrossingCrowds(int threads, int frames) {
             const float side = i % 2 == 0 ? -1.0f : 1.0f;
             const int place = i / 2; // the two crowds fill the same places, mirrored
             const int row = place / 15;
-            SceneObject* go = world.CreateObject("guard");
-            go->transform().SetPosition({side * (4.0f + 0.8f * static_cast<float>(place % 15)), 0,
-                                         -6.0f + 0.8f * static_cast<float>(row)});
-            auto* agent = go->AddComponent<NavigationAgent>();
+            SceneObject* sceneObj = world.CreateObject("guard");
+            sceneObj->transform().SetPosition({side * (4.0f + 0.8f * static_cast<float>(place % 15)), 0,
+                                               -6.0f + 0.8f * static_cast<float>(row)});
+            auto* agent = sceneObj->AddComponent<NavigationAgent>();
             agent->speed = 3;
             EXPECT_TRUE(agent->GoTo({-side * 15, 0, 0}));
             agents.push_back(agent);

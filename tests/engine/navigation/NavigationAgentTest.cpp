@@ -20,9 +20,9 @@ protected:
         wall->AddComponent<BoxCollider>()->size = {1, 2, 12};
     }
     NavigationAgent* Agent(Vector3 at) {
-        SceneObject* go = world.CreateObject("guard");
-        go->transform().SetPosition(at);
-        return go->AddComponent<NavigationAgent>();
+        SceneObject* sceneObj = world.CreateObject("guard");
+        sceneObj->transform().SetPosition(at);
+        return sceneObj->AddComponent<NavigationAgent>();
     }
     // A mesh that cannot serve the agent: one error line, and the agent stands where it was put.
     void ExpectOneErrorAndTheAgentStands(bool walkableFloor, Vector3 agentAt, const char* error) {
@@ -145,10 +145,10 @@ TEST_F(NavigationAgentTest, TheCrowdGrowsPastItsFirstSizeAndKeepsEveryAgentWalki
     ASSERT_TRUE(world.system<NavMesh>().Build());
     std::vector<NavigationAgent*> agents;
     for (int i = 0; i < 600; ++i) {
-        SceneObject* go = world.CreateObject("guard");
-        go->transform().SetPosition(
+        SceneObject* sceneObj = world.CreateObject("guard");
+        sceneObj->transform().SetPosition(
             {-27.0f + 2.0f * static_cast<float>(i % 25), 0, -27.0f + 2.0f * static_cast<float>(i / 25)});
-        agents.push_back(go->AddComponent<NavigationAgent>());
+        agents.push_back(sceneObj->AddComponent<NavigationAgent>());
         ASSERT_TRUE(agents.back()->isOnNavMesh()) << "agent " << i;
         if (i == 0) {
             ASSERT_TRUE(agents[0]->GoTo({27, 0, 27}));
@@ -165,9 +165,9 @@ TEST_F(NavigationAgentTest, TheCrowdGrowsPastItsFirstSizeAndKeepsEveryAgentWalki
 // A floor too wide for one tile is built in tiles; an agent walks across their seams.
 TEST_F(NavigationAgentTest, AnAgentWalksAcrossTheTilesOfAWideFloor) {
     support::WalkableFloor(world, 150);
-    SceneObject* go = world.CreateObject("guard");
-    go->transform().SetPosition({-60, 0, -60});
-    auto* agent = go->AddComponent<NavigationAgent>();
+    SceneObject* sceneObj = world.CreateObject("guard");
+    sceneObj->transform().SetPosition({-60, 0, -60});
+    auto* agent = sceneObj->AddComponent<NavigationAgent>();
     agent->speed = 10;
     agent->acceleration = 50;
     ASSERT_TRUE(agent->isOnNavMesh());

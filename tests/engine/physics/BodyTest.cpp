@@ -25,7 +25,7 @@ public:
 
 TEST(BodyTest, VelocityDrivenBodyFallsUnderGravityThenSlidesOnTheFloor) {
     World world;
-    world.SetFrameTime(0.02f);
+    world.SetFrameLength(0.02f);
     SceneObject* floor = world.CreateObject("floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->size = {100, 1, 100};
@@ -58,7 +58,7 @@ TEST(BodyTest, VelocityDrivenBodyFallsUnderGravityThenSlidesOnTheFloor) {
 
 TEST(BodyTest, FastProjectileHitsAThinWallAndBothSidesHearOfIt) {
     World world;
-    world.SetFrameTime(0.02f);
+    world.SetFrameLength(0.02f);
     SceneObject* wall = world.CreateObject("wall");
     wall->transform().SetPosition({0, 0, 5});
     wall->AddComponent<BoxCollider>()->size = {4, 4, 0.1f};

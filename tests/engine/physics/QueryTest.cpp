@@ -21,10 +21,10 @@ class QueryTest : public ::testing::Test {
 protected:
     template <class C = BoxCollider>
     C* Make(const char* name, Vector3 at, int layer = 0, bool trigger = false) {
-        SceneObject* go = world.CreateObject(name);
-        go->SetLayer(layer);
-        go->transform().SetPosition(at);
-        C* c = go->AddComponent<C>();
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->SetLayer(layer);
+        sceneObj->transform().SetPosition(at);
+        C* c = sceneObj->AddComponent<C>();
         c->isTrigger = trigger;
         return c;
     }
@@ -99,9 +99,9 @@ TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocatin
     const std::uint32_t mask = Layers::GetMask({"Enemy"});
 
     std::array<Collider*, 10> buffer{};
-    int n = Physics::OverlapSphereInto({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
+    int n = Physics::CollidersInSphere({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
     const long before = gAllocations;
-    n = Physics::OverlapSphereInto({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
+    n = Physics::CollidersInSphere({0, 0, 0}, 3, buffer, mask, QueryTriggerInteraction::Ignore);
     EXPECT_EQ(gAllocations - before, 0);
     ASSERT_EQ(n, 10);
     // Once each, in creation order: the first ten enemies.
@@ -110,7 +110,7 @@ TEST_F(QueryTest, SphereOverlapWithALayerMaskFillsATenSlotBufferWithoutAllocatin
     auto all = Physics::OverlapSphere({0, 0, 0}, 3, mask, QueryTriggerInteraction::Ignore);
     EXPECT_EQ(all, enemies);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, mask, QueryTriggerInteraction::Collide).size(), 13u);
-    EXPECT_EQ(Physics::OverlapSphereInto({0, 0, 0}, 0.5f, buffer, mask, QueryTriggerInteraction::Ignore), 0);
+    EXPECT_EQ(Physics::CollidersInSphere({0, 0, 0}, 0.5f, buffer, mask, QueryTriggerInteraction::Ignore), 0);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ public:
 };
 
 struct SwitchOffTest : ::testing::Test {
-    SwitchOffTest() { world.SetFrameTime(0.02f); }
+    SwitchOffTest() { world.SetFrameLength(0.02f); }
     SceneObject* Wall(const char* name, Vector3 at) {
         SceneObject* w = world.CreateObject(name);
         w->transform().SetPosition(at);
@@ -102,17 +102,17 @@ TEST_F(SwitchOffTest, ObjectsDestroyedWhileOffLeaveNothingBehind) {
     for (int round = 0; round < 3; ++round) {
         std::vector<SceneObject*> made;
         for (int i = 0; i < 20; ++i) {
-            SceneObject* go = world.CreateObject("piece");
-            go->transform().SetPosition({static_cast<float>(i), 0, 0});
-            go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
-            made.push_back(go);
+            SceneObject* sceneObj = world.CreateObject("piece");
+            sceneObj->transform().SetPosition({static_cast<float>(i), 0, 0});
+            sceneObj->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+            made.push_back(sceneObj);
         }
         world.Step();
-        for (SceneObject* go : made)
-            go->SetActive(false);
+        for (SceneObject* sceneObj : made)
+            sceneObj->SetActive(false);
         world.Step();
-        for (SceneObject* go : made)
-            DestroyAtOnce(go);
+        for (SceneObject* sceneObj : made)
+            DestroyAtOnce(sceneObj);
         world.Step();
         EXPECT_TRUE(Physics::OverlapSphere({10, 0, 0}, 20).empty());
     }

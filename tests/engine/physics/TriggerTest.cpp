@@ -25,7 +25,7 @@ public:
 class TriggerTest : public ::testing::Test {
 protected:
     TriggerTest() {
-        world.SetFrameTime(0.02f); // one physics step per frame
+        world.SetFrameLength(0.02f); // one physics step per frame
         zone = world.CreateObject("zone");
         zone->AddComponent<BoxCollider>()->isTrigger = true;
         zone->transform().SetLocalScale({2, 2, 2});
@@ -129,11 +129,11 @@ TEST_F(TriggerTest, ClosingTheWorldReportsNoExits) {
     std::vector<std::string> seen;
     {
         World other;
-        other.SetFrameTime(0.02f);
+        other.SetFrameLength(0.02f);
         for (const char* name : {"zone", "ball"}) {
-            SceneObject* go = other.CreateObject(name);
-            go->AddComponent<SphereCollider>()->isTrigger = name[0] == 'z';
-            go->AddComponent<ContactLog>()->out = &seen;
+            SceneObject* sceneObj = other.CreateObject(name);
+            sceneObj->AddComponent<SphereCollider>()->isTrigger = name[0] == 'z';
+            sceneObj->AddComponent<ContactLog>()->out = &seen;
         }
         other.Find("ball")->AddComponent<Rigidbody>()->useGravity = false;
         other.Step();

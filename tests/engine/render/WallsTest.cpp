@@ -25,9 +25,9 @@ struct Room {
     Room() {
         world.MakeCurrent();
         auto box = [&](const char* name, Vector3 at, Vector3 size) {
-            SceneObject* go = world.CreateObject(name);
-            go->transform().SetPosition(at);
-            auto* b = go->AddComponent<BoxCollider>();
+            SceneObject* sceneObj = world.CreateObject(name);
+            sceneObj->transform().SetPosition(at);
+            auto* b = sceneObj->AddComponent<BoxCollider>();
             b->size = size;
             return b;
         };

@@ -33,8 +33,8 @@ protected:
         return error;
     }
     Probe* ProbeOn(const std::string& name) {
-        SceneObject* go = world.FindIncludingInactive(name);
-        return go ? go->GetComponent<Probe>() : nullptr;
+        SceneObject* sceneObj = world.FindIncludingInactive(name);
+        return sceneObj ? sceneObj->GetComponent<Probe>() : nullptr;
     }
     World world;
 };

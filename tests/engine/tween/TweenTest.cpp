@@ -12,14 +12,14 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetFrameTime(0.1f);
-        go = world.CreateObject("arrow");
-        image = go->AddComponent<Image>();
+        world.SetFrameLength(0.1f);
+        sceneObj = world.CreateObject("arrow");
+        image = sceneObj->AddComponent<Image>();
     }
-    Transform& t() { return go->transform(); }
+    Transform& t() { return sceneObj->transform(); }
 
     World world;
-    SceneObject* go = nullptr;
+    SceneObject* sceneObj = nullptr;
     Image* image = nullptr;
 };
 
@@ -36,7 +36,7 @@ TEST_F(TweenTest, YoyoRotationSwingsOutAndBackToItsStart) {
     t().SetLocalEulerAngles({0, 0, 10});
     Tween tw =
         Tweens::LocalRotate(t(), {0, 0, 180}, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-    world.SetFrameTime(0.2f);
+    world.SetFrameLength(0.2f);
     world.StepFrames(2); // half way out
     EXPECT_NEAR(t().localEulerAngles().z, 95, 1e-3f);
     world.StepFrames(2); // at the far end
@@ -118,7 +118,7 @@ TEST_F(TweenTest, PunchFollowsItsSegmentsAndReturnsToTheStartValue) {
     // +punch, -punch x elasticity x 1/2, then 0.
     const Vector3 punch{0.5f, 0.5f, 0.5f};
     t().SetLocalScale({2, 2, 2});
-    world.SetFrameTime(0.05f);
+    world.SetFrameLength(0.05f);
     Tweens::PunchScale(t(), punch, 0.3f, 10, 0.5f);
     world.Step(); // 0.05 s: the end of segment 0
     EXPECT_NEAR(t().localScale().x, 2.5f, 1e-4f);
@@ -143,7 +143,7 @@ TEST_F(TweenTest, PunchFollowsItsSegmentsAndReturnsToTheStartValue) {
 }
 
 TEST_F(TweenTest, PunchOffsetsAddToTheValueAtItsFirstUpdate) {
-    world.SetFrameTime(0.05f);
+    world.SetFrameLength(0.05f);
     Tweens::PunchScale(t(), {1, 1, 1}, 0.3f, 1, 0);
     world.Step(); // half way up: scale 1.75
     Tweens::PunchScale(t(), {1, 1, 1}, 0.3f, 1, 0);
@@ -157,7 +157,7 @@ TEST_F(TweenTest, TweenOnADestroyedTargetStopsSilently) {
     int done = 0;
     Tween tw = Tweens::Scale(t(), 3, 1).OnComplete([&] { ++done; });
     world.Step();
-    world.Destroy(go);
+    world.Destroy(sceneObj);
     world.StepFrames(20);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_EQ(done, 0);
@@ -167,7 +167,7 @@ TEST_F(TweenTest, TweenOnADestroyedTargetStopsSilently) {
 TEST_F(TweenTest, TweensRunOnInactiveObjectsAndCallbacksMayStartTweens) {
     bool hidden = false;
     Tweens::Scale(t(), 0, 0.2f).OnComplete([&] {
-        go->SetActive(false);
+        sceneObj->SetActive(false);
         hidden = true;
         Tweens::FillAmount(*image, 0, 0.2f);
     });

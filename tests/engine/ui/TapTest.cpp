@@ -31,13 +31,13 @@ protected:
     }
 
     SceneObject* Box(const char* name, Vector3 at, Vector3 size, bool answers, bool trigger = false) {
-        SceneObject* go = world.CreateObject(name);
-        go->transform().SetPosition(at);
-        auto* c = go->AddComponent<BoxCollider>();
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->transform().SetPosition(at);
+        auto* c = sceneObj->AddComponent<BoxCollider>();
         c->size = size;
         c->isTrigger = trigger;
-        if (answers) go->AddComponent<Answers>();
-        return go;
+        if (answers) sceneObj->AddComponent<Answers>();
+        return sceneObj;
     }
 
     Vector2 Drawn(Vector3 p) const {
@@ -50,12 +50,12 @@ protected:
         World::Build build(world);
         SceneObject* canvas = world.CreateObject("canvas");
         canvas->AddComponent<Canvas>();
-        SceneObject* go = world.CreateObject("stick", canvas);
-        auto* r = go->AddComponent<UiRect>();
+        SceneObject* sceneObj = world.CreateObject("stick", canvas);
+        auto* r = sceneObj->AddComponent<UiRect>();
         r->anchorMin = {0, 0};
         r->anchorMax = {1, 0.55f};
         r->sizeDelta = {0, 0};
-        auto* j = go->AddComponent<Joystick>();
+        auto* j = sceneObj->AddComponent<Joystick>();
         j->floating = true;
         j->radius = 130;
         return j;

@@ -34,8 +34,8 @@ protected:
         World::Build build(world);
         SceneObject* canvas = world.CreateObject("canvas");
         canvas->AddComponent<Canvas>();
-        SceneObject* go = world.CreateObject("widget", canvas);
-        auto* r = go->AddComponent<UiRect>();
+        SceneObject* sceneObj = world.CreateObject("widget", canvas);
+        auto* r = sceneObj->AddComponent<UiRect>();
         r->anchorMin = r->anchorMax = anchor;
         r->pivot = pivot;
         r->sizeDelta = size;
@@ -49,7 +49,7 @@ protected:
         } set;
         set.p = anchored;
         r->VisitFields(set);
-        return go;
+        return sceneObj;
     }
 
     World world;
@@ -58,53 +58,53 @@ protected:
 
 TEST_F(UiTest, UiRectMapsAnchorsToScreenPixels) {
     // Bottom-right corner anchor, pivot at the widget's own corner, 20 px in from both edges.
-    SceneObject* go = Widget({1, 0}, {1, 0}, {200, 100}, {-20, 20});
-    auto* r = go->GetComponent<UiRect>();
+    SceneObject* sceneObj = Widget({1, 0}, {1, 0}, {200, 100}, {-20, 20});
+    auto* r = sceneObj->GetComponent<UiRect>();
     ScreenRect s = r->screenRect();
     EXPECT_FLOAT_EQ(s.x, 780);
     EXPECT_FLOAT_EQ(s.y, 20);
     EXPECT_FLOAT_EQ(s.width, 200);
     EXPECT_FLOAT_EQ(s.height, 100);
-    EXPECT_FLOAT_EQ(go->transform().position().x, 980);
+    EXPECT_FLOAT_EQ(sceneObj->transform().position().x, 980);
     EXPECT_FLOAT_EQ(r->anchoredPosition().x, -20);
     // Code may place a widget by its position in screen pixels.
-    go->transform().SetPosition({500, 1000, 0});
+    sceneObj->transform().SetPosition({500, 1000, 0});
     EXPECT_FLOAT_EQ(r->screenRect().x, 300);
     EXPECT_FLOAT_EQ(r->anchoredPosition().x, -500); // from the bottom-right anchor
     EXPECT_FLOAT_EQ(r->anchoredPosition().y, 1000);
 }
 
 TEST_F(UiTest, RunTimeListenersGoButSceneBoundCallsStay) {
-    SceneObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
-    auto* b = go->AddComponent<Button>();
+    SceneObject* sceneObj = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    auto* b = sceneObj->AddComponent<Button>();
     b->onClick.calls.push_back({Ref<SceneObject>(&counter->sceneObject()), "Counter", "Hit", {}});
     int a = 0, c = 0;
     int tagA = 0, tagC = 0;
     b->onClick.AddListener(this, &tagA, [&] { ++a; });
     b->onClick.AddListener(this, &tagC, [&] { ++c; });
 
-    world.input().QueueClick(go);
+    world.input().QueueClick(sceneObj);
     world.Step();
     EXPECT_EQ(counter->hits, 1);
     EXPECT_EQ(a + c, 2);
 
     b->onClick.RemoveListener(this, &tagA);
-    world.input().QueueClick(go);
+    world.input().QueueClick(sceneObj);
     world.Step();
     EXPECT_EQ(counter->hits, 2);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(c, 2);
 
     b->onClick.RemoveAllListeners();
-    world.input().QueueClick(go);
+    world.input().QueueClick(sceneObj);
     world.Step();
     EXPECT_EQ(counter->hits, 3); // the bound call survives both removals
     EXPECT_EQ(c, 2);
 }
 
 TEST_F(UiTest, OnlyInteractableActiveButtonsTakeClicks) {
-    SceneObject* go = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
-    auto* b = go->AddComponent<Button>();
+    SceneObject* sceneObj = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    auto* b = sceneObj->AddComponent<Button>();
     b->onClick.calls.push_back({Ref<SceneObject>(&counter->sceneObject()), "Counter", "Hit", {}});
     struct Case {
         bool interactable, active, enabled;
@@ -114,19 +114,19 @@ TEST_F(UiTest, OnlyInteractableActiveButtonsTakeClicks) {
     for (const Case& k : cases) {
         counter->hits = 0;
         b->interactable = k.interactable;
-        go->SetActive(k.active);
+        sceneObj->SetActive(k.active);
         b->SetEnabled(k.enabled);
-        world.input().QueueClick(go);
+        world.input().QueueClick(sceneObj);
         world.Step();
         EXPECT_EQ(counter->hits, k.hits) << k.interactable << k.active << k.enabled;
-        go->SetActive(true);
+        sceneObj->SetActive(true);
         b->SetEnabled(true);
     }
 }
 
 TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
-    SceneObject* go = Widget({0, 0}, {0, 0}, {100, 100}, {10, 10});
-    auto* b = go->AddComponent<Button>();
+    SceneObject* sceneObj = Widget({0, 0}, {0, 0}, {100, 100}, {10, 10});
+    auto* b = sceneObj->AddComponent<Button>();
     int clicks = 0;
     b->onClick.AddListener(this, nullptr, [&] { ++clicks; });
     world.Step();
@@ -148,7 +148,7 @@ TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
         struct Probe : System {
             explicit Probe(World&) {}
             bool* out = nullptr;
-            void Input(World& w) override {
+            void TakeInput(World& w) override {
                 if (out) *out = w.input().pointerConsumed;
             }
         };
@@ -162,17 +162,17 @@ TEST_F(UiTest, PressOverAButtonClicksItAndMarksThePointerTaken) {
 }
 
 TEST_F(UiTest, ClickOnAnObjectWithoutAButtonIsReported) {
-    SceneObject* go = world.CreateObject("plain");
+    SceneObject* sceneObj = world.CreateObject("plain");
     world.system<UiSystem>();
     LogCapture log;
-    world.input().QueueClick(go);
+    world.input().QueueClick(sceneObj);
     world.Step();
     EXPECT_TRUE(log.Contains("click on 'plain': the object has no button"));
 }
 
 TEST_F(UiTest, JoystickFollowsOverrideDragAndKeyboardWithinUnitLength) {
-    SceneObject* go = Widget({0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200});
-    auto* j = go->AddComponent<Joystick>();
+    SceneObject* sceneObj = Widget({0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 200});
+    auto* j = sceneObj->AddComponent<Joystick>();
     Input& in = world.input();
 
     in.joystickOverride = Vector2{3, 4};
@@ -211,8 +211,8 @@ TEST_F(UiTest, JoystickFollowsOverrideDragAndKeyboardWithinUnitLength) {
 
 TEST_F(UiTest, SliderAndFillStayWithinTheirBounds) {
     World world;
-    auto* go = world.CreateObject("bar");
-    auto* s = go->AddComponent<Slider>();
+    auto* sceneObj = world.CreateObject("bar");
+    auto* s = sceneObj->AddComponent<Slider>();
     s->SetMaxValue(100);
     s->SetValue(140);
     EXPECT_FLOAT_EQ(s->value(), 100);
@@ -220,7 +220,7 @@ TEST_F(UiTest, SliderAndFillStayWithinTheirBounds) {
     EXPECT_FLOAT_EQ(s->value(), 50);
     s->SetValue(-3);
     EXPECT_FLOAT_EQ(s->value(), 0);
-    auto* img = go->AddComponent<Image>();
+    auto* img = sceneObj->AddComponent<Image>();
     img->SetFillAmount(1.5f);
     EXPECT_FLOAT_EQ(img->fillAmount(), 1);
 }

@@ -43,9 +43,9 @@ std::vector<std::string> ClipNames(const SoundList& e) {
 struct SoundManagerTest : ::testing::Test {
     // A manager whose table has an entry for every sound type, each with one clip.
     SoundManager& MakeManager(const std::string& name = "Sounds") {
-        SceneObject* go = world.CreateObject(name);
-        go->AddComponent<AudioSource>();
-        auto* m = go->AddComponent<SoundManager>();
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->AddComponent<AudioSource>();
+        auto* m = sceneObj->AddComponent<SoundManager>();
         for (std::string_view n : EnumNames<SoundType>::names)
             m->soundTable().push_back(Entry(std::string(n), 1, {std::string(n) + ".wav"}));
         return *m;

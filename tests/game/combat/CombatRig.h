@@ -99,7 +99,7 @@ protected:
         RegisterPlayerTypes();
         RegisterCombatTypes();
         Preferences::Bind(&prefs);
-        world.SetFrameTime(kDt);
+        world.SetFrameLength(kDt);
         config = std::make_shared<PlayerConfig>();
         config->PlayerData.moveSpeed = MinMaxValue(4, 10);
         config->PlayerData.shapeShiftedDuration = MinMaxValue(1, 5);
@@ -122,11 +122,11 @@ protected:
 
     // A guard standing at `at` on the guard layer, with a unit box.
     Target* Guard(const std::string& name, Vector3 at, int health = 100) {
-        SceneObject* go = world.CreateObject(name);
-        go->SetLayer(eLayers::Enemy);
-        go->transform().SetPosition(at);
-        go->AddComponent<BoxCollider>();
-        auto* t = go->AddComponent<Target>();
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->SetLayer(eLayers::Enemy);
+        sceneObj->transform().SetPosition(at);
+        sceneObj->AddComponent<BoxCollider>();
+        auto* t = sceneObj->AddComponent<Target>();
         t->MaxHealth = health;
         return t;
     }

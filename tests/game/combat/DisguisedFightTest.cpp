@@ -48,11 +48,11 @@ TEST_F(DisguisedFightTest, ThePropsWeaponFightsDuringTheDisguiseAndTheSwordAfter
     ASSERT_TRUE(shifter->isShapeShifted);
     Target* guard = nullptr;
     {
-        SceneObject* go = world.CreateObject("Guard");
-        go->SetLayer(eLayers::Enemy);
-        go->transform().SetPosition({0, 0.5f, 2.5f});
-        go->AddComponent<BoxCollider>();
-        guard = go->AddComponent<Target>();
+        SceneObject* sceneObj = world.CreateObject("Guard");
+        sceneObj->SetLayer(eLayers::Enemy);
+        sceneObj->transform().SetPosition({0, 0.5f, 2.5f});
+        sceneObj->AddComponent<BoxCollider>();
+        guard = sceneObj->AddComponent<Target>();
         guard->MaxHealth = 100;
     }
     world.StepSeconds(0.9f);

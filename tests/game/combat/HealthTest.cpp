@@ -20,11 +20,11 @@ protected:
 
 struct HealthTest : ::testing::Test {
     Dummy& Make(int maxHealth, bool withBar = true, bool withParticle = true) {
-        SceneObject* go = world.CreateObject("Dummy");
-        auto* d = go->AddComponent<Dummy>();
+        SceneObject* sceneObj = world.CreateObject("Dummy");
+        auto* d = sceneObj->AddComponent<Dummy>();
         d->MaxHealth = maxHealth;
         if (withBar) {
-            SceneObject* barObject = world.CreateObject("Bar", go);
+            SceneObject* barObject = world.CreateObject("Bar", sceneObj);
             bar = barObject->AddComponent<HealthBar>();
             slider = barObject->AddComponent<Slider>();
             slider->SetMinValue(-1000); // so the bar shows what it is given, negative too
@@ -32,7 +32,7 @@ struct HealthTest : ::testing::Test {
             d->m_Healthbar = bar;
         }
         if (withParticle) {
-            particle = go->AddComponent<ParticleSystem>();
+            particle = sceneObj->AddComponent<ParticleSystem>();
             particle->main.playOnCreate = false;
             particle->Stop();
             d->HealingParticle = particle;

@@ -72,7 +72,7 @@ struct EconomyFixture : ::testing::Test {
         config->PlayerData.weaponDamageMultiply = MinMaxValue(1, 2);
         config->skillUpgradeData.SetCurve(engine::Curve::Linear(0, 0, 1, 1));
         config->skillUpgradeData.UpgradeCostMultiplier = 1.5f;
-        world.SetFrameTime(0.02f);
+        world.SetFrameLength(0.02f);
     }
     void TearDown() override { engine::Preferences::Bind(nullptr); }
 
@@ -111,8 +111,8 @@ struct EconomyFixture : ::testing::Test {
         return world.FindIncludingInactive(name);
     }
     template <class T> T* Get(const std::string& name) {
-        engine::SceneObject* go = Obj(name);
-        return go ? go->GetComponent<T>() : nullptr;
+        engine::SceneObject* sceneObj = Obj(name);
+        return sceneObj ? sceneObj->GetComponent<T>() : nullptr;
     }
     std::string TextOf(const std::string& name) { return Get<engine::Text>(name)->text; }
     UpgradePurchasingHandler* EntryOf(const std::string& name) { return Get<UpgradePurchasingHandler>(name); }

@@ -37,7 +37,7 @@ struct GameManagerTest : ::testing::Test {
                     line += std::to_string(*i) + ";";
             analytics.push_back(line);
         });
-        world.SetFrameTime(0.1f);
+        world.SetFrameLength(0.1f);
         world.SetSceneLoader([this](World& w, Scene&, int) { return BuildScene(w); }, 1);
         ASSERT_TRUE(world.LoadSceneNow(0));
     }

@@ -29,8 +29,8 @@ TEST_F(AttachmentTest, IsDroppedOnceWhenTheGuardDies) {
     world.Step();
 
     std::vector<SceneObject*> copies;
-    world.ForEachObject(false, [&](SceneObject& go) {
-        if (go.name() == "Knife") copies.push_back(&go);
+    world.ForEachObject(false, [&](SceneObject& sceneObj) {
+        if (sceneObj.name() == "Knife") copies.push_back(&sceneObj);
         return true;
     });
     ASSERT_EQ(copies.size(), 1u);

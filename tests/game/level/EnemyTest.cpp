@@ -16,12 +16,12 @@ struct EnemyTest : PlayerFixture {
     void SetUp() override { player = MakePlayer({100, 0, 0}); }
 
     Enemy* Guard(const std::string& name, Vector3 at = {}) {
-        SceneObject* go = world.CreateObject(name);
-        go->SetLayer(eLayers::Enemy);
-        go->transform().SetPosition(at);
-        SceneObject* cone = world.CreateObject(name + "Cone", go);
-        Image* slider = world.CreateObject(name + "Slider", go)->AddComponent<Image>();
-        auto* e = go->AddComponent<Enemy>();
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->SetLayer(eLayers::Enemy);
+        sceneObj->transform().SetPosition(at);
+        SceneObject* cone = world.CreateObject(name + "Cone", sceneObj);
+        Image* slider = world.CreateObject(name + "Slider", sceneObj)->AddComponent<Image>();
+        auto* e = sceneObj->AddComponent<Enemy>();
         e->MaxHealth = 3;
         e->VisionCone = cone;
         e->CaptureSlider = slider;

@@ -27,12 +27,12 @@ struct HackingPointTest : LevelFixture {
     }
 
     HackingPoint* Point(const std::string& name, Vector3 at = {0, 0, 10}) {
-        SceneObject* go = world.CreateObject(name);
-        go->transform().SetPosition(at);
-        auto* p = go->AddComponent<HackingPoint>();
-        p->TimerText = world.CreateObject(name + "Timer", go)->AddComponent<Text>();
-        p->UnhackedIndicator = world.CreateObject(name + "Locked", go);
-        p->LocationIndicatorObject = world.CreateObject(name + "Marker", go);
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->transform().SetPosition(at);
+        auto* p = sceneObj->AddComponent<HackingPoint>();
+        p->TimerText = world.CreateObject(name + "Timer", sceneObj)->AddComponent<Text>();
+        p->UnhackedIndicator = world.CreateObject(name + "Locked", sceneObj);
+        p->LocationIndicatorObject = world.CreateObject(name + "Marker", sceneObj);
         p->LocationArrow =
             world.CreateObject(name + "Arrow", p->LocationIndicatorObject.get())->AddComponent<RawImage>();
         return p;

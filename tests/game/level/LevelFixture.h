@@ -16,16 +16,16 @@ struct LevelFixture : ::testing::Test {
 
     LevelFixture() {
         world.MakeCurrent();
-        world.SetFrameTime(1.0f / 60.0f);
+        world.SetFrameLength(1.0f / 60.0f);
         hub = world.CreateObject("Hub")->AddComponent<EventManager>();
         HackingPointControler::ResetHackingController();
     }
     ~LevelFixture() override { HackingPointControler::ResetHackingController(); }
 
     engine::BoxCollider* Body(const std::string& name, int layer, engine::Vector3 at = {}) {
-        engine::SceneObject* go = world.CreateObject(name);
-        go->SetLayer(layer);
-        go->transform().SetPosition(at);
-        return go->AddComponent<engine::BoxCollider>();
+        engine::SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->SetLayer(layer);
+        sceneObj->transform().SetPosition(at);
+        return sceneObj->AddComponent<engine::BoxCollider>();
     }
 };

@@ -13,7 +13,7 @@ namespace {
 
 struct SceneHelpersTest : ::testing::Test {
     engine::World world;
-    SceneHelpersTest() { world.SetFrameTime(1.0f / 60.0f); }
+    SceneHelpersTest() { world.SetFrameLength(1.0f / 60.0f); }
 };
 
 TEST_F(SceneHelpersTest, FindDeepChildPrefersTheDirectChildAndSearchesChildByChild) {
@@ -36,17 +36,17 @@ TEST_F(SceneHelpersTest, DisableMeshFlagIsInverted) {
         bool childHidden;
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
-        SceneObject* go;
+        SceneObject* sceneObj;
         SceneObject* child;
         {
             World::Build build(world);
-            go = world.CreateObject("prop");
-            child = world.CreateObject("part", go);
-            go->AddComponent<MeshRenderer>();
+            sceneObj = world.CreateObject("prop");
+            child = world.CreateObject("part", sceneObj);
+            sceneObj->AddComponent<MeshRenderer>();
             child->AddComponent<MeshRenderer>();
-            go->AddComponent<DisableMesh>()->DisableChildMeshes = c.DisableChildMeshes;
+            sceneObj->AddComponent<DisableMesh>()->DisableChildMeshes = c.DisableChildMeshes;
         }
-        EXPECT_FALSE(go->GetComponent<MeshRenderer>()->enabled());
+        EXPECT_FALSE(sceneObj->GetComponent<MeshRenderer>()->enabled());
         EXPECT_EQ(!child->GetComponent<MeshRenderer>()->enabled(), c.childHidden) << c.DisableChildMeshes;
     }
 }

@@ -6,7 +6,7 @@ using namespace rig;
 
 class CarryTest : public PlayerRig {
 protected:
-    CarryTest() { world.SetFrameTime(0.05f); }
+    CarryTest() { world.SetFrameLength(0.05f); }
     // A prop standing just ahead of the character (which faces +z), within reach.
     CloneableObject* PropAhead(bool carriable = true) { return Prop("Crate", {0, 0.3f, 0.6f}, carriable); }
     Outline& outline(CloneableObject* p) { return *p->outline; }

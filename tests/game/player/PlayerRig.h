@@ -100,7 +100,7 @@ protected:
         RegisterPlayerTypes();
         RegisterCombatTypes();
         RegisterAudioTypes();
-        world.SetFrameTime(0.02f);
+        world.SetFrameLength(0.02f);
         config = std::make_shared<PlayerConfig>();
         config->PlayerData.moveSpeed = MinMaxValue(kMoveSpeed, 10);
         config->PlayerData.shapeShiftedDuration = MinMaxValue(kDuration, 5);
@@ -152,23 +152,23 @@ protected:
 
     // A prop standing at `at`, with a body, an outline, and a part with a collider of its own.
     CloneableObject* Prop(const std::string& name, Vector3 at, bool carriable = true) {
-        SceneObject* go = world.CreateObject(name);
-        go->transform().SetPosition(at);
-        go->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
-        go->AddComponent<Rigidbody>()->useGravity = false;
-        auto* outline = go->AddComponent<Outline>();
+        SceneObject* sceneObj = world.CreateObject(name);
+        sceneObj->transform().SetPosition(at);
+        sceneObj->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+        sceneObj->AddComponent<Rigidbody>()->useGravity = false;
+        auto* outline = sceneObj->AddComponent<Outline>();
         outline->OutlineColor = Color(1, 1, 0, 1);
-        auto* prop = go->AddComponent<CloneableObject>();
+        auto* prop = sceneObj->AddComponent<CloneableObject>();
         prop->outline = outline;
         prop->isCarriable = carriable;
-        world.CreateObject("Part", go)->AddComponent<BoxCollider>();
+        world.CreateObject("Part", sceneObj)->AddComponent<BoxCollider>();
         return prop;
     }
 
     std::string State() const { return animator->GetCurrentAnimatorStateInfo(0).name; }
     void Push(float x, float y) { world.input().joystickOverride = Vector2(x, y); }
-    void Tap(SceneObject* go) {
-        world.input().QueueTap(go);
+    void Tap(SceneObject* sceneObj) {
+        world.input().QueueTap(sceneObj);
         world.Step();
     }
 

@@ -83,8 +83,8 @@ TEST_F(ShapeShifterTest, OtherLayersAndCaptureKeepTheZoneEventsQuiet) {
 TEST_F(ShapeShifterTest, ADisguiseEndsOneFrameAfterItsDurationWithTheTimerFalling) {
     CloneableObject* prop = Prop("Crate", {3, 0, 3});
     world.Step();
-    world.SetFrameTime(0.25f); // 1 s of disguise: four frame times
-    Disguise(prop);            // frame 0: the tap, and the first frame time taken off
+    world.SetFrameLength(0.25f); // 1 s of disguise: four frame times
+    Disguise(prop);              // frame 0: the tap, and the first frame time taken off
     EXPECT_EQ(events.Count("shifted"), 1);
     EXPECT_FALSE(prop->isHighlighted); // the disguise start unlit the props
     std::vector<float> fills{timer->fillAmount()};
@@ -193,7 +193,7 @@ TEST_F(ShapeShifterTest, TheCapturingGuardRunsItsCallbackBeforeTheOthersHearTheC
 TEST_F(ShapeShifterTest, CaptureWhileDisguisedFailsTheLevelAndTheDisguiseRunsOut) {
     CloneableObject* prop = Prop("Crate", {3, 0, 3});
     world.Step();
-    world.SetFrameTime(0.25f);
+    world.SetFrameLength(0.25f);
     Disguise(prop);
     shifter->Capture(nullptr);
     EXPECT_TRUE(prison->activeFlag());
