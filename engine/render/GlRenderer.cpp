@@ -367,12 +367,7 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
     glDisable(GL_BLEND);
     instances_.Orphan();
     vertices_.Orphan();
-    opaque_.clear();
-    hulls_.clear();
-    transparent_.clear();
-    opaqueKeys_.clear();
-    hullKeys_.clear();
-    transparentKeys_.clear();
+    ClearQueued();
     worldTris_.clear();
 }
 
@@ -483,6 +478,15 @@ void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm
     worldTris_.push_back({c.x, c.y, c.z, u, v, cc.r, cc.g, cc.b, cc.a});
 }
 
+void GlRenderer::ClearQueued() {
+    opaque_.clear();
+    hulls_.clear();
+    transparent_.clear();
+    opaqueKeys_.clear();
+    hullKeys_.clear();
+    transparentKeys_.clear();
+}
+
 void GlRenderer::FlushWorld() {
     // Every instance of the frame in drawing order, in one upload.
     frameInstances_.clear();
@@ -525,12 +529,7 @@ void GlRenderer::FlushWorld() {
     }
     DrawRuns(transparentRuns, runs_.size(), base);
     glDepthMask(GL_TRUE);
-    opaque_.clear();
-    hulls_.clear();
-    transparent_.clear();
-    opaqueKeys_.clear();
-    hullKeys_.clear();
-    transparentKeys_.clear();
+    ClearQueued();
 }
 
 void GlRenderer::Begin2D(float width, float height) {

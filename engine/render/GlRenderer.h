@@ -146,6 +146,8 @@ private:
     // Sorts the keys and appends their items to the frame's instances, a run per mesh.
     void QueueRuns(std::vector<std::uint64_t>& keys, const std::vector<Queued>& items);
     void DrawRuns(std::size_t from, std::size_t to, std::size_t instanceBase);
+    // Empties the frame's queued meshes and their sort keys.
+    void ClearQueued();
     void Push(const Vertex2& v) { batch_.push_back(v); }
     void UseTexture(const Texture* t, bool alphaOnly);
     void FlushBatch();

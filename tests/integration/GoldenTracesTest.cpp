@@ -1,5 +1,6 @@
 #include "app/runner/Runner.h"
 #include "engine/core/Hash.h"
+#include "support/SolutionRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-const std::string kSolutions = DECOY_SOURCE_DIR "/tests/solutions/";
+using support::kSolutions;
 const std::string kGolden = kSolutions + "golden.json";
 
 ordered_json ReadJson(const std::string& path) {
@@ -31,21 +32,10 @@ ordered_json ReadJson(const std::string& path) {
 
 // The trace of one solution, played as its test plays it: from a fresh data directory.
 std::string Trace(const std::string& file, const ordered_json& entry) {
-    char tmpl[] = "/tmp/decoy-golden-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    app::RunOptions o;
-    o.headless = true;
-    o.dataDir = dir + "/data";
-    o.buildList = DECOY_SOURCE_DIR "/assets/build.json";
-    o.scene = entry.at("scene").get<int>();
-    o.frames = entry.at("frames").get<int>();
-    o.input = kSolutions + file;
-    o.pauseUnderAds = true; // as the solutions' own test plays them
-    o.trace = dir + "/run.trace";
-    const int code = app::RunHeadless(o);
+    support::SolutionRun run(file, entry.at("scene").get<int>(), entry.at("frames").get<int>());
+    const int code = app::RunHeadless(run.options);
     std::stringstream text;
-    text << std::ifstream(o.trace).rdbuf();
-    std::filesystem::remove_all(dir);
+    text << std::ifstream(run.options.trace).rdbuf();
     EXPECT_EQ(code, 0) << file;
     return text.str();
 }

@@ -1,4 +1,5 @@
 #include "app/runner/Runner.h"
+#include "support/SolutionRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kSolutions = DECOY_SOURCE_DIR "/tests/solutions/";
+using support::kSolutions;
 
 struct SolutionRun {
     int exitCode = -1;
@@ -24,24 +25,12 @@ struct SolutionRun {
 };
 
 SolutionRun Play(const std::string& file, const json& entry) {
-    char tmpl[] = "/tmp/decoy-solution-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    app::RunOptions o;
-    o.headless = true;
-    o.dataDir = dir + "/data";
-    o.buildList = DECOY_SOURCE_DIR "/assets/build.json";
-    o.scene = entry.at("scene").get<int>();
-    o.frames = entry.at("frames").get<int>();
-    o.input = kSolutions + file;
-    // As on a phone: a full-screen ad holds the game.
-    o.pauseUnderAds = true;
-    o.trace = dir + "/run.trace";
+    support::SolutionRun setup(file, entry.at("scene").get<int>(), entry.at("frames").get<int>());
     SolutionRun run;
-    run.exitCode = app::RunHeadless(o);
-    std::ifstream in(o.trace);
+    run.exitCode = app::RunHeadless(setup.options);
+    std::ifstream in(setup.options.trace);
     for (std::string line; std::getline(in, line);)
         run.lines.push_back(json::parse(line));
-    std::filesystem::remove_all(dir);
     return run;
 }
 

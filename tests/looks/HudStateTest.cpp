@@ -13,6 +13,7 @@
 #include "game/level/Enemy.h"
 #include "game/level/HackingPoint.h"
 #include "game/player/ShapeShifter.h"
+#include "support/SolutionRun.h"
 
 #include <gtest/gtest.h>
 
@@ -259,19 +260,10 @@ class HudStateFight : public ::testing::TestWithParam<Fight> {};
 
 TEST_P(HudStateFight, TheGuardFallsWithItsHealthShownAsItDrops) {
     const Fight& f = GetParam();
-    char tmpl[] = "/tmp/decoy-fight-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    app::RunOptions o;
-    o.headless = true;
-    o.dataDir = dir + "/data";
-    o.buildList = DECOY_SOURCE_DIR "/assets/build.json";
-    o.scene = f.scene;
-    o.input = std::string(DECOY_SOURCE_DIR "/tests/solutions/") + f.solution;
-    o.pauseUnderAds = true;
-    o.trace = dir + "/run.trace";
+    support::SolutionRun run(f.solution, f.scene, f.frames);
     app::Session session;
     app::looks::GameLooks looks;
-    ASSERT_TRUE(session.Open(o));
+    ASSERT_TRUE(session.Open(run.options));
     bool fell = false, shown = false;
     for (int i = 0; i < f.frames; ++i) {
         session.world().Step();
@@ -282,7 +274,6 @@ TEST_P(HudStateFight, TheGuardFallsWithItsHealthShownAsItDrops) {
             fell = fell || (e->MaxHealth == f.guardHealth && e->IsDead);
     }
     session.Close(true);
-    std::filesystem::remove_all(dir);
     EXPECT_TRUE(fell) << f.solution << ": the guard with " << f.guardHealth << " health did not fall";
     if (f.shownHealth > 0) {
         EXPECT_TRUE(shown) << "its bar never showed " << f.shownHealth << " / " << f.guardHealth;
