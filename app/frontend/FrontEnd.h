@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/frontend/InputRecorder.h"
 #include "app/looks/GameLooks.h"
 #include "app/looks/GameMotion.h"
-#include "app/frontend/InputRecorder.h"
 #include "engine/core/Vector2.h"
 
 #include <memory>
@@ -101,6 +101,8 @@ private:
     // touch ends.
     engine::Vector2 Shifted(int id, engine::Vector2 p, bool release = false);
     void DrawPauseMenu();
+    // The pause menu's top edge under its title, in screen units.
+    float PauseMenuTop() const;
     void DrawPauseTouchButton();
 
     Session& session_;

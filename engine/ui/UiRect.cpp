@@ -70,12 +70,35 @@ ScreenRect UiRect::screenRect() const {
     return {pos.x - pivot.x * w, pos.y - pivot.y * h, w, h};
 }
 
+void UiRect::ApplyAuthoredPosition(bool landscapeScreen) {
+    if (!landscape.empty()) {
+        // Taken from the fields the first time, so that turning back restores them.
+        if (upright_.empty()) upright_.push_back({anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_});
+        const UiPlacement& p = landscapeScreen ? landscape.front() : upright_.front();
+        anchorMin = p.anchorMin;
+        anchorMax = p.anchorMax;
+        pivot = p.pivot;
+        sizeDelta = p.sizeDelta;
+        anchoredPosition_ = p.anchoredPosition;
+    }
+    SetAnchoredPosition(anchoredPosition_);
+}
+
+void UiPlacement::VisitFields(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("anchoredPosition", anchoredPosition);
+}
+
 void UiRect::VisitFields(FieldVisitor& v) {
     v.Field("anchorMin", anchorMin);
     v.Field("anchorMax", anchorMax);
     v.Field("pivot", pivot);
     v.Field("sizeDelta", sizeDelta);
     v.Field("anchoredPosition", anchoredPosition_);
+    v.List("landscape", landscape, 1);
 }
 
 } // namespace engine

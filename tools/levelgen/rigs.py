@@ -509,9 +509,17 @@ LEVEL_BAR_HEIGHT = 250     # app/looks HudLayout::kTopBar
 TUTORIAL_BAR_HEIGHT = 390  # app/looks HudLayout::kTutorialBar
 
 
-def hud_rect(anchor_min, anchor_max, size, at):
-    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+def placement(anchor_min, anchor_max, size, at):
+    return {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
             "sizeDelta": list(size), "anchoredPosition": list(at)}
+
+
+def hud_rect(anchor_min, anchor_max, size, at, landscape=None):
+    """A UI rect; landscape, a placement, is where it goes on a screen wider than tall."""
+    r = dict({"type": "UiRect"}, **placement(anchor_min, anchor_max, size, at))
+    if landscape:
+        r["landscape"] = [landscape]
+    return r
 
 
 def top_bar(height):
@@ -520,10 +528,14 @@ def top_bar(height):
                                      {"type": "Image", "color": HUD_BAR}])
 
 
+# A fingertip: 48 CSS px on a 390-px-wide phone is 133 of the UI's 1080 units, upright or on
+# its side (the UI keeps its scale either way); 150 keeps it so on a phone on its side whose
+# home indicator takes a little of the height. Every button is at least this high.
+TOUCH = 150
 # The coin counter and the watch-ad button sit in the bar's first row, on the right.
-COIN_PANEL_RECT = hud_rect((1, 1), (1, 1), (240, 90), (-140, -66))
-WATCH_AD_RECT = hud_rect((0, 0.5), (0, 0.5), (260, 84), (-145, 0))
-WATCH_AD_TEXT = 40
+COIN_PANEL_RECT = hud_rect((1, 1), (1, 1), (240, 100), (-140, -90))
+WATCH_AD_RECT = hud_rect((0, 0.5), (0, 0.5), (300, TOUCH), (-165, 0))
+WATCH_AD_TEXT = 44
 # The level's hint, just above the banner ad.
 HINT_RECT = hud_rect((0, 0), (1, 0), (0, 70), (0, 195))
 HINT_TEXT = 44
@@ -533,4 +545,4 @@ CLIP_RECT = hud_rect((0, 1), (0, 1), (200, 356), (123, -195))
 LESSON_TEXT_RECT = hud_rect((0, 1), (1, 1), (-280, 360), (120, -195))
 LESSON_TEXT = 46
 LESSON_WRAP = 30  # characters: what fits beside the clip at LESSON_TEXT
-SKIP_RECT = hud_rect((1, 1), (1, 1), (220, 100), (-130, -TUTORIAL_BAR_HEIGHT - 70))
+SKIP_RECT = hud_rect((1, 1), (1, 1), (240, TOUCH), (-140, -TUTORIAL_BAR_HEIGHT - 88))
