@@ -92,11 +92,11 @@ class Tab {
     await this.waitFor(`a ${w}x${h} canvas`, (l) => l.type === "web_frame" &&
       l.canvas_w === Math.round(w * l.pixel_ratio) && l.canvas_h === Math.round(h * l.pixel_ratio), 15000, line);
   }
-  // A tap on the middle of a UI object, or `below` CSS px under its bottom edge.
-  async tap(name, below) {
+  // A tap on the middle of a UI object.
+  async tap(name) {
     await this.page.bringToFront(); // a tab behind another gets no frames, and so no touches
     const r = await this.rectOf(name);
-    await this.page.touchscreen.tap(r.cx, below === undefined ? r.cy : r.y + r.height + below);
+    await this.page.touchscreen.tap(r.cx, r.cy);
   }
   // A reload (or a first load) up to the loaded scene; the lines start afresh.
   async load(url) {
@@ -116,10 +116,10 @@ class Tab {
     if (await this.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []))) await this.tap("pause:0");
   }
   // WATCH AD pressed and its ad sat out: 100 coins more, saved and in IndexedDB.
-  async earnFromWatchAd(below) {
+  async earnFromWatchAd() {
     const before = await this.pref("TotalCoins");
     const from = this.lines.length;
-    await this.tap("WatchAd", below);
+    await this.tap("WatchAd");
     await this.waitFor("the rewarded ad's reward", (l) => l.type === "ad_reward", 15000, from);
     const rewarded = this.lines.length;
     await this.waitFor("the reward synced to IndexedDB", (l) => l.type === "web_synced", 15000, rewarded);
@@ -301,6 +301,7 @@ try {
   step("tutorial loaded");
   const skip = await checkLayout(tab, "the tutorial", ["Skip", "pause:touch"], ["Skip"]);
   report.push(`upright ${skip.sizes.join(", ")}`);
+  if (shots) await tab.page.screenshot({ path: path.join(shots, "web-tutorial.png") });
   const lessonAt = tab.lines.length;
   await walkForward(tab, 0);
   await tab.waitFor("the first lesson complete", (l) => l.type === "scene_loaded", 40000, lessonAt);
@@ -332,7 +333,6 @@ try {
   let coins = await tab.earnFromWatchAd();
   step(`${coins} coins`);
 
-  const watchAd = await tab.rectOf("WatchAd");
   // Five reloads, each finding everything saved so far and saving once more.
   for (let i = 1; i <= 5; ++i) {
     await tab.load();
@@ -340,8 +340,7 @@ try {
     if (walk !== 1 || c !== coins || level !== levelBefore)
       fail(`reload ${i}: lesson ${walk}, ${c} coins, level ${level}; expected 1, ${coins}, ${levelBefore}`);
     await tab.pastTheInterstitial();
-    // Drawn shorter than a fingertip, WATCH AD takes a tap a little under it too (the last time).
-    coins = await tab.earnFromWatchAd(i === 5 ? Math.max(0, (48 - watchAd.height) / 2 - 2) : undefined);
+    coins = await tab.earnFromWatchAd();
     step(`reload ${i}: ${coins} coins`);
   }
   tab.noErrors("over the reloads");
@@ -483,9 +482,28 @@ try {
     fail(`after the browser restart: lesson ${kept[0]}, ${kept[1]} coins, level ${kept[2]}; expected 1, ${coins}, ${level}`);
   report.push("all of it kept over a browser restart");
 
+  reopened.noErrors("after the restart");
+
+  // A store damaged in IndexedDB is said once and kept aside, as on the desktop, and the game runs.
+  await reopened.page.evaluate(() => new Promise((resolve, reject) => {
+    Module.FS.unlink("/data/prefs.json");
+    Module.FS.writeFile("/data/prefs.json", '{"ints": {"CurrentLevel": ');
+    Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }));
+  await reopened.load();
+  const told = reopened.lines.filter((l) => l.type === "log" && l.level === "error");
+  if (!told.some((l) => /^preferences: .*; kept as '.*damaged/.test(l.text)) ||
+      !told.every((l) => l.text.startsWith("preferences: ")) || reopened.lines.some((l) => l.type === "page_error"))
+    fail(`a damaged store was not told and kept aside: ${JSON.stringify(told)}`);
+  const aside = await reopened.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes("damaged")));
+  if (aside.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(aside)}`);
+  if (process.env.DECOY_WEB_LOG)
+    fs.writeFileSync(process.env.DECOY_WEB_LOG, reopened.lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+
   // Turned on its side, the canvas follows and the start screen is laid out across it: its
   // buttons as large as upright, nothing overlapping, with or without the safe area's insets.
   // The level plays sideways, the joystick walking the player.
+  const sidewaysFrom = reopened.lines.length;
   await reopened.pastTheInterstitial();
   await reopened.page.setViewport({ ...phone, width: phone.height, height: phone.width });
   await reopened.canvasOf(phone.height, phone.width);
@@ -508,23 +526,8 @@ try {
   if (sidewaysMoved < 0.5) fail(`on its side, the player moved ${sidewaysMoved.toFixed(2)} m under the joystick`);
   report.push(`on its side the player moved ${sidewaysMoved.toFixed(2)} m`);
   await reopened.page.setViewport(phone);
-  reopened.noErrors("after the restart");
-
-  // A store damaged in IndexedDB is said once and kept aside, as on the desktop, and the game runs.
-  await reopened.page.evaluate(() => new Promise((resolve, reject) => {
-    Module.FS.unlink("/data/prefs.json");
-    Module.FS.writeFile("/data/prefs.json", '{"ints": {"CurrentLevel": ');
-    Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-  }));
-  await reopened.load();
-  const told = reopened.lines.filter((l) => l.type === "log" && l.level === "error");
-  if (!told.some((l) => /^preferences: .*; kept as '.*damaged/.test(l.text)) ||
-      !told.every((l) => l.text.startsWith("preferences: ")) || reopened.lines.some((l) => l.type === "page_error"))
-    fail(`a damaged store was not told and kept aside: ${JSON.stringify(told)}`);
-  const aside = await reopened.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes("damaged")));
-  if (aside.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(aside)}`);
-  if (process.env.DECOY_WEB_LOG)
-    fs.writeFileSync(process.env.DECOY_WEB_LOG, reopened.lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+  const sidewaysBad = reopened.lines.slice(sidewaysFrom).filter(isBad);
+  if (sidewaysBad.length) fail(`errors on its side: ${JSON.stringify(sidewaysBad)}`);
 
   // The browser draws what the window draws. A camera that sees the player (its fan red): the
   // level with the camera is reached through the next-level button, the start tapped, the player

@@ -226,6 +226,10 @@ void FrontEnd::Step(float dt) {
 }
 
 void FrontEnd::Draw() {
+    // The bar's first row starts right of the pause button, where it shows on the left.
+    float pause[4];
+    looks_.SetRowLeft(
+        PauseTouchButton(pause) && pause[0] < world().screenSize.x / 2 ? pause[0] + pause[2] + 20 : 30);
     looks_.Apply(world());
     motion_.FrameStep(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
@@ -258,11 +262,12 @@ float FrontEnd::PauseMenuTop() const {
 
 bool FrontEnd::PauseTouchButton(float (&r)[4]) const {
     if (!showPauseButton || AdShowing() || windowW_ <= 0) return false;
-    // 56 points square, 10 from the corner: above the 48 points a finger needs.
+    // 56 points square, 10 from the corner: above the 48 points a finger needs. The top left
+    // corner, but the tutorial's clip is there: the top right one in the tutorial.
     const engine::Vector2 s = session_.world().screenSize;
     const float unit = s.x / static_cast<float>(windowW_);
     r[2] = r[3] = 56 * unit;
-    r[0] = 10 * unit;
+    r[0] = looks_.hud().tutorial ? s.x - 10 * unit - r[2] : 10 * unit;
     r[1] = s.y - 10 * unit - r[3];
     return true;
 }

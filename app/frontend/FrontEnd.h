@@ -72,7 +72,7 @@ public:
     float minTouchTarget = 0;
     // A press at p, moved onto the button whose target holds it when it lands on none.
     engine::Vector2 OntoTarget(engine::Vector2 p);
-    // A pause button for touch in the top left corner (a phone has no Escape key).
+    // A pause button for touch in a top corner (a phone has no Escape key).
     bool showPauseButton = false;
     // That button in screen units, when it shows.
     bool PauseTouchButton(float (&rect)[4]) const;

@@ -476,7 +476,7 @@ bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
     const bool ready = showing->format == ads::AdFormat::Rewarded ? showing->rewardEarned
                                                                   : shown >= sim.closeAfterFrames / 3;
     if (!ready) return false;
-    const float size = 110;
+    const float size = 150; // a fingertip on a phone (48 CSS px of 390)
     rect[0] = world.screenSize.x - size - 40;
     rect[1] = world.screenSize.y - size - 60;
     rect[2] = size;
