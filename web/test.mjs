@@ -215,6 +215,19 @@ async function walkForward(tab, ms) {
   await sleep(ms);
 }
 
+// How far (m) the player walks under two seconds of the joystick pushed up, a screenshot taken
+// on the way.
+async function walkedFor2s(tab, shot) {
+  const p0 = tab.lastOf("web_player");
+  await walkForward(tab, 2000);
+  if (shots) await tab.page.screenshot({ path: path.join(shots, shot) });
+  await tab.page.touchscreen.touchEnd();
+  await sleep(1100);
+  const p1 = tab.lastOf("web_player");
+  if (!p0 || !p1) fail(`${tab.name}: no player positions in the trace`);
+  return Math.hypot(p1.x - p0.x, p1.z - p0.z);
+}
+
 // The same scene, seed and input in the window (the desktop build under Xvfb) and in the browser,
 // pictured after the same number of steps: the two pictures, and how far apart they are.
 const desktop = process.env.DECOY_DESKTOP || path.resolve("build/default/app/decoy");
@@ -416,15 +429,8 @@ try {
 
   // A drag up on the joystick walks the player forward.
   await sleep(300);
-  const p0 = play.lastOf("web_player");
-  await walkForward(play, 2000);
-  if (shots) await play.page.screenshot({ path: path.join(shots, "web-level.png") });
-  await play.page.touchscreen.touchEnd();
-  await sleep(1100);
-  const p1 = play.lastOf("web_player");
+  const moved = await walkedFor2s(play, "web-level.png");
   play.noErrors("after the first touches");
-  if (!p0 || !p1) fail("no player positions in the trace");
-  const moved = Math.hypot(p1.x - p0.x, p1.z - p0.z);
   if (moved < 0.5) fail(`the player moved ${moved.toFixed(2)} m under the joystick`);
   report.push(`player moved ${moved.toFixed(2)} m`);
 
@@ -516,13 +522,7 @@ try {
   await reopened.tap("TapToStart");
   await reopened.waitFor("level start on its side", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
   await sleep(1100);
-  const s0 = reopened.lastOf("web_player");
-  await walkForward(reopened, 2000);
-  if (shots) await reopened.page.screenshot({ path: path.join(shots, "web-landscape-level.png") });
-  await reopened.page.touchscreen.touchEnd();
-  await sleep(1100);
-  const s1 = reopened.lastOf("web_player");
-  const sidewaysMoved = s0 && s1 ? Math.hypot(s1.x - s0.x, s1.z - s0.z) : 0;
+  const sidewaysMoved = await walkedFor2s(reopened, "web-landscape-level.png");
   if (sidewaysMoved < 0.5) fail(`on its side, the player moved ${sidewaysMoved.toFixed(2)} m under the joystick`);
   report.push(`on its side the player moved ${sidewaysMoved.toFixed(2)} m`);
   await reopened.page.setViewport(phone);

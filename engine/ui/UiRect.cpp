@@ -18,6 +18,16 @@ bool CoversScreen(const SceneObject& sceneObj) {
     return c && c->screenSpace();
 }
 
+// A placement's fields, as a rect and its landscape placement both name them.
+void VisitPlacement(FieldVisitor& v, Vector2& anchorMin, Vector2& anchorMax, Vector2& pivot,
+                    Vector2& sizeDelta, Vector2& anchoredPosition) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("anchoredPosition", anchoredPosition);
+}
+
 } // namespace
 
 Vector2 UiRect::ParentSize() const {
@@ -85,19 +95,11 @@ void UiRect::ApplyAuthoredPosition(bool landscapeScreen) {
 }
 
 void UiPlacement::VisitFields(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("sizeDelta", sizeDelta);
-    v.Field("anchoredPosition", anchoredPosition);
+    VisitPlacement(v, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition);
 }
 
 void UiRect::VisitFields(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("sizeDelta", sizeDelta);
-    v.Field("anchoredPosition", anchoredPosition_);
+    VisitPlacement(v, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_);
     v.List("landscape", landscape, 1);
 }
 
