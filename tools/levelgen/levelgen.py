@@ -325,7 +325,7 @@ def level_ui():
                               side((0.27, 0), size=(720, 190), at=(0, 270))), caption="TAP TO START"),
         ]),
         obj("InGamePanel", id="ui.hud", active=False, components=[FULL], children=[
-            rigs.top_bar(rigs.LEVEL_BAR_HEIGHT),
+            rigs.top_bar(rigs.LEVEL_BAR_HEIGHT, rigs.LEVEL_BAR_WIDE),
             joystick(0.6),
             text("Hint", None, "Drag to move \u00b7 tap props to disguise", rigs.HINT_RECT,
                  rigs.HINT_TEXT, INK),

@@ -505,7 +505,8 @@ def wall(name, at, size):
 # -- the HUD's frame: what the window's looks draw over is laid out here --------------------
 
 HUD_BAR = [0.05, 0.06, 0.1, 0.82]
-LEVEL_BAR_HEIGHT = 250     # app/looks HudLayout::kTopBar
+LEVEL_BAR_HEIGHT = 340     # app/looks HudLayout::kTopBar
+LEVEL_BAR_WIDE = 250       # app/looks HudLayout::kTopBarWide: on its side
 TUTORIAL_BAR_HEIGHT = 390  # app/looks HudLayout::kTutorialBar
 
 
@@ -522,9 +523,11 @@ def hud_rect(anchor_min, anchor_max, size, at, landscape=None):
     return r
 
 
-def top_bar(height):
-    """The strip across the top that holds the HUD, so nothing of it covers the play area."""
-    return obj("TopBar", components=[hud_rect((0, 1), (1, 1), (0, height), (0, -height / 2)),
+def top_bar(height, wide=None):
+    """The strip across the top that holds the HUD, so nothing of it covers the play area; wide,
+    its height on a landscape screen."""
+    side = placement((0, 1), (1, 1), (0, wide), (0, -wide / 2)) if wide else None
+    return obj("TopBar", components=[hud_rect((0, 1), (1, 1), (0, height), (0, -height / 2), side),
                                      {"type": "Image", "color": HUD_BAR}])
 
 
