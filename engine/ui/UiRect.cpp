@@ -99,7 +99,14 @@ void UiPlacement::VisitFields(FieldVisitor& v) {
 }
 
 void UiRect::VisitFields(FieldVisitor& v) {
-    VisitPlacement(v, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_);
+    // Once laid out on its side, the fields hold the landscape placement: a copy or a writer
+    // gets the upright one, as authored.
+    if (!upright_.empty()) {
+        UiPlacement& p = upright_.front();
+        VisitPlacement(v, p.anchorMin, p.anchorMax, p.pivot, p.sizeDelta, p.anchoredPosition);
+    } else {
+        VisitPlacement(v, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_);
+    }
     v.List("landscape", landscape, 1);
 }
 

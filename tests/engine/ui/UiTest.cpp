@@ -87,6 +87,7 @@ TEST_F(UiTest, LandscapePlacementHoldsOnAWideScreenAndTurnsBack) {
         {{1000, 2000}, {350, 0, 300, 100}},
         {{2000, 1000}, {1300, 390, 400, 200}},
         {{1000, 2000}, {350, 0, 300, 100}}, // turned back: the upright placement again
+        {{2000, 1000}, {1300, 390, 400, 200}},
     };
     for (const Case& c : cases) {
         world.screenSize = c.screen;
@@ -97,6 +98,16 @@ TEST_F(UiTest, LandscapePlacementHoldsOnAWideScreenAndTurnsBack) {
         EXPECT_FLOAT_EQ(s.width, c.want.width) << c.screen.x;
         EXPECT_FLOAT_EQ(s.height, c.want.height) << c.screen.x;
     }
+    // Read while on its side (as a copy or a writer reads it), the rect gives its upright size.
+    struct Read final : PartialFieldVisitor {
+        using PartialFieldVisitor::Visit;
+        Vector2 size;
+        void Visit(std::string_view n, Vector2& v) override {
+            if (n == "sizeDelta" && size.x == 0) size = v;
+        }
+    } read;
+    r->VisitFields(read);
+    EXPECT_FLOAT_EQ(read.size.x, 300);
 }
 
 TEST_F(UiTest, RunTimeListenersGoButSceneBoundCallsStay) {
