@@ -25,7 +25,7 @@ function pick(file, accepted) {
   return { body: file, encoding: null };
 }
 
-export function serve(root, listenPort, host = "0.0.0.0") {
+export function serve(site, listenPort, host = "0.0.0.0") {
   const etags = new Map(); // file -> [mtime, tag]
   const etagOf = (file, stat) => {
     const known = etags.get(file);
@@ -38,6 +38,7 @@ export function serve(root, listenPort, host = "0.0.0.0") {
   const sent = { bytes: 0, responses: 0, notModified: 0 };
   const server = http.createServer((req, res) => {
     ++sent.responses;
+    const root = server.root;
     const url = new URL(req.url, "http://x");
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (file !== root && !file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
@@ -62,6 +63,8 @@ export function serve(root, listenPort, host = "0.0.0.0") {
     fs.createReadStream(body).pipe(res);
   });
   server.sent = sent;
+  // The site served, which a test may swap for another build's.
+  server.root = path.resolve(site);
   return new Promise((resolve) => server.listen(listenPort, host, () => resolve(server)));
 }
 

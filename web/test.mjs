@@ -76,20 +76,27 @@ class Tab {
   pref(key) {
     return this.page.evaluate((k) => Module.ccall("decoy_web_pref_int", "number", ["string"], [k]), key);
   }
-  // A UI object's rectangle in CSS pixels, from the game.
+  // A UI object's rectangle in the page's CSS pixels, from the game (shown: active).
   async rectOf(name) {
-    const r = JSON.parse(await this.page.evaluate(
-      (n) => Module.ccall("decoy_web_rect", "string", ["string"], [n]), name));
+    const [r, box] = await this.page.evaluate((n) => {
+      const b = document.getElementById("canvas").getBoundingClientRect();
+      return [JSON.parse(Module.ccall("decoy_web_rect", "string", ["string"], [n])), [b.left, b.top, b.width, b.height]];
+    }, name);
     if (!r) { current = this; fail(`${this.name}: no UI object '${name}' on the screen`); }
-    const vp = this.page.viewport();
-    const [x, y, w, h] = [r[0] * vp.width, r[1] * vp.height, r[2] * vp.width, r[3] * vp.height];
-    return { x, y, width: w, height: h, cx: x + w / 2, cy: y + h / 2 };
+    const [x, y, w, h] = [box[0] + r[0] * box[2], box[1] + r[1] * box[3], r[2] * box[2], r[3] * box[3]];
+    return { name, x, y, width: w, height: h, cx: x + w / 2, cy: y + h / 2, shown: r[4] !== 0 };
   }
-  // A tap on the middle of a UI object, or `below` CSS px under its bottom edge.
-  async tap(name, below) {
+  // The canvas's box on the page once its drawing buffer is the page's size at w x h CSS px.
+  async canvasOf(w, h) {
+    const line = this.lines.length;
+    await this.waitFor(`a ${w}x${h} canvas`, (l) => l.type === "web_frame" &&
+      l.canvas_w === Math.round(w * l.pixel_ratio) && l.canvas_h === Math.round(h * l.pixel_ratio), 15000, line);
+  }
+  // A tap on the middle of a UI object.
+  async tap(name) {
     await this.page.bringToFront(); // a tab behind another gets no frames, and so no touches
     const r = await this.rectOf(name);
-    await this.page.touchscreen.tap(r.cx, below === undefined ? r.cy : r.y + r.height + below);
+    await this.page.touchscreen.tap(r.cx, r.cy);
   }
   // A reload (or a first load) up to the loaded scene; the lines start afresh.
   async load(url) {
@@ -109,10 +116,10 @@ class Tab {
     if (await this.page.evaluate(() => Module.ccall("decoy_web_paused", "number", [], []))) await this.tap("pause:0");
   }
   // WATCH AD pressed and its ad sat out: 100 coins more, saved and in IndexedDB.
-  async earnFromWatchAd(below) {
+  async earnFromWatchAd() {
     const before = await this.pref("TotalCoins");
     const from = this.lines.length;
-    await this.tap("WatchAd", below);
+    await this.tap("WatchAd");
     await this.waitFor("the rewarded ad's reward", (l) => l.type === "ad_reward", 15000, from);
     const rewarded = this.lines.length;
     await this.waitFor("the reward synced to IndexedDB", (l) => l.type === "web_synced", 15000, rewarded);
@@ -154,6 +161,48 @@ const difference = (a, b) => {
   return d / a.length;
 };
 
+// The phone's layout as drawn: every button a fingertip (48 CSS px) each way at least; the
+// shown ones inside the canvas, off the banner ad, and no two overlapping.
+const upgradeNames = ["Move Speed", "Disguise Time", "Disguised Speed", "Weapon Power"];
+const startScreen = ["GameTitle", "Tagline", "LevelText", "TapToStart", "CoinPanel", "WatchAd", "SkipUpgrades",
+  "pause:touch", ...upgradeNames];
+const buttons = ["TapToStart", "WatchAd", "SkipUpgrades", ...upgradeNames.map((n) => `Buy ${n}`), "ClaimButton",
+  "NextButton", "RetryButton", "pause:touch"];
+async function checkLayout(tab, where, laidOut, targets) {
+  const box = await tab.page.$eval("#canvas", (c) => JSON.parse(JSON.stringify(c.getBoundingClientRect())));
+  const banner = JSON.parse(await tab.page.evaluate(() => Module.ccall("decoy_web_rect", "string", ["string"], ["ad:banner"])))
+    ? await tab.rectOf("ad:banner") : null;
+  const cross = (a, b) => a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
+  const sizes = [];
+  for (const n of targets) {
+    const r = await tab.rectOf(n);
+    sizes.push(`${n} ${r.width.toFixed(0)}x${r.height.toFixed(0)}`);
+    if (r.width < 48 || r.height < 48) fail(`${where}: ${n} is ${r.width.toFixed(1)}x${r.height.toFixed(1)} CSS px, under a fingertip's 48`);
+  }
+  const shown = [];
+  for (const n of laidOut) {
+    const r = await tab.rectOf(n);
+    if (!r.shown) continue;
+    if (r.x < box.left - 0.5 || r.y < box.top - 0.5 || r.x + r.width > box.right + 0.5 || r.y + r.height > box.bottom + 0.5)
+      fail(`${where}: ${n} (${JSON.stringify(r)}) is not inside the canvas ${JSON.stringify(box)}`);
+    if (banner && cross(r, banner)) fail(`${where}: the banner ad covers ${n}`);
+    for (const o of shown) if (cross(r, o)) fail(`${where}: ${n} overlaps ${o.name}: ${JSON.stringify([r, o])}`);
+    shown.push(r);
+  }
+  if (!banner) fail(`${where}: no banner ad to keep clear of`);
+  return { sizes, shown: shown.map((r) => r.name) };
+}
+// The safe area's insets as a phone with a notch and a home indicator gives them (the page reads
+// them through its own variables), and the canvas at the size left inside them.
+async function withInsets(tab, insets) {
+  await tab.page.evaluate((i) => {
+    for (const side of ["top", "right", "bottom", "left"])
+      document.documentElement.style.setProperty(`--inset-${side}`, `${i[side] || 0}px`);
+  }, insets);
+  const vp = tab.page.viewport();
+  await tab.canvasOf(vp.width - (insets.left || 0) - (insets.right || 0), vp.height - (insets.top || 0) - (insets.bottom || 0));
+}
+
 // A drag up on the joystick, held for ms.
 async function walkForward(tab, ms) {
   const pad = await tab.rectOf("Joystick");
@@ -164,6 +213,19 @@ async function walkForward(tab, ms) {
     await sleep(30);
   }
   await sleep(ms);
+}
+
+// How far (m) the player walks under two seconds of the joystick pushed up, a screenshot taken
+// on the way.
+async function walkedFor2s(tab, shot) {
+  const p0 = tab.lastOf("web_player");
+  await walkForward(tab, 2000);
+  if (shots) await tab.page.screenshot({ path: path.join(shots, shot) });
+  await tab.page.touchscreen.touchEnd();
+  await sleep(1100);
+  const p1 = tab.lastOf("web_player");
+  if (!p0 || !p1) fail(`${tab.name}: no player positions in the trace`);
+  return Math.hypot(p1.x - p0.x, p1.z - p0.z);
 }
 
 // The same scene, seed and input in the window (the desktop build under Xvfb) and in the browser,
@@ -250,6 +312,9 @@ try {
     fail(`the canvas is ${frame.canvas_w}x${frame.canvas_h} at pixel ratio ${ratio}, not the phone's ${phone.width}x${phone.height} at 1 to 2`);
   tab.noErrors("while loading");
   step("tutorial loaded");
+  const skip = await checkLayout(tab, "the tutorial", ["Skip", "pause:touch"], ["Skip"]);
+  report.push(`upright ${skip.sizes.join(", ")}`);
+  if (shots) await tab.page.screenshot({ path: path.join(shots, "web-tutorial.png") });
   const lessonAt = tab.lines.length;
   await walkForward(tab, 0);
   await tab.waitFor("the first lesson complete", (l) => l.type === "scene_loaded", 40000, lessonAt);
@@ -281,7 +346,6 @@ try {
   let coins = await tab.earnFromWatchAd();
   step(`${coins} coins`);
 
-  const watchAd = await tab.rectOf("WatchAd");
   // Five reloads, each finding everything saved so far and saving once more.
   for (let i = 1; i <= 5; ++i) {
     await tab.load();
@@ -289,8 +353,7 @@ try {
     if (walk !== 1 || c !== coins || level !== levelBefore)
       fail(`reload ${i}: lesson ${walk}, ${c} coins, level ${level}; expected 1, ${coins}, ${levelBefore}`);
     await tab.pastTheInterstitial();
-    // Drawn shorter than a fingertip, WATCH AD takes a tap a little under it too (the last time).
-    coins = await tab.earnFromWatchAd(i === 5 ? Math.max(0, (48 - watchAd.height) / 2 - 2) : undefined);
+    coins = await tab.earnFromWatchAd();
     step(`reload ${i}: ${coins} coins`);
   }
   tab.noErrors("over the reloads");
@@ -342,9 +405,18 @@ try {
     fail(`tab 2 took over with ${await second.pref("TotalCoins")} coins, not tab 1's ${coins}`);
   report.push("a second tab waited and took over with the first one's coins");
 
-  // A tap on the start button starts the level, and the start screen goes.
+  // Upright, the start screen's buttons are a fingertip high, clear of each other and of the
+  // banner; with a notch and a home indicator, the canvas and the UI keep out of their bands.
   const play = second;
   await play.pastTheInterstitial();
+  const upright = await checkLayout(play, "upright", startScreen, buttons);
+  report.push(`upright ${upright.sizes.join(", ")} (${upright.shown.length} shown, none overlapping)`);
+  await withInsets(play, { top: 47, bottom: 34 });
+  await checkLayout(play, "upright inside a notch and a home indicator", startScreen, ["TapToStart", "WatchAd"]);
+  if (shots) await play.page.screenshot({ path: path.join(shots, "web-start-insets.png") });
+  await withInsets(play, {});
+
+  // A tap on the start button starts the level, and the start screen goes.
   await play.tap("TapToStart");
   await play.waitFor("level start", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
   // A loaded machine draws few frames a second in software: give the start screen time to go.
@@ -357,15 +429,8 @@ try {
 
   // A drag up on the joystick walks the player forward.
   await sleep(300);
-  const p0 = play.lastOf("web_player");
-  await walkForward(play, 2000);
-  if (shots) await play.page.screenshot({ path: path.join(shots, "web-level.png") });
-  await play.page.touchscreen.touchEnd();
-  await sleep(1100);
-  const p1 = play.lastOf("web_player");
+  const moved = await walkedFor2s(play, "web-level.png");
   play.noErrors("after the first touches");
-  if (!p0 || !p1) fail("no player positions in the trace");
-  const moved = Math.hypot(p1.x - p0.x, p1.z - p0.z);
   if (moved < 0.5) fail(`the player moved ${moved.toFixed(2)} m under the joystick`);
   report.push(`player moved ${moved.toFixed(2)} m`);
 
@@ -423,17 +488,6 @@ try {
     fail(`after the browser restart: lesson ${kept[0]}, ${kept[1]} coins, level ${kept[2]}; expected 1, ${coins}, ${level}`);
   report.push("all of it kept over a browser restart");
 
-  // Turned to landscape, the canvas follows.
-  await reopened.page.setViewport({ ...phone, width: phone.height, height: phone.width });
-  const turned = reopened.lines.length;
-  await reopened.waitFor("landscape canvas", (l) => l.type === "web_frame" &&
-    l.canvas_w === Math.round(phone.height * l.pixel_ratio) && l.canvas_h === Math.round(phone.width * l.pixel_ratio),
-    15000, turned);
-  // ...under a screen that asks for the phone upright, the game paused.
-  await sleep(300);
-  const turn = await reopened.page.$eval("#turn", (e) => getComputedStyle(e).display !== "none" && e.innerText);
-  if (!turn || !/Turn your phone/.test(turn)) fail(`no "turn your phone" screen in landscape: ${turn}`);
-  if (shots) await reopened.page.screenshot({ path: path.join(shots, "web-landscape.png") });
   reopened.noErrors("after the restart");
 
   // A store damaged in IndexedDB is said once and kept aside, as on the desktop, and the game runs.
@@ -451,6 +505,29 @@ try {
   if (aside.length !== 1) fail(`the damaged store is not kept aside in /data: ${JSON.stringify(aside)}`);
   if (process.env.DECOY_WEB_LOG)
     fs.writeFileSync(process.env.DECOY_WEB_LOG, reopened.lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+
+  // Turned on its side, the canvas follows and the start screen is laid out across it: its
+  // buttons as large as upright, nothing overlapping, with or without the safe area's insets.
+  // The level plays sideways, the joystick walking the player.
+  const sidewaysFrom = reopened.lines.length;
+  await reopened.pastTheInterstitial();
+  await reopened.page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  await reopened.canvasOf(phone.height, phone.width);
+  const sideways = await checkLayout(reopened, "on its side", startScreen, buttons);
+  report.push(`on its side ${sideways.sizes.slice(0, 2).join(", ")} (${sideways.shown.length} shown, none overlapping)`);
+  if (shots) await reopened.page.screenshot({ path: path.join(shots, "web-landscape.png") });
+  await withInsets(reopened, { left: 47, right: 47, bottom: 21 });
+  await checkLayout(reopened, "on its side inside the insets", startScreen, ["TapToStart", "WatchAd"]);
+  await withInsets(reopened, {});
+  await reopened.tap("TapToStart");
+  await reopened.waitFor("level start on its side", (l) => JSON.stringify(l).includes("Level_Start"), 10000);
+  await sleep(1100);
+  const sidewaysMoved = await walkedFor2s(reopened, "web-landscape-level.png");
+  if (sidewaysMoved < 0.5) fail(`on its side, the player moved ${sidewaysMoved.toFixed(2)} m under the joystick`);
+  report.push(`on its side the player moved ${sidewaysMoved.toFixed(2)} m`);
+  await reopened.page.setViewport(phone);
+  const sidewaysBad = reopened.lines.slice(sidewaysFrom).filter(isBad);
+  if (sidewaysBad.length) fail(`errors on its side: ${JSON.stringify(sidewaysBad)}`);
 
   // The browser draws what the window draws. A camera that sees the player (its fan red): the
   // level with the camera is reached through the next-level button, the start tapped, the player
@@ -482,10 +559,61 @@ try {
               `${(cam.over * 100).toFixed(2)}% pixels off, ${(cam.redB * 100).toFixed(1)}% red fan; carried crate: mean ` +
               `${lit.mean.toFixed(2)}, ${(lit.over * 100).toFixed(2)}% off, its unlit frame ${(unlit.over * 100).toFixed(2)}% off)`);
 
+  // A new build served where the old one was: the next visit runs the new build's files, its
+  // worker takes over and the old build's cache goes. Build B is this one with its game script
+  // changed, packed as a release is.
+  step("a new build served");
+  const update = await site.browser.createBrowserContext();
+  const visitor = new Tab("update", await update.newPage());
+  await visitor.page.setViewport(phone);
+  await visitor.load(`${site.origin}/`);
+  const cachesNow = () => visitor.page.evaluate(async () => {
+    const out = {};
+    for (const k of await caches.keys()) out[k] = (await (await caches.open(k)).keys()).map((r) => new URL(r.url).pathname);
+    return { controller: navigator.serviceWorker.controller?.scriptURL || null, caches: out };
+  });
+  const versionOf = (site) => fs.readFileSync(path.join(site, "sw.js"), "utf8").match(/"(decoy-[0-9a-f]+)"/)[1];
+  for (let end = Date.now() + 20000; ;) {
+    const c = await cachesNow();
+    if (c.controller && Object.keys(c.caches).includes(versionOf(dir))) break;
+    if (Date.now() > end) fail(`build A's worker never took the page with its cache: ${JSON.stringify(c)}`);
+    await sleep(200);
+  }
+  const scratchB = fs.mkdtempSync(path.join(os.tmpdir(), "decoy-build-b-"));
+  const appB = path.join(scratchB, "app"), siteB = path.join(scratchB, "site");
+  const appA = path.join(dir, "..", "app");
+  fs.mkdirSync(appB);
+  for (const f of ["decoy.wasm", "decoy.data"]) fs.symlinkSync(path.join(appA, f), path.join(appB, f));
+  fs.writeFileSync(path.join(appB, "decoy.js"), fs.readFileSync(path.join(appA, "decoy.js"), "utf8") +
+    '\nconsole.log(JSON.stringify({ type: "web_build", build: "B" }));\n');
+  fs.cpSync(dir, siteB, { recursive: true }); // the unchanged files need no compressing again
+  execFileSync(process.execPath, [path.resolve("web/pack.mjs"), appB, siteB], { stdio: "ignore" });
+  const [versionA, versionB] = [versionOf(dir), versionOf(siteB)];
+  const scriptB = JSON.parse(fs.readFileSync(path.join(siteB, "index.html"), "utf8").match(/const files = (\{.*\});/)[1])["decoy.js"].url;
+  site.server.root = siteB;
+  try {
+    await visitor.load();
+    await visitor.waitFor("build B's game script", (l) => l.type === "web_build" && l.build === "B", 15000);
+    let seen;
+    for (let end = Date.now() + 30000; ;) {
+      seen = await cachesNow();
+      const keys = Object.keys(seen.caches);
+      if (keys.length === 1 && keys[0] === versionB && seen.caches[versionB].includes(`/${scriptB}`)) break;
+      if (Date.now() > end) fail(`after build B was served, the caches are ${JSON.stringify(Object.keys(seen.caches))} (A ${versionA}, B ${versionB})`);
+      await sleep(200);
+    }
+    visitor.noErrors("after the update");
+    report.push(`a new build's files were used and the old cache dropped (${versionA} to ${versionB})`);
+  } finally {
+    site.server.root = dir;
+    await update.close();
+    fs.rmSync(scratchB, { recursive: true, force: true });
+  }
+
   const avg = (k) => frames.reduce((s, f) => s + f[k], 0) / frames.length;
   console.log(`web test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s: level label ` +
               `${(onStart.share * 100).toFixed(1)}% text pixels, ${report.join(", ")}, ` +
-              `canvas followed the rotation, a damaged store kept aside; ` +
+              `a damaged store kept aside; ` +
               `frame ${avg("frame_ms").toFixed(2)} ms (${(1000 / avg("frame_ms")).toFixed(1)} fps), ` +
               `game step ${avg("step_ms").toFixed(3)} ms`);
 } catch (e) {

@@ -59,11 +59,14 @@ void FrontEnd::Resize(int windowW, int windowH, int drawableW, int drawableH, fl
     windowH_ = windowH;
     drawableW_ = drawableW;
     drawableH_ = drawableH;
-    // The UI is authored for a 1080 x 1920 portrait screen: scale it to fit whole, and give
-    // the anchors the rest of a wider or taller window.
+    // The UI is authored for a 1080 x 1920 portrait screen, and for the same turned on its side
+    // (1920 x 1080, the landscape placements): scale it to fit whole, so that a unit is as large
+    // held either way, and give the anchors the rest of a wider or taller window.
     const float dw = static_cast<float>(std::max(drawableW_, 1)),
                 dh = static_cast<float>(std::max(drawableH_, 1));
-    const float scale = std::min(dw / kReferenceWidth, dh / kReferenceHeight);
+    const bool landscape = dw > dh;
+    const float scale = landscape ? std::min(dw / kReferenceHeight, dh / kReferenceWidth)
+                                  : std::min(dw / kReferenceWidth, dh / kReferenceHeight);
     const engine::Vector2 size{dw / scale, dh / scale};
     engine::World& w = world();
     // A finger's sizes are millimetres of the display.
@@ -223,6 +226,10 @@ void FrontEnd::Step(float dt) {
 }
 
 void FrontEnd::Draw() {
+    // The bar's first row starts right of the pause button, where it shows on the left.
+    float pause[4];
+    looks_.SetRowLeft(
+        PauseTouchButton(pause) && pause[0] < world().screenSize.x / 2 ? pause[0] + pause[2] + 20 : 30);
     looks_.Apply(world());
     motion_.FrameStep(world());
     scene_->Draw(world(), *gl_, drawableW_, drawableH_);
@@ -242,17 +249,25 @@ bool FrontEnd::PauseButton(int index, float (&r)[4]) const {
     r[2] = 640;
     r[3] = 150;
     r[0] = (s.x - r[2]) / 2;
-    r[1] = s.y / 2 + 160 - static_cast<float>(index) * 220;
+    // Under the title, centred on a screen too short for the upright spacing.
+    r[1] = PauseMenuTop() - 150 - static_cast<float>(index) * 220;
     return index >= 0 && index < (offerQuit ? 3 : 2);
+}
+
+float FrontEnd::PauseMenuTop() const {
+    // The title's 200 and the buttons' 3 x 220 with room around, upright 310 over the middle.
+    const float h = session_.world().screenSize.y;
+    return std::min(h / 2 + 310, h - 280);
 }
 
 bool FrontEnd::PauseTouchButton(float (&r)[4]) const {
     if (!showPauseButton || AdShowing() || windowW_ <= 0) return false;
-    // 56 points square, 10 from the corner: above the 48 points a finger needs.
+    // 56 points square, 10 from the corner: above the 48 points a finger needs. The top left
+    // corner, but the tutorial's clip is there: the top right one in the tutorial.
     const engine::Vector2 s = session_.world().screenSize;
     const float unit = s.x / static_cast<float>(windowW_);
     r[2] = r[3] = 56 * unit;
-    r[0] = 10 * unit;
+    r[0] = looks_.hud().tutorial ? s.x - 10 * unit - r[2] : 10 * unit;
     r[1] = s.y - 10 * unit - r[3];
     return true;
 }
@@ -273,7 +288,7 @@ void FrontEnd::DrawPauseMenu() {
     const engine::Vector2 s = world().screenSize;
     gl_->Begin2D(s.x, s.y);
     gl_->Rect(0, 0, s.x, s.y, {0, 0, 0, 0.6f});
-    for (auto& p : engine::render::PlaceText(gl_->font(), "Paused", 110, 4, 0, s.y / 2 + 380, s.x, 200))
+    for (auto& p : engine::render::PlaceText(gl_->font(), "Paused", 110, 4, 0, PauseMenuTop() + 70, s.x, 200))
         gl_->TextLine(p.line, p.x, p.baseline, 110, {1, 1, 1, 1});
     for (int i = 0; i < 3; ++i) {
         float r[4];

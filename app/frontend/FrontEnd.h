@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/frontend/InputRecorder.h"
 #include "app/looks/GameLooks.h"
 #include "app/looks/GameMotion.h"
-#include "app/frontend/InputRecorder.h"
 #include "engine/core/Vector2.h"
 
 #include <memory>
@@ -72,7 +72,7 @@ public:
     float minTouchTarget = 0;
     // A press at p, moved onto the button whose target holds it when it lands on none.
     engine::Vector2 OntoTarget(engine::Vector2 p);
-    // A pause button for touch in the top left corner (a phone has no Escape key).
+    // A pause button for touch in a top corner (a phone has no Escape key).
     bool showPauseButton = false;
     // That button in screen units, when it shows.
     bool PauseTouchButton(float (&rect)[4]) const;
@@ -101,6 +101,8 @@ private:
     // touch ends.
     engine::Vector2 Shifted(int id, engine::Vector2 p, bool release = false);
     void DrawPauseMenu();
+    // The pause menu's top edge under its title, in screen units.
+    float PauseMenuTop() const;
     void DrawPauseTouchButton();
 
     Session& session_;

@@ -151,7 +151,10 @@ HudState Feedback::Observe(engine::World& world) {
     s.playing =
         player && cam && !ended &&
         (tutorial ? tutorial->CurrentIncompleteLevel != nullptr : flow && Shown(flow->inGamePanel.get()));
-    s.barHeight = s.tutorial ? HudLayout::kTutorialBar : s.playing ? HudLayout::kTopBar : 0;
+    const bool wide = world.screenSize.x > world.screenSize.y;
+    s.barHeight = s.tutorial  ? HudLayout::kTutorialBar
+                  : s.playing ? (wide ? HudLayout::kTopBarWide : HudLayout::kTopBar)
+                              : 0;
     if (flow && Shown(flow->levelFailedPanel.get()))
         s.endReason = "A guard caught you: keep out of its view, or disguise";
     if (!player || !cam) return s;

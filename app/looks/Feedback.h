@@ -19,9 +19,14 @@ namespace app::looks {
 
 // The HUD's layout in screen units (the UI's 1080-wide reference screen).
 struct HudLayout {
-    static constexpr float kTopBar = 250;      // the level's bar: coins, goal, indicators
+    // The level's bar: coins, goal, indicators. Upright the indicators take a row of their own
+    // under the coin counter and the watch-ad button; on a screen wider than tall they share it.
+    static constexpr float kTopBar = 340;
+    static constexpr float kTopBarWide = 250;
     static constexpr float kTutorialBar = 390; // the tutorial's: clip and lesson text
     static constexpr float kBottom = 150;      // the banner ad
+    // The indicators' row, from the bar's bottom edge.
+    static constexpr float kRowAboveBottom = 95;
 };
 
 // A guard as the HUD marks it, in screen units over its head.

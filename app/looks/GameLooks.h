@@ -30,6 +30,8 @@ public:
     void DrawOverlay(engine::World& world, engine::render::GlRenderer& gl);
 
     const HudState& hud() const { return hud_; }
+    // Where the HUD bar's first row starts from the left (HudPainter::rowLeft).
+    void SetRowLeft(float x) { painter_.rowLeft = x; }
 
 private:
     void Blink(engine::World& world);

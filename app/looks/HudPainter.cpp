@@ -133,8 +133,8 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
         }
         if (!s.tutorial) {
             // The bar's first row: what the player holds and what is left; the goal under it.
-            float x = 30;
-            const float y = H - 112, size = 44;
+            float x = rowLeft;
+            const float y = H - s.barHeight + HudLayout::kRowAboveBottom, size = 44;
             if (s.coinsLeft > 0)
                 x += Pill(gl, "Coins left " + std::to_string(s.coinsLeft), x, y, size, kShade, kGold) + 14;
             if (s.panels > 0)

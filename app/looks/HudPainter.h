@@ -16,6 +16,10 @@ class HudPainter {
 public:
     void Draw(const HudState& s, engine::render::GlRenderer& gl, float width, float height) const;
 
+    // Where the bar's first row starts from the left, in screen units (further in when the
+    // platform puts a button of its own in the corner).
+    float rowLeft = 30;
+
     // Text is never smaller than this (about 2.7 mm on a phone's 1080 units across 65 mm).
     static constexpr float kMinText = 44;
 };

@@ -3,6 +3,7 @@
 // and the data directory in the browser's IndexedDB (mounted and loaded by the page before main).
 #include "app/frontend/FramePacer.h"
 #include "app/frontend/FrontEnd.h"
+#include "app/frontend/PixelRatio.h"
 #include "app/runner/Session.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/render/Font.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiRect.h"
@@ -56,44 +58,13 @@ EM_JS(int, decoy_page_has_input, (), {
 });
 // clang-format on
 
-// Pixels of the drawing buffer per CSS pixel: the device's, at most 2 (a phone's 3 costs more
-// than twice the fill for little to see at arm's length), and a quarter lower each second the
-// pictures came slower than 50 a second, down to 1. It never goes back up:
-// a device that could not hold it once would only flicker between the two.
-class PixelRatio {
-public:
-    static constexpr double kMax = 2, kStep = 0.25, kSlowMs = 1000.0 / 50;
-    static constexpr double kWindowMs = 1000;
-
-    double current() const { return current_; }
-    void Offer(double device) {
-        device_ = std::max(1.0, device);
-        if (current_ <= 0 || current_ > std::min(device_, kMax)) current_ = std::min(device_, kMax);
-    }
-    // A frame interval, in milliseconds.
-    void Measure(double ms) {
-        sumMs_ += ms;
-        ++frames_;
-        if (sumMs_ < kWindowMs) return;
-        if (sumMs_ / frames_ > kSlowMs && current_ > 1) current_ = std::max(1.0, current_ - kStep);
-        sumMs_ = 0;
-        frames_ = 0;
-    }
-    // Off for a picture to compare: the device's own ratio, whatever the time.
-    bool adapts = true;
-
-private:
-    double device_ = 1, current_ = 0, sumMs_ = 0;
-    int frames_ = 0;
-};
-
 struct WebGame {
     app::Session session;
     std::unique_ptr<app::frontend::FrontEnd> front;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     app::frontend::FramePacer pacer{kStep};
-    PixelRatio ratio;
+    app::frontend::PixelRatio ratio; // drawing-buffer pixels per CSS pixel
     bool syncWanted = false;
     // ?frames=N: a picture for comparison, one step a frame whatever the time, held after N.
     int heldAfter = -1, stepped = 0;
@@ -166,7 +137,7 @@ void Frame() {
     if (g.last > 0) {
         g.frameMs += now - g.last;
         ++g.frames;
-        if (g.ratio.adapts) g.ratio.Measure(now - g.last);
+        g.ratio.Measure(now - g.last);
     }
     g.last = now;
     UpdateScreenSize(g);
@@ -318,30 +289,39 @@ EMSCRIPTEN_KEEPALIVE void decoy_web_set_pref_int(const char* key, int value) {
     engine::Preferences::SetInt(key, value);
     engine::Preferences::Save();
 }
-// Where a UI object is, as [x, y, width, height] in fractions of the screen from the top left;
-// "null" without such an object.
-// "pause:N" names the pause menu's button N, "pause:touch" the pause button for touch.
+// Where a UI object is, as [x, y, width, height, shown] in fractions of the screen from the top
+// left, shown 1 while it is active (0: where it would be); "null" without such an object.
+// "pause:N" names the pause menu's button N, "pause:touch" the pause button for touch,
+// "ad:banner" the banner ad.
 EMSCRIPTEN_KEEPALIVE const char* decoy_web_rect(const char* name) {
     static std::string out;
     out = "null";
     if (!game) return out.c_str();
     engine::ScreenRect r;
+    bool shown = true;
     const std::string n = name;
-    if (float f[4]; n.rfind("pause:", 0) == 0) {
+    if (float f[4]; n == "ad:banner") {
+        if (!engine::render::SceneRenderer::BannerRect(game->world(), f)) return out.c_str();
+        r = {f[0], f[1], f[2], f[3]};
+    } else if (n.rfind("pause:", 0) == 0) {
         const bool ok = n == "pause:touch" ? game->front->PauseTouchButton(f)
                                            : game->front->PauseButton(std::atoi(n.c_str() + 6), f);
         if (!ok) return out.c_str();
         r = {f[0], f[1], f[2], f[3]};
     } else {
         engine::SceneObject* sceneObj = game->world().Find(name);
+        if (!sceneObj) {
+            sceneObj = game->world().FindIncludingInactive(name);
+            shown = false;
+        }
         auto* rt = sceneObj ? sceneObj->GetComponent<engine::UiRect>() : nullptr;
         if (!rt) return out.c_str();
         r = rt->screenRect();
     }
     const engine::Vector2 s = game->world().screenSize;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "[%g,%g,%g,%g]", r.x / s.x, 1 - (r.y + r.height) / s.y, r.width / s.x,
-                  r.height / s.y);
+    std::snprintf(buf, sizeof buf, "[%g,%g,%g,%g,%d]", r.x / s.x, 1 - (r.y + r.height) / s.y, r.width / s.x,
+                  r.height / s.y, shown ? 1 : 0);
     out = buf;
     return out.c_str();
 }

@@ -476,7 +476,7 @@ bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
     const bool ready = showing->format == ads::AdFormat::Rewarded ? showing->rewardEarned
                                                                   : shown >= sim.closeAfterFrames / 3;
     if (!ready) return false;
-    const float size = 110;
+    const float size = 150; // a fingertip on a phone (48 CSS px of 390)
     rect[0] = world.screenSize.x - size - 40;
     rect[1] = world.screenSize.y - size - 60;
     rect[2] = size;
@@ -484,12 +484,34 @@ bool SceneRenderer::AdCloseRect(const World& world, float (&rect)[4]) const {
     return true;
 }
 
+namespace {
+
+// A banner across the screen's top or bottom edge, 150 units high (the UI keeps clear of it).
+void BannerPlace(const ads::BannerView& banner, Vector2 screen, float (&rect)[4]) {
+    rect[2] = screen.x;
+    rect[3] = 150;
+    rect[0] = 0;
+    rect[1] = banner.position() == ads::AdPosition::Top ? screen.y - rect[3] : 0;
+}
+
+} // namespace
+
+bool SceneRenderer::BannerRect(const World& world, float (&rect)[4]) {
+    bool found = false;
+    ads::MobileAds::network().ForEachVisibleBanner([&](const ads::BannerView& banner) {
+        if (!found) BannerPlace(banner, world.screenSize, rect);
+        found = true;
+    });
+    return found;
+}
+
 void SceneRenderer::DrawAds(World& world, GlRenderer& gl) {
     auto& net = ads::MobileAds::network();
     const float W = world.screenSize.x, H = world.screenSize.y;
     net.ForEachVisibleBanner([&](const ads::BannerView& banner) {
-        const float h = 150;
-        const float y = banner.position() == ads::AdPosition::Top ? H - h : 0;
+        float r[4];
+        BannerPlace(banner, world.screenSize, r);
+        const float h = r[3], y = r[1];
         gl.Rect(0, y, W, h, {0.97f, 0.97f, 0.93f, 1});
         gl.Rect(0, y + (banner.position() == ads::AdPosition::Top ? 0 : h - 4), W, 4, {0.6f, 0.6f, 0.6f, 1});
         gl.Rect(24, y + 40, 70, 70, {0.95f, 0.7f, 0.1f, 1});

@@ -35,6 +35,8 @@ public:
 
     // Where the close button of the full-screen ad sits (screen units), when one is shown.
     bool AdCloseRect(const World& world, float (&rect)[4]) const;
+    // Where the banner ad is drawn (x, y, width, height in screen units), when one shows.
+    static bool BannerRect(const World& world, float (&rect)[4]);
 
     Color clearColor{0.16f, 0.18f, 0.22f, 1};
     // Drawing-only changes to each renderer's pose and colour (none: as the scene has them).

@@ -8,12 +8,12 @@ namespace engine {
 
 namespace {
 
-void LayoutChildren(SceneObject& sceneObj) {
+void LayoutChildren(SceneObject& sceneObj, bool landscape) {
     for (auto& child : sceneObj.children()) {
         auto* r = child->GetComponent<UiRect>();
         if (!r) continue; // plain objects keep their placement, and so do their children
-        r->ApplyAuthoredPosition();
-        LayoutChildren(*child);
+        r->ApplyAuthoredPosition(landscape);
+        LayoutChildren(*child, landscape);
     }
 }
 
@@ -25,14 +25,15 @@ void Canvas::OnCreate() {
 
 void Canvas::Layout() {
     if (screenSpace()) {
-        Vector2 s = world().screenSize;
+        const Vector2 s = world().screenSize;
         Transform& t = transform();
         t.SetPosition({s.x * 0.5f, s.y * 0.5f, 0});
         t.SetRotation(Quaternion::identity());
         t.SetLocalScale(Vector3::one());
         if (auto* r = GetComponent<UiRect>()) r->pivot = {0.5f, 0.5f};
     }
-    LayoutChildren(sceneObject());
+    const Vector2 s = world().screenSize;
+    LayoutChildren(sceneObject(), s.x > s.y);
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {

@@ -7,7 +7,8 @@ namespace engine {
 
 // The root of a UI tree. A screen-space canvas covers the screen: its children's positions are
 // screen pixels from the bottom-left corner. On waking it places its tree from the rect
-// transforms' anchors and anchored positions.
+// transforms' anchors and anchored positions (on a screen wider than tall, their landscape
+// placements where they have one).
 class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };

@@ -18,6 +18,16 @@ bool CoversScreen(const SceneObject& sceneObj) {
     return c && c->screenSpace();
 }
 
+// A placement's fields, as a rect and its landscape placement both name them.
+void VisitPlacement(FieldVisitor& v, Vector2& anchorMin, Vector2& anchorMax, Vector2& pivot,
+                    Vector2& sizeDelta, Vector2& anchoredPosition) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("anchoredPosition", anchoredPosition);
+}
+
 } // namespace
 
 Vector2 UiRect::ParentSize() const {
@@ -70,12 +80,34 @@ ScreenRect UiRect::screenRect() const {
     return {pos.x - pivot.x * w, pos.y - pivot.y * h, w, h};
 }
 
+void UiRect::ApplyAuthoredPosition(bool landscapeScreen) {
+    if (!landscape.empty()) {
+        // Taken from the fields the first time, so that turning back restores them.
+        if (upright_.empty()) upright_.push_back({anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_});
+        const UiPlacement& p = landscapeScreen ? landscape.front() : upright_.front();
+        anchorMin = p.anchorMin;
+        anchorMax = p.anchorMax;
+        pivot = p.pivot;
+        sizeDelta = p.sizeDelta;
+        anchoredPosition_ = p.anchoredPosition;
+    }
+    SetAnchoredPosition(anchoredPosition_);
+}
+
+void UiPlacement::VisitFields(FieldVisitor& v) {
+    VisitPlacement(v, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition);
+}
+
 void UiRect::VisitFields(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("sizeDelta", sizeDelta);
-    v.Field("anchoredPosition", anchoredPosition_);
+    // Once laid out on its side, the fields hold the landscape placement: a copy or a writer
+    // gets the upright one, as authored.
+    if (!upright_.empty()) {
+        UiPlacement& p = upright_.front();
+        VisitPlacement(v, p.anchorMin, p.anchorMax, p.pivot, p.sizeDelta, p.anchoredPosition);
+    } else {
+        VisitPlacement(v, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_);
+    }
+    v.List("landscape", landscape, 1);
 }
 
 } // namespace engine

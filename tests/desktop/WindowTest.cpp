@@ -343,9 +343,10 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
     EXPECT_EQ(before.x, 1080);
     EXPECT_EQ(before.y, 1920);
     ASSERT_GE(tapAt, 0) << "the window was not resized";
-    // Landscape: the height keeps the reference's 1920 units, the width gets the rest.
-    EXPECT_EQ(after.y, 1920);
-    EXPECT_NEAR(after.x, 1920 * 800 / 600.0, 1);
+    // Landscape: the reference turned on its side (1920 x 1080) fits whole, here by its width;
+    // the start button of the landscape layout takes the tap.
+    EXPECT_EQ(after.x, 1920);
+    EXPECT_NEAR(after.y, 1920 * 600 / 800.0, 1);
     EXPECT_TRUE(started);
     int shots = 0;
     for (auto& f : std::filesystem::directory_iterator(dir_ + "/data"))

@@ -123,12 +123,21 @@ def architecture(levels):
 
 # -- the level scene ----------------------------------------------------------------------
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=None):
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=None, landscape=None):
+    """A UI rect; landscape, a placement (side()), is where it goes on a screen wider than tall
+    (1920 x 1080 units at the least; upright the UI's screen is 1080 x 1920 at the least)."""
     r = {"type": "UiRect", "anchorMin": list(anchor_min),
          "anchorMax": list(anchor_max or anchor_min), "sizeDelta": list(size)}
     if at:
         r["anchoredPosition"] = list(at)
+    if landscape:
+        r["landscape"] = [landscape]
     return r
+
+
+def side(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), at=(0, 0)):
+    """A rect's placement on a landscape screen."""
+    return rigs.placement(anchor_min, anchor_max or anchor_min, size, at)
 
 
 FULL = rect((0, 0), (1, 1))
@@ -183,9 +192,9 @@ def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=
             "CurrentSkillLevelText": key + "Level", "FillCircle": key + "Fill"}
     comp.update(extra or {})
     # Four slots in a row: whichever two the manager picks sit side by side.
-    place = rect((0.5, 0), (0.5, 0), (250, 380), (-405 + 270 * slot, 190))
-    ring = rect((0.5, 0.5), (0.5, 0.5), (170, 170), (0, 25))
-    hole = rect((0.5, 0.5), (0.5, 0.5), (138, 138), (0, 25))
+    place = rect((0.5, 0), (0.5, 0), (250, 460), (-405 + 270 * slot, 230))
+    ring = rect((0.5, 0.5), (0.5, 0.5), (170, 170), (0, 70))
+    hole = rect((0.5, 0.5), (0.5, 0.5), (138, 138), (0, 70))
     return obj(label, id=key, active=False, components=[place, panel_image(CARD),
                                                         comp], children=[
         text("UpgradeName", key + "Name", label, rect((0, 1), (1, 1), (0, 70), (0, -45)), 36, INK),
@@ -196,9 +205,9 @@ def upgrade_entry(type_, key, label, cost, attempts, slot, extra=None, children=
         obj("Hole", components=[hole, {"type": "Image", "color": [0.1, 0.12, 0.18, 1],
                                        "fillMethod": "Radial360"}]),
         text("CurrentSkillLevelText", key + "Level", "1", hole, 40),
-        text("UpgradablevalueText", key + "Value", "", rect((0, 0), (1, 0), (0, 50), (0, 120)), 40,
+        text("UpgradablevalueText", key + "Value", "", rect((0, 0), (1, 0), (0, 50), (0, 185)), 40,
              "#a3e37f"),
-        button("Buy " + label, key + "Buy", place=rect((0.5, 0), (0.5, 0), (210, 80), (0, 55)),
+        button("Buy " + label, key + "Buy", place=rect((0.5, 0), (0.5, 0), (226, rigs.TOUCH), (0, 85)),
                color="#263246", children=[
                    text("CostText", key + "Cost", str(cost), rect((0, 0), (1, 1)), 44)]),
     ] + list(children))
@@ -214,14 +223,15 @@ def upgrade_panel():
             "FirstWeapon": "ui.knife", "SecondWeapon": "ui.bat", "ThirdWeapon": "ui.pistol",
             "FourthWeapon": "ui.sniper"}, weapons),
     ]
+    # Upright: a row over the start button. On its side: the right of the start screen.
     return obj("Upgrades", components=[
-        rect((0, 0), (1, 0), (0, 420), (0, 610)),
+        rect((0, 0), (1, 0), (0, 460), (0, 590), landscape=side((0.46, 0), (1, 0), (0, 460), (0, 490))),
         {"type": "SkillUpgradeManager", "UpgradePanel": "up.panel",
          "UpgradeUIs": [e["id"] for e in entries], "SkipButton": "up.skip"}], children=[
         obj("Upgrade Panel", id="up.panel", active=False, components=[
             FULL, {"type": "UIPopupWindow", "animationDuration": 0.25, "isAnimate": True}],
             children=entries + [button("SkipUpgrades", "up.skip",
-                                       place=rect((0.5, 1), (0.5, 1), (400, 80), (0, -10)),
+                                       place=rect((0.5, 1), (0.5, 1), (400, rigs.TOUCH), (0, 85)),
                                        color=[0, 0, 0, 0.35], caption="SKIP UPGRADES", size=40)]),
     ])
 
@@ -244,7 +254,7 @@ def reward_wheel():
     segments = [{"RewardValue": v, "angleFrom": i * step, "angleTo": (i + 1) * step}
                 for i, v in enumerate(values)]
     return obj("RewardWheel", id="wheel", components=[
-        rect((0.5, 0.5), (0.5, 0.5), (400, 400), (0, 40)),
+        rect((0.5, 0.5), (0.5, 0.5), (400, 400), (0, 40), landscape=side(size=(400, 400), at=(-330, 20))),
         {"type": "RewardWheel", "ArrowAnim": "wheel.arrow", "m_Rewards": segments,
          "sample_RewardValueText": "wheel.sample", "m_RewardValueTextOffset": 120,
          "m_claimRewardButton": "wheel.claim"}], children=[
@@ -272,7 +282,7 @@ def reward_wheel():
                                                     "sprite": "ui/pointer.png"}]),
         obj("Hub", components=[rect(size=(56, 56)), {"type": "Image", "color": "#e5e9f0",
                                                      "fillMethod": "Radial360"}]),
-        button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, 110), (0, -70)),
+        button("ClaimButton", "wheel.claim", place=rect((0.5, 0), (0.5, 0), (360, rigs.TOUCH), (0, -85)),
                color="#f0ad4e", caption="CLAIM", size=56),
     ])
 
@@ -289,7 +299,8 @@ def failed_panel(title):
         shade([0.25, 0.05, 0.05, 0.7]),
         text("Title", "ui.failedTitle", title, rect((0, 0.5), (1, 0.5), (0, 200), (0, 200)), 110,
              "#ff7b6b"),
-        button("RetryButton", "ui.retry", place=rect(size=(600, 170), at=(0, -150)),
+        button("RetryButton", "ui.retry", place=rect(size=(600, 170), at=(0, -150),
+                                                     landscape=side(size=(600, 170), at=(0, -200))),
                color="#d9534f", caption="RETRY"),
     ])
 
@@ -298,16 +309,23 @@ def level_ui():
     return obj("UI", layer="UI", components=[{"type": "Canvas"}], children=[
         obj("StartPanel", id="ui.start", components=[FULL], children=[
             shade([0.05, 0.07, 0.12, 0.55]),
-            text("GameTitle", None, "DECOY", rect((0, 1), (1, 1), (0, 260), (0, -420)), 150,
+            # On its side the title, the level and the start button take the left of the screen.
+            text("GameTitle", None, "DECOY", rect((0, 1), (1, 1), (0, 260), (0, -420),
+                                                  side((0.08, 1), (0.46, 1), (0, 220), (0, -200))), 150,
                  rigs.GOLD),
             text("Tagline", None, "Sneak past the guards. Reach the exit.",
-                 rect((0, 1), (1, 1), (0, 100), (0, -580)), 46, INK),
-            text("LevelText", "ui.levelText", "Level", rect(size=(700, 140), at=(0, 120)), 96),
+                 rect((0, 1), (1, 1), (0, 100), (0, -600), side((0.08, 1), (0.46, 1), (0, 100), (0, -360))),
+                 46, INK),
+            text("LevelText", "ui.levelText", "Level", rect(size=(700, 140), at=(0, 120),
+                                                           landscape=side((0.27, 0.5), size=(700, 140),
+                                                                          at=(0, 30))), 96),
+            # Clear of the banner ad along the bottom (150 units).
             button("TapToStart", "ui.tapToStart",
-                   place=rect((0.5, 0), (0.5, 0), (720, 190), (0, 230)), caption="TAP TO START"),
+                   place=rect((0.5, 0), (0.5, 0), (720, 190), (0, 260),
+                              side((0.27, 0), size=(720, 190), at=(0, 270))), caption="TAP TO START"),
         ]),
         obj("InGamePanel", id="ui.hud", active=False, components=[FULL], children=[
-            rigs.top_bar(rigs.LEVEL_BAR_HEIGHT),
+            rigs.top_bar(rigs.LEVEL_BAR_HEIGHT, rigs.LEVEL_BAR_WIDE),
             joystick(0.6),
             text("Hint", None, "Drag to move \u00b7 tap props to disguise", rigs.HINT_RECT,
                  rigs.HINT_TEXT, INK),
@@ -316,9 +334,11 @@ def level_ui():
             FULL, {"type": "LevelCompleteScreen", "nextButton": "ui.next"}], children=[
             shade([0.05, 0.2, 0.1, 0.7]),
             text("Title", "ui.completeTitle", "LEVEL COMPLETE",
-                 rect((0, 0.5), (1, 0.5), (0, 200), (0, 420)), 100, "#a3e37f"),
+                 rect((0, 0.5), (1, 0.5), (0, 200), (0, 420), side((0, 1), (1, 1), (0, 200), (0, -130))),
+                 100, "#a3e37f"),
             reward_wheel(),
-            button("NextButton", "ui.next", place=rect(size=(600, 170), at=(0, -420)),
+            button("NextButton", "ui.next", place=rect(size=(600, 170), at=(0, -420),
+                                                       landscape=side(size=(600, 170), at=(380, -60))),
                    color="#5cb85c", caption="NEXT"),
         ]),
         failed_panel("CAUGHT!"),

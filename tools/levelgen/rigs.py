@@ -505,25 +505,40 @@ def wall(name, at, size):
 # -- the HUD's frame: what the window's looks draw over is laid out here --------------------
 
 HUD_BAR = [0.05, 0.06, 0.1, 0.82]
-LEVEL_BAR_HEIGHT = 250     # app/looks HudLayout::kTopBar
+LEVEL_BAR_HEIGHT = 340     # app/looks HudLayout::kTopBar
+LEVEL_BAR_WIDE = 250       # app/looks HudLayout::kTopBarWide: on its side
 TUTORIAL_BAR_HEIGHT = 390  # app/looks HudLayout::kTutorialBar
 
 
-def hud_rect(anchor_min, anchor_max, size, at):
-    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+def placement(anchor_min, anchor_max, size, at):
+    return {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
             "sizeDelta": list(size), "anchoredPosition": list(at)}
 
 
-def top_bar(height):
-    """The strip across the top that holds the HUD, so nothing of it covers the play area."""
-    return obj("TopBar", components=[hud_rect((0, 1), (1, 1), (0, height), (0, -height / 2)),
+def hud_rect(anchor_min, anchor_max, size, at, landscape=None):
+    """A UI rect; landscape, a placement, is where it goes on a screen wider than tall."""
+    r = dict({"type": "UiRect"}, **placement(anchor_min, anchor_max, size, at))
+    if landscape:
+        r["landscape"] = [landscape]
+    return r
+
+
+def top_bar(height, wide=None):
+    """The strip across the top that holds the HUD, so nothing of it covers the play area; wide,
+    its height on a landscape screen."""
+    side = placement((0, 1), (1, 1), (0, wide), (0, -wide / 2)) if wide else None
+    return obj("TopBar", components=[hud_rect((0, 1), (1, 1), (0, height), (0, -height / 2), side),
                                      {"type": "Image", "color": HUD_BAR}])
 
 
+# A fingertip: 48 CSS px on a 390-px-wide phone is 133 of the UI's 1080 units, upright or on
+# its side (the UI keeps its scale either way); 150 keeps it so on a phone on its side whose
+# home indicator takes a little of the height. Every button is at least this high.
+TOUCH = 150
 # The coin counter and the watch-ad button sit in the bar's first row, on the right.
-COIN_PANEL_RECT = hud_rect((1, 1), (1, 1), (240, 90), (-140, -66))
-WATCH_AD_RECT = hud_rect((0, 0.5), (0, 0.5), (260, 84), (-145, 0))
-WATCH_AD_TEXT = 40
+COIN_PANEL_RECT = hud_rect((1, 1), (1, 1), (240, 100), (-140, -90))
+WATCH_AD_RECT = hud_rect((0, 0.5), (0, 0.5), (300, TOUCH), (-165, 0))
+WATCH_AD_TEXT = 44
 # The level's hint, just above the banner ad.
 HINT_RECT = hud_rect((0, 0), (1, 0), (0, 70), (0, 195))
 HINT_TEXT = 44
@@ -533,4 +548,4 @@ CLIP_RECT = hud_rect((0, 1), (0, 1), (200, 356), (123, -195))
 LESSON_TEXT_RECT = hud_rect((0, 1), (1, 1), (-280, 360), (120, -195))
 LESSON_TEXT = 46
 LESSON_WRAP = 30  # characters: what fits beside the clip at LESSON_TEXT
-SKIP_RECT = hud_rect((1, 1), (1, 1), (220, 100), (-130, -TUTORIAL_BAR_HEIGHT - 70))
+SKIP_RECT = hud_rect((1, 1), (1, 1), (240, TOUCH), (-140, -TUTORIAL_BAR_HEIGHT - 88))

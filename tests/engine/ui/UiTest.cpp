@@ -74,6 +74,42 @@ TEST_F(UiTest, UiRectMapsAnchorsToScreenPixels) {
     EXPECT_FLOAT_EQ(r->anchoredPosition().y, 1000);
 }
 
+TEST_F(UiTest, LandscapePlacementHoldsOnAWideScreenAndTurnsBack) {
+    // Upright: bottom-middle, 300 x 100, 50 up. Sideways: the right quarter's middle, 400 x 200.
+    SceneObject* sceneObj = Widget({0.5f, 0}, {0.5f, 0.5f}, {300, 100}, {0, 50});
+    auto* r = sceneObj->GetComponent<UiRect>();
+    r->landscape.push_back({{0.75f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, -10}});
+    auto* canvas = sceneObj->parent()->GetComponent<Canvas>();
+    struct Case {
+        Vector2 screen;
+        ScreenRect want;
+    } cases[] = {
+        {{1000, 2000}, {350, 0, 300, 100}},
+        {{2000, 1000}, {1300, 390, 400, 200}},
+        {{1000, 2000}, {350, 0, 300, 100}}, // turned back: the upright placement again
+        {{2000, 1000}, {1300, 390, 400, 200}},
+    };
+    for (const Case& c : cases) {
+        world.screenSize = c.screen;
+        canvas->Layout();
+        const ScreenRect s = r->screenRect();
+        EXPECT_FLOAT_EQ(s.x, c.want.x) << c.screen.x;
+        EXPECT_FLOAT_EQ(s.y, c.want.y) << c.screen.x;
+        EXPECT_FLOAT_EQ(s.width, c.want.width) << c.screen.x;
+        EXPECT_FLOAT_EQ(s.height, c.want.height) << c.screen.x;
+    }
+    // Read while on its side (as a copy or a writer reads it), the rect gives its upright size.
+    struct Read final : PartialFieldVisitor {
+        using PartialFieldVisitor::Visit;
+        Vector2 size;
+        void Visit(std::string_view n, Vector2& v) override {
+            if (n == "sizeDelta" && size.x == 0) size = v;
+        }
+    } read;
+    r->VisitFields(read);
+    EXPECT_FLOAT_EQ(read.size.x, 300);
+}
+
 TEST_F(UiTest, RunTimeListenersGoButSceneBoundCallsStay) {
     SceneObject* sceneObj = Widget({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
     auto* b = sceneObj->AddComponent<Button>();
