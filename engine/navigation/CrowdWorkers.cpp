@@ -33,13 +33,14 @@ std::int64_t CpuNs() {
 // Each thread's share of a pass is at least this much CPU: waking and parking a thread costs
 // some microseconds on each side, which a smaller share would not repay.
 constexpr double kMinShareNs = 120'000;
-// Sharing must make the pass this much quicker...
-constexpr double kWallGain = 0.9;
+// Sharing must make the pass this much quicker than one thread, and each step up to more
+// threads this much quicker than the step below...
+constexpr double kWallGain = 0.9, kStepGain = 0.95;
 // ...while all threads together spend at most this much more CPU on it than one alone.
 constexpr double kCpuCost = 1.1;
 // The first passes of a kind (a crowd's first frames, heavier than the rest) are not measured.
 constexpr int kWarmUpPasses = 8;
-// Every so many passes of a kind the way not taken is tried once more: soon after a change,
+// Every so many passes of a kind a neighbouring way is tried once more: soon after a change,
 // more and more seldom while the same way keeps winning (a shared try on a loaded machine
 // costs CPU for nothing).
 constexpr int kRetryFirst = 16, kRetryMost = 512;
@@ -88,6 +89,11 @@ double CrowdWorkers::Recent::Mean() const {
     return k ? sum / k : 0;
 }
 
+double CrowdWorkers::Recent::Least() const {
+    const int k = std::min(n, 5);
+    return k ? *std::min_element(at, at + k) : 0;
+}
+
 double CrowdWorkers::Recent::Median() const {
     const int k = std::min(n, 5);
     if (k == 0) return 0;
@@ -101,82 +107,110 @@ double CrowdWorkers::Recent::Median() const {
     return v[k / 2];
 }
 
-void CrowdWorkers::Decide(Timing& t, int maxHelpers) {
-    t.helpers = std::clamp(static_cast<int>(t.aloneCpu.Median() / kMinShareNs) - 1, 0, maxHelpers);
-    if (t.helpers == 0) {
-        t.share = false;
-        return;
+int CrowdWorkers::HelpersOf(int way) const {
+    return std::min((1 << way) - 1, threads_ - 1);
+}
+
+int CrowdWorkers::TopWay(const Timing& t) const {
+    const int fair = static_cast<int>(t.wall[0].n ? t.cpu[0].Median() / kMinShareNs : 0) - 1;
+    int top = 0;
+    while (top + 1 < kWays && HelpersOf(top + 1) > HelpersOf(top) && HelpersOf(top + 1) <= fair)
+        ++top;
+    return top;
+}
+
+void CrowdWorkers::Decide(Timing& t) const {
+    // Wall times of shared runs by their mean: a helper preempted in the middle of its piece
+    // holds up the whole pass, and such runs must count in full; runs alone by their median,
+    // so that the odd heavy frame does not tip the choice towards sharing. CPU times (which a
+    // preempted thread does not spend) by their median, alone by their least: runs alone tried
+    // while the pass was being shared find the agents in the helpers' caches and cost more than
+    // alone runs among alone runs. Those are remembered too, and the lower figures count (one
+    // from a quieter time counts against sharing: in doubt, alone).
+    if (t.way == 0) {
+        t.steadyWall = t.wall[0].Median();
+        t.steadyCpu = t.cpu[0].Least();
     }
-    if (t.sharedWall.n == 0) {
-        t.share = true; // never tried: try it
-        return;
+    const double aloneCpu = std::min(t.cpu[0].Least(), t.steadyCpu);
+    double beat = std::min(t.wall[0].Median(), t.steadyWall) * kWallGain;
+    t.way = 0;
+    for (int way = 1; way <= TopWay(t); ++way) {
+        if (t.wall[way].n == 0 || t.cpu[way].Median() > aloneCpu * kCpuCost) continue;
+        if (t.wall[way].Mean() < beat) {
+            t.way = way;
+            beat = t.wall[way].Mean() * kStepGain;
+        }
     }
-    // Shared runs by their mean: a helper preempted in the middle of its piece holds up the
-    // whole pass, and such runs must count in full. Runs alone by their median, so that the odd
-    // heavy frame does not tip the choice towards sharing.
-    t.share = t.sharedWall.Mean() < t.aloneWall.Median() * kWallGain &&
-              t.sharedCpu.Mean() < t.aloneCpu.Median() * kCpuCost;
 }
 
 void CrowdWorkers::run(int kind, int count, Pass pass, void* context) {
     Timing& t = timings_[std::clamp(kind, 0, kKinds - 1)];
-    const bool always = shareAlways.load(std::memory_order_relaxed) && threads_ > 1;
-    if (!always && t.passes < kWarmUpPasses) {
+    if (shareAlways.load(std::memory_order_relaxed) && threads_ > 1) {
+        Run(t, kWays - 1, threads_ - 1, count, pass, context);
+        return;
+    }
+    if (t.passes < kWarmUpPasses) {
         ++t.passes;
         pass(context, 0, count, 0);
         t.last = 1;
         return;
     }
-    bool share = always || (t.share && t.helpers > 0);
-    // Now and then the other way, as the machine's load may have changed since.
-    const bool trying = !always && t.helpers > 0 && ++t.sinceTried >= t.retryEvery;
+    const int top = TopWay(t);
+    if (t.way > top) t.way = top; // the pass has become short
+    int way = t.way;
+    // Now and then a neighbouring way, as the machine's load may have changed since.
+    const bool trying = top > 0 && ++t.sinceTried >= t.retryEvery;
     if (trying) {
         t.sinceTried = 0;
-        share = !share;
+        const bool up = way < top && (t.tryMore || way == 0);
+        way += up ? 1 : -1;
+        t.tryMore = !t.tryMore;
     }
-    const Clock::time_point start = Clock::now();
-    const std::int64_t cpu = CpuNs();
-    if (!share || count < 2) {
-        pass(context, 0, count, 0);
-        t.aloneWall.Add(static_cast<double>(Ns(start, Clock::now())));
-        t.aloneCpu.Add(static_cast<double>(CpuNs() - cpu));
-        t.last = 1;
-    } else {
-        const int helpers = always ? threads_ - 1 : t.helpers;
-        while (static_cast<int>(helpers_.size()) < helpers) {
-            helpers_.push_back(std::make_unique<Helper>());
-            Helper& h = *helpers_.back();
-            h.thread = std::thread(&CrowdWorkers::Loop, this, static_cast<int>(helpers_.size()), std::ref(h));
-        }
-        pass_ = pass;
-        context_ = context;
-        count_ = count;
-        // Small pieces, so that a helper that wakes late still finds some.
-        chunk_ = std::max(1, count / ((helpers + 1) * 8));
-        helperCpuNs_.store(0, std::memory_order_relaxed);
-        next_.store(0);
-        for (int i = 0; i < helpers; ++i) {
-            helpers_[static_cast<std::size_t>(i)]->wake.fetch_add(1);
-            helpers_[static_cast<std::size_t>(i)]->wake.notify_one();
-        }
-        Claim(0);
-        // Closed first: a helper not yet in Claim finds nothing, so only those in a piece are
-        // waited for.
-        next_.store(kClosed);
-        for (int b = busy_.load(); b != 0; b = busy_.load())
-            busy_.wait(b);
-        t.sharedWall.Add(static_cast<double>(Ns(start, Clock::now())));
-        // A helper that woke too late for this pass adds its bit to the next one: near enough.
-        t.sharedCpu.Add(static_cast<double>(CpuNs() - cpu + helperCpuNs_.load()));
-        t.last = helpers + 1;
-    }
-    if (always) return;
-    const bool before = t.share;
-    Decide(t, threads_ - 1);
-    if (t.share != before)
+    Run(t, way, HelpersOf(way), count, pass, context);
+    const int before = t.way;
+    Decide(t);
+    if (t.way != before)
         t.retryEvery = kRetryFirst;
     else if (trying)
         t.retryEvery = std::min(t.retryEvery * 2, kRetryMost);
+}
+
+void CrowdWorkers::Run(Timing& t, int way, int helpers, int count, Pass pass, void* context) {
+    const Clock::time_point start = Clock::now();
+    const std::int64_t cpu = CpuNs();
+    if (helpers == 0 || count < 2) {
+        pass(context, 0, count, 0);
+        t.wall[0].Add(static_cast<double>(Ns(start, Clock::now())));
+        t.cpu[0].Add(static_cast<double>(CpuNs() - cpu));
+        t.last = 1;
+        return;
+    }
+    while (static_cast<int>(helpers_.size()) < helpers) {
+        helpers_.push_back(std::make_unique<Helper>());
+        Helper& h = *helpers_.back();
+        h.thread = std::thread(&CrowdWorkers::Loop, this, static_cast<int>(helpers_.size()), std::ref(h));
+    }
+    pass_ = pass;
+    context_ = context;
+    count_ = count;
+    // Small pieces, so that a helper that wakes late still finds some.
+    chunk_ = std::max(1, count / ((helpers + 1) * 8));
+    helperCpuNs_.store(0, std::memory_order_relaxed);
+    next_.store(0);
+    for (int i = 0; i < helpers; ++i) {
+        helpers_[static_cast<std::size_t>(i)]->wake.fetch_add(1);
+        helpers_[static_cast<std::size_t>(i)]->wake.notify_one();
+    }
+    Claim(0);
+    // Closed first: a helper not yet in Claim finds nothing, so only those in a piece are
+    // waited for.
+    next_.store(kClosed);
+    for (int b = busy_.load(); b != 0; b = busy_.load())
+        busy_.wait(b);
+    t.wall[way].Add(static_cast<double>(Ns(start, Clock::now())));
+    // A helper that woke too late for this pass adds its bit to the next one: near enough.
+    t.cpu[way].Add(static_cast<double>(CpuNs() - cpu + helperCpuNs_.load()));
+    t.last = helpers + 1;
 }
 
 void CrowdWorkers::Loop(int worker, Helper& h) {

@@ -11,12 +11,14 @@
 namespace engine {
 
 // Threads that share out the crowd's per-agent passes, the calling thread working too. Each
-// kind of pass is timed as it runs: it is shared only when the last runs showed sharing it
-// was quicker than running it alone by a clear margin and cost little more work in all;
-// now and then the other way is tried again, as the machine's load changes. A pass too short
-// to gain from sharing never wakes a thread, so scenes with a handful of agents never start
-// one. A helper parks as soon as it finds no work left; one woken late finds the pass over and
-// parks again, and the calling thread never waits for a helper that has not started.
+// kind of pass is timed as it runs, wall and CPU, the waking and joining of helpers included,
+// on one thread and on 2, 4 or 8: it runs the way that was quickest lately by a clear margin
+// while costing little more CPU in all than one thread, which is one thread whenever in doubt.
+// Now and then a neighbouring way (one step more or fewer threads) is tried again, as the
+// machine's load changes. A pass too short to repay waking a thread never wakes one, so scenes
+// with a handful of agents never start one. A helper parks as soon as it finds no work left;
+// one woken late finds the pass over and parks again, and the calling thread never waits for a
+// helper that has not started.
 class CrowdWorkers final : public dtCrowdWorkers {
 public:
     using Pass = void (*)(void* context, int begin, int end, int worker);
@@ -52,20 +54,30 @@ private:
         void Add(double ns);
         double Mean() const;
         double Median() const;
+        double Least() const;
     };
-    // What the runs of one kind of pass have shown: wall and CPU time, alone and shared (the
-    // CPU time of all threads, waking and parking included).
+    // The ways a pass may run: 1, 2, 4 or 8 threads in all.
+    static constexpr int kWays = 4;
+    // What the runs of one kind of pass have shown, each way: wall and CPU time (the CPU time
+    // of all threads, waking and parking included).
     struct Timing {
-        Recent aloneWall, aloneCpu, sharedWall, sharedCpu;
-        int helpers = 0; // as many as the pass's CPU time alone gives a fair share to
+        Recent wall[kWays], cpu[kWays];
+        int way = 0; // the way taken now
+        // The runs alone's figures when alone was last the way taken.
+        double steadyWall = 0, steadyCpu = 0;
         int passes = 0, sinceTried = 0, retryEvery = 16;
-        bool share = false;
+        bool tryMore = true; // the next try: one way up (else one down)
         int last = 1;
     };
     void Loop(int worker, Helper& h);
     // Takes pieces of the current pass until none are left.
     void Claim(int worker);
-    static void Decide(Timing& t, int maxHelpers);
+    // Runs the pass with so many helpers, and notes its times in t.
+    void Run(Timing& t, int way, int helpers, int count, Pass pass, void* context);
+    int HelpersOf(int way) const;
+    // The highest way in which each thread still gets a fair share of the pass's CPU time alone.
+    int TopWay(const Timing& t) const;
+    void Decide(Timing& t) const;
 
     const int threads_;
     std::vector<std::unique_ptr<Helper>> helpers_;

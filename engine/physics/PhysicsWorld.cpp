@@ -1,11 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
+#include "engine/physics/BatchedBroadphase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -283,7 +283,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     World& world;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    BatchedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -678,9 +678,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
             e->obj->setWorldTransform(t);
             if (e->dynamic()) {
                 e->obj->setInterpolationWorldTransform(t);
-            } else if (!e->rb) {
-                if (!e->moving) MarkMoving(*e);
-                dyn.updateSingleAabb(e->obj.get());
+            } else if (!e->rb && !e->moving) {
+                // Its bounds are refreshed with the others' at the step, in the world's order.
+                MarkMoving(*e);
             }
         }
     }

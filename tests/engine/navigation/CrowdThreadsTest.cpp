@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 using namespace engine;
@@ -116,6 +118,28 @@ TEST(CrowdThreadsTest, SharedPassesCoverEachAgentOnceAndShortOnesStayOnTheCallin
     }
     EXPECT_EQ(v.otherWorkers.load(), 0);
     EXPECT_EQ(workers.startedThreads(), 0);
+}
+
+// A long pass whose pieces cannot run side by side (they take turns on one lock) gains nothing
+// from helpers: after a few tries it runs on the calling thread, but for a try now and then.
+TEST(CrowdThreadsTest, APassThatSharingCannotSpeedUpRunsOnTheCallingThread) {
+    struct Turns {
+        std::mutex lock;
+    } turns;
+    auto pass = [](void* context, int begin, int end, int) {
+        std::lock_guard<std::mutex> hold(static_cast<Turns*>(context)->lock);
+        // About 2 us of work per agent, on whichever thread holds the lock.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2 * (end - begin));
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    CrowdWorkers workers(4);
+    int shared = 0;
+    for (int round = 0; round < 300; ++round) {
+        workers.run(1, 400, pass, &turns);
+        if (round >= 100 && workers.threadsOfLastPass(1) > 1) ++shared;
+    }
+    EXPECT_LE(shared, 20) << "of the last 200 passes";
 }
 
 } // namespace

@@ -1342,6 +1342,8 @@ void dtCrowd::updateSteering(dtCrowdAgent** agents, int begin, int end, dtNavMes
 void dtCrowd::updateVelocities(dtCrowdAgent** agents, int begin, int end, dtObstacleAvoidanceQuery* obstacleQuery,
 							   int* sampleCount, dtCrowdAgentDebugInfo* debug)
 {
+	// Counted here and added once: the workers' counts sit side by side in one cache line.
+	int samples = 0;
 	for (int i = begin; i < end; ++i)
 	{
 		dtCrowdAgent* ag = agents[i];
@@ -1389,7 +1391,7 @@ void dtCrowd::updateVelocities(dtCrowdAgent** agents, int begin, int end, dtObst
 				ns = obstacleQuery->sampleVelocityGrid(ag->npos, ag->params.radius, ag->desiredSpeed,
 														 ag->vel, ag->dvel, ag->nvel, params, vod);
 			}
-			*sampleCount += ns;
+			samples += ns;
 		}
 		else
 		{
@@ -1397,6 +1399,7 @@ void dtCrowd::updateVelocities(dtCrowdAgent** agents, int begin, int end, dtObst
 			dtVcopy(ag->nvel, ag->dvel);
 		}
 	}
+	*sampleCount += samples;
 }
 
 void dtCrowd::updatePositions(dtCrowdAgent** agents, int begin, int end, dtNavMeshQuery* navquery)
