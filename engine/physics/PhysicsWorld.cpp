@@ -262,7 +262,7 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
 
 } // namespace
 
-struct PhysicsWorld::Impl : TransformWatcher {
+struct PhysicsWorld::Impl final : TransformWatcher {
     explicit Impl(World& w) : world(w) {
         matrix.fill(0xffffffffu);
         dyn.getPairCache()->setOverlapFilterCallback(&filter);
