@@ -12,6 +12,7 @@
 #include "engine/render/AssetPath.h"
 #include "engine/render/FloorShadows.h"
 #include "engine/render/GltfMesh.h"
+#include "engine/render/MeshData.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -49,13 +50,6 @@ std::pair<V*, bool> SlotOf(std::vector<std::pair<const SceneObject*, V>>& list, 
         if (e.first == key) return {&e.second, false};
     list.emplace_back(key, fresh);
     return {&list.back().second, true};
-}
-
-glm::mat4 ModelOf(const Transform& t) {
-    const Quaternion q = t.rotation();
-    glm::mat4 m = glm::translate(glm::mat4(1), V(t.position()));
-    m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
-    return glm::scale(m, V(t.lossyScale()));
 }
 
 Color Mul(Color c, float k) {
@@ -124,9 +118,18 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
                 if (&o->sceneObject() == g) return o->isLive() ? o : nullptr;
         return nullptr;
     };
+    if (scenery_.Stale(world, liveRenderers_))
+        scenery_.Build(world, gl, [&](const MeshRenderer& r) -> std::optional<MeshData> {
+            if (!IsModelFile(r.mesh)) return BuiltInMesh(r.mesh, r.arc);
+            std::string error;
+            return LoadModelOf(assetRoot_, r, error); // the ordinary path says why, once
+        });
+    scenery_.BeginFrame();
+    liveRenderers_ = 0;
     world.ForEachOfType<MeshRenderer>([&](MeshRenderer& mr) {
         MeshRenderer* r = &mr;
         if (!r->isLive()) return;
+        ++liveRenderers_;
         if (IsModelFile(r->mesh) && !gl.HasMesh(r->mesh)) {
             // Loaded once; a file that fails says so once and draws nothing.
             std::string error;
@@ -134,6 +137,8 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             if (!model) Log::Error(error);
             gl.AddMesh(r->mesh, model ? *model : MeshData{});
         }
+        const Outline* outline = outlineOf(r->sceneObject());
+        if (!outline && scenery_.Covers(*r, this->pose)) return;
         DrawPose pose{ModelOf(r->transform()), r->color};
         if (this->pose) this->pose(*r, pose);
         if (r->mesh == "fan") {
@@ -147,7 +152,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         d.color = pose.color;
         d.emissive = r->emissive;
         d.transparent = r->transparent;
-        if (const Outline* o = outlineOf(r->sceneObject())) d.outline = o->OutlineColor;
+        if (outline) d.outline = outline->OutlineColor;
         gl.Draw(d);
         if (r->shadow > 0) {
             // A soft round shadow: a dark centre fading out, just above the floor.
@@ -163,6 +168,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             }
         }
     });
+    scenery_.Draw(gl);
 }
 
 void SceneRenderer::DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc) {

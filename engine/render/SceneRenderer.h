@@ -3,6 +3,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/render/DrawPose.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Scenery.h"
 #include "engine/render/TextPlacement.h"
 #include "engine/render/ViewCone.h"
 #include "engine/ui/UiRect.h"
@@ -110,6 +111,9 @@ private:
     std::vector<const SceneObject*> canvasOwners_;
     // The walls that cut view cones and cast shadows, gathered once a frame.
     std::vector<WallBox> walls_;
+    // The level's scenery, merged at its load; the live renderers of the last picture.
+    Scenery scenery_;
+    std::size_t liveRenderers_ = 0;
     std::vector<ConeVertex> cone_;  // one view cone's triangles
     std::vector<glm::vec2> shadow_; // one wall's shadow outline
     // When each panel (a screen canvas's child) began to show, and the frame it was last drawn:
