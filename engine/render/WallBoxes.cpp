@@ -3,23 +3,15 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Scenery.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine::render {
 
 namespace {
 
 constexpr float kWallHeight = 2.0f;
-
-glm::mat4 WorldOf(const Transform& t) {
-    const Quaternion q = t.rotation();
-    const Vector3 p = t.position(), s = t.lossyScale();
-    glm::mat4 m = glm::translate(glm::mat4(1), {p.x, p.y, p.z});
-    m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
-    return glm::scale(m, {s.x, s.y, s.z});
-}
 
 } // namespace
 
@@ -29,7 +21,7 @@ void WallBoxes(World& world, std::vector<WallBox>& out) {
         sceneObj.ForEachComponent<BoxCollider>([&out](BoxCollider& box) {
             if (!box.isLive() || box.isTrigger || box.walkable) return;
             if (box.sceneObject().GetComponentInParent<Rigidbody>()) return; // moves: not scenery
-            const glm::mat4 m = WorldOf(box.transform());
+            const glm::mat4 m = ModelOf(box.transform());
             const glm::vec3 c{box.center.x, box.center.y, box.center.z};
             const glm::vec3 half = glm::vec3{box.size.x, box.size.y, box.size.z} / 2.0f;
             // Its world height from the frame's vertical column (walls stand upright).
