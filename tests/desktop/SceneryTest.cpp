@@ -57,7 +57,7 @@ Picture Draw(const std::string& dir, int changeAt) {
     return pic;
 }
 
-TEST(Scenery, AMergedPieceThatChangesIsDrawnAsItIsNow) {
+TEST(SceneryTest, AMergedPieceThatChangesIsDrawnAsItIsNow) {
     if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();
     char tmpl[] = "/tmp/decoy-scenery-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
