@@ -41,33 +41,59 @@ int KeysHeld(const ShapeShifter& p) {
 }
 
 bool DropsKey(const Enemy& e) {
-    for (auto* a : e.sceneObject().GetComponentsInChildren<EnemyAttachment>())
-        if (a->Attachment && a->Attachment->GetComponent<Key>()) return true;
-    return false;
+    bool drops = false;
+    e.sceneObject().ForEachInChildren<EnemyAttachment>(
+        [&](EnemyAttachment& a) { drops |= a.Attachment && a.Attachment->GetComponent<Key>(); });
+    return drops;
 }
 
-LevelContents ReadContents(engine::World& world) {
+} // namespace
+
+void HudState::Clear() {
+    // The texts and marks go to a blank state and come back emptied, their room kept.
+    HudState blank;
+    blank.goal.swap(goal);
+    blank.carrying.swap(carrying);
+    blank.arrowLabel.swap(arrowLabel);
+    blank.guards.swap(guards);
+    blank.fightHint.swap(fightHint);
+    blank.verdict.swap(verdict);
+    blank.endReason.swap(endReason);
+    *this = std::move(blank);
+    goal.clear();
+    carrying.clear();
+    arrowLabel.clear();
+    guards.clear();
+    fightHint.clear();
+    verdict.clear();
+    endReason.clear();
+}
+
+LevelContents Feedback::ReadContents(engine::World& world) {
     LevelContents c;
-    c.looseKeys = static_cast<int>(world.FindAll<Key>().size());
-    for (Enemy* e : world.FindAll<Enemy>())
+    world.FindAll(keys_);
+    c.looseKeys = static_cast<int>(keys_.size());
+    world.FindAll(enemies_);
+    for (Enemy* e : enemies_)
         c.keyGuards += !e->IsDead && DropsKey(*e);
-    for (Door* d : world.FindAll<Door>())
+    world.FindAll(doors_);
+    for (Door* d : doors_)
         c.closedDoors += !d->isOpen;
-    c.panels = static_cast<int>(world.FindAll<HackingPoint>().size());
+    world.FindAll(panels_);
+    c.panels = static_cast<int>(panels_.size());
     c.alarm = world.FindFirst<Alarm>() != nullptr;
     c.exit = world.FindFirst<LevelCompleteZone>() != nullptr && !world.FindFirst<TutorialLevelEnd>();
-    world.ForEachObject(false, [&](engine::SceneObject& sceneObj) {
+    world.ForEachObject(false, [&c](engine::SceneObject& sceneObj) {
         c.disguise |= sceneObj.layer() == eLayers::TransformationZone;
         return !c.disguise;
     });
     return c;
 }
 
-// The next thing to walk to: a key, the door it opens, a plate while the alarm sounds, the exit.
-const engine::SceneObject* NextObjective(engine::World& world, const ShapeShifter& player,
-                                         std::string& label) {
+const engine::SceneObject* Feedback::NextObjective(engine::World& world, const ShapeShifter& player,
+                                                   std::string& label) {
     const engine::Vector3 me = player.transform().position();
-    auto nearest = [&](auto&& objects) -> const engine::SceneObject* {
+    auto nearest = [&](const auto& objects) -> const engine::SceneObject* {
         const engine::SceneObject* best = nullptr;
         float bestD = std::numeric_limits<float>::max();
         for (auto* o : objects) {
@@ -76,34 +102,39 @@ const engine::SceneObject* NextObjective(engine::World& world, const ShapeShifte
         }
         return best;
     };
-    std::vector<Door*> closed;
-    for (Door* d : world.FindAll<Door>())
-        if (!d->isOpen) closed.push_back(d);
-    if (!closed.empty()) {
+    world.FindAll(doors_);
+    closed_.clear();
+    for (Door* d : doors_)
+        if (!d->isOpen) closed_.push_back(d);
+    if (!closed_.empty()) {
         if (KeysHeld(player) > 0) {
             label = "Door";
-            return nearest(closed);
+            return nearest(closed_);
         }
-        if (auto* key = nearest(world.FindAll<Key>())) {
+        world.FindAll(keys_);
+        if (auto* key = nearest(keys_)) {
             label = "Key";
             return key;
         }
-        std::vector<Enemy*> keepers;
-        for (Enemy* e : world.FindAll<Enemy>())
-            if (!e->IsDead && DropsKey(*e)) keepers.push_back(e);
-        if (!keepers.empty()) {
+        world.FindAll(enemies_);
+        keepers_.clear();
+        for (Enemy* e : enemies_)
+            if (!e->IsDead && DropsKey(*e)) keepers_.push_back(e);
+        if (!keepers_.empty()) {
             label = "Key guard";
-            return nearest(keepers);
+            return nearest(keepers_);
         }
     }
     if (auto* alarm = world.FindFirst<Alarm>(); alarm && alarm->isAlarmOn) {
-        if (auto* plate = nearest(world.FindAll<PresureTrigger>())) {
+        world.FindAll(plates_);
+        if (auto* plate = nearest(plates_)) {
             label = "Plate";
             return plate;
         }
     }
     // Panels guide the player themselves until they are all hacked.
-    for (HackingPoint* h : world.FindAll<HackingPoint>())
+    world.FindAll(panels_);
+    for (HackingPoint* h : panels_)
         if (!h->allPointsHacked) return nullptr;
     if (auto* end = world.FindFirst<TutorialLevelEnd>()) {
         label = "Flag";
@@ -115,8 +146,6 @@ const engine::SceneObject* NextObjective(engine::World& world, const ShapeShifte
     }
     return nullptr;
 }
-
-} // namespace
 
 void Feedback::NoteSceneChange(double now) {
     guards_.clear();
@@ -130,9 +159,9 @@ void Feedback::NoteSceneChange(double now) {
     lastCheck_ = {};
 }
 
-HudState Feedback::Observe(engine::World& world) {
+void Feedback::Observe(engine::World& world, HudState& s) {
     world.MakeCurrent();
-    HudState s;
+    s.Clear();
     s.time = world.time();
     auto* flow = world.FindFirst<GameManager>();
     auto* tutorial = world.FindFirst<TutorialManager>();
@@ -157,7 +186,7 @@ HudState Feedback::Observe(engine::World& world) {
                               : 0;
     if (flow && Shown(flow->levelFailedPanel.get()))
         s.endReason = "A guard caught you: keep out of its view, or disguise";
-    if (!player || !cam) return s;
+    if (!player || !cam) return;
 
     if (tutorial && tutorial->CurrentIncompleteLevel) {
         const TutorialLevel& l = *tutorial->CurrentIncompleteLevel;
@@ -171,20 +200,28 @@ HudState Feedback::Observe(engine::World& world) {
         c.doorUnlocked = player->isDoorUnlocked;
         c.needsSwitch = l.necessityForTriggerSwitchPress;
         c.switchesDown = true;
-        for (PresureTrigger* p : world.FindAll<PresureTrigger>())
+        world.FindAll(plates_);
+        for (PresureTrigger* p : plates_)
             c.switchesDown &= p->isSwitchPressed();
         c.needsPanels = l.necessityForUnlockingHackingPoints;
         auto* zone = world.FindFirst<LevelCompleteZone>();
         c.panelsDone = zone && zone->isAllPointsUnhacked();
     }
-    if (!s.playing) return s;
+    if (!s.playing) return;
 
-    if (!tutorial) s.goal = GoalText(ReadContents(world));
+    if (!tutorial) {
+        const LevelContents contents = ReadContents(world);
+        if (!goalMade_ || !(contents == goalOf_)) goal_ = GoalText(contents);
+        goalOf_ = contents;
+        goalMade_ = true;
+        s.goal = goal_;
+    }
     if (auto* money = world.FindFirst<MoneyCollection>()) {
         for (auto& coin : money->coins)
             s.coinsLeft += coin.get() != nullptr;
     }
-    for (HackingPoint* h : world.FindAll<HackingPoint>()) {
+    world.FindAll(panels_);
+    for (HackingPoint* h : panels_) {
         ++s.panels;
         s.panelsHacked += h->isHacked;
     }
@@ -215,8 +252,10 @@ HudState Feedback::Observe(engine::World& world) {
         s.showArrow = !s.arrow.onScreen;
     }
 
-    std::vector<CaptureCountdown> countdowns;
-    for (Enemy* e : world.FindAll<Enemy>()) {
+    std::vector<CaptureCountdown>& countdowns = countdowns_;
+    countdowns.clear();
+    world.FindAll(enemies_);
+    for (Enemy* e : enemies_) {
         GuardTrack& t = guards_[e];
         const int hp = e->currentHealth();
         if (t.lastHealth != 0 && hp < t.lastHealth) t.hitTime = s.time;
@@ -248,7 +287,6 @@ HudState Feedback::Observe(engine::World& world) {
         countdowns.push_back({m.capture >= 0, std::max(m.capture, 0.0f)});
     }
     s.nearestCapture = NearestCountdown(countdowns);
-    return s;
 }
 
 } // namespace app::looks

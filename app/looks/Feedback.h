@@ -13,7 +13,12 @@
 namespace engine {
 class World;
 } // namespace engine
+class Door;
 class Enemy;
+class HackingPoint;
+class Key;
+class PresureTrigger;
+class ShapeShifter;
 
 namespace app::looks {
 
@@ -64,6 +69,9 @@ struct HudState {
     float verdictAge = 0;
     std::string endReason; // under the level's end screen
     double time = 0;
+
+    // As nothing was observed, the texts and marks keeping their room for the next frame.
+    void Clear();
 };
 
 // Reads the game's state into a HudState each frame. It keeps a little memory of its own: when a
@@ -71,7 +79,8 @@ struct HudState {
 // tutorial's reload. It only reads the game; it never changes it.
 class Feedback {
 public:
-    HudState Observe(engine::World& world);
+    // Into s, which keeps its room from frame to frame.
+    void Observe(engine::World& world, HudState& s);
 
     static constexpr float kVerdictSeconds = 3;
     static constexpr float kHitSeconds = 4;
@@ -83,6 +92,10 @@ private:
         double sliderSince = -1;
     };
     void NoteSceneChange(double now);
+    LevelContents ReadContents(engine::World& world);
+    // The next thing to walk to: a key, the door it opens, a plate while the alarm sounds, the exit.
+    const engine::SceneObject* NextObjective(engine::World& world, const ShapeShifter& player,
+                                             std::string& label);
 
     engine::Ref<GameManager> flow_;
     engine::Ref<TutorialManager> tutorial_;
@@ -93,6 +106,18 @@ private:
     std::string verdict_;
     bool verdictPassed_ = false;
     double verdictTime_ = -1e9;
+    // The goal's line, made again only when what the level holds changes.
+    LevelContents goalOf_;
+    std::string goal_;
+    bool goalMade_ = false;
+    // Scratch of each frame, its room kept from frame to frame.
+    std::vector<Enemy*> enemies_;
+    std::vector<Door*> doors_, closed_;
+    std::vector<Key*> keys_;
+    std::vector<Enemy*> keepers_;
+    std::vector<HackingPoint*> panels_;
+    std::vector<PresureTrigger*> plates_;
+    std::vector<CaptureCountdown> countdowns_;
 };
 
 } // namespace app::looks

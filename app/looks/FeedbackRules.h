@@ -18,6 +18,7 @@ struct LevelContents {
     bool alarm = false;  // an alarm that keeps the exit shut while it sounds
     bool disguise = false;
     bool exit = false;
+    bool operator==(const LevelContents&) const = default;
 };
 
 // The level's goal in one line: what opens the exit, in the order the player meets it.

@@ -26,8 +26,11 @@ constexpr float kWallSeeThrough = 0.28f;
 
 void Tint(engine::SceneObject* sceneObj, bool seeing) {
     if (!sceneObj) return;
-    for (auto* r : sceneObj->GetComponentsInChildren<engine::MeshRenderer>(true))
-        if (r->mesh == "fan") r->color = seeing ? kSeeing : kWatching;
+    sceneObj->ForEachInChildren<engine::MeshRenderer>(
+        [&](engine::MeshRenderer& r) {
+            if (r.mesh == "fan") r.color = seeing ? kSeeing : kWatching;
+        },
+        true);
 }
 
 bool Inside(const engine::BoxCollider& box, const engine::Vector3& worldPoint) {
@@ -51,19 +54,21 @@ void GameLooks::Apply(engine::World& world) {
     world.MakeCurrent();
     ShapeShifter* player = world.FindFirst<ShapeShifter>();
     const bool visible = player && !player->isShapeShifted && !player->IsCaptured;
-    for (Enemy* e : world.FindAll<Enemy>()) {
+    world.FindAll(enemies_);
+    for (Enemy* e : enemies_) {
         Tint(e->VisionCone.get(), e->PlayerTarget.get() != nullptr);
         // The HUD draws the capture countdown large, filled by the countdown that captures first.
         if (auto* slider = e->CaptureSlider.get(); slider && slider->enabled()) slider->SetEnabled(false);
     }
-    for (CCTVCam* c : world.FindAll<CCTVCam>()) {
+    world.FindAll(cameras_);
+    for (CCTVCam* c : cameras_) {
         auto* box = c->GetComponent<engine::BoxCollider>();
         Tint(&c->sceneObject(), visible && box && Inside(*box, player->transform().position()));
     }
     Blink(world);
     MarkPanels(world);
     SeeThroughWalls(world);
-    hud_ = feedback_.Observe(world);
+    feedback_.Observe(world, hud_);
 }
 
 void GameLooks::DrawOverlay(engine::World& world, engine::render::GlRenderer& gl) {
@@ -73,19 +78,20 @@ void GameLooks::DrawOverlay(engine::World& world, engine::render::GlRenderer& gl
 void GameLooks::Blink(engine::World& world) {
     ShapeShifter* player = world.FindFirst<ShapeShifter>();
     // The carried prop blinks four times a second.
-    std::vector<Saved> now;
+    std::vector<Saved>& now = blinkingNow_;
+    now.clear();
     auto own = [&](engine::MeshRenderer* r) {
         for (auto& s : blinking_)
             if (s.renderer.get() == r) return s.emissive;
         return r->emissive;
     };
     if (player && player->carriedObject)
-        for (auto* r : player->carriedObject->GetComponentsInChildren<engine::MeshRenderer>()) {
+        player->carriedObject->ForEachInChildren<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
             Saved s;
-            s.renderer = r;
-            s.emissive = own(r);
+            s.renderer = &r;
+            s.emissive = own(&r);
             now.push_back(s);
-        }
+        });
     for (auto& b : blinking_) {
         engine::MeshRenderer* r = b.renderer.get();
         bool still = false;
@@ -96,15 +102,16 @@ void GameLooks::Blink(engine::World& world) {
     const bool lit = std::fmod(world.time() * 4, 1.0) < 0.5;
     for (auto& s : now)
         s.renderer->emissive = lit || s.emissive;
-    blinking_ = std::move(now);
+    blinking_.swap(now);
 }
 
 void GameLooks::MarkPanels(engine::World& world) {
-    for (HackingPoint* h : world.FindAll<HackingPoint>()) {
+    world.FindAll(panels_);
+    for (HackingPoint* h : panels_) {
         // Once every panel is hacked the lamp says so, instead of showing "locked" again.
         if (h->allPointsHacked && h->UnhackedIndicator)
-            for (auto* r : h->UnhackedIndicator->GetComponentsInChildren<engine::MeshRenderer>(true))
-                r->color = kDone;
+            h->UnhackedIndicator->ForEachInChildren<engine::MeshRenderer>(
+                [](engine::MeshRenderer& r) { r.color = kDone; }, true);
         // The guide marker over a hacked panel empties with its countdown.
         if (auto* marker = h->LocationIndicatorObject.get())
             if (auto* img = marker->GetComponent<engine::Image>())
@@ -122,7 +129,8 @@ void GameLooks::SeeThroughWalls(engine::World& world) {
     if (!player || !cam) return;
     const engine::Vector3 eye = cam->transform().position();
     const engine::Vector3 feet = player->transform().position();
-    for (engine::BoxCollider* box : world.FindAll<engine::BoxCollider>()) {
+    world.FindAll(boxes_);
+    for (engine::BoxCollider* box : boxes_) {
         if (box->isTrigger || box->walkable || !box->isLive() || box->attachedRigidbody()) continue;
         engine::SceneObject& sceneObj = box->sceneObject();
         if (&sceneObj == &player->sceneObject()) continue;
@@ -135,11 +143,11 @@ void GameLooks::SeeThroughWalls(engine::World& world) {
         for (float h : {0.4f, 1.0f, 1.7f})
             hides |= SegmentHitsBox(wb, eye, feet + engine::Vector3(0, h, 0));
         if (!hides) continue;
-        for (auto* r : sceneObj.GetComponentsInChildren<engine::MeshRenderer>()) {
-            faded_.push_back({r, r->emissive, r->color, r->transparent});
-            r->color.a = std::min(r->color.a, kWallSeeThrough);
-            r->transparent = true;
-        }
+        sceneObj.ForEachInChildren<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+            faded_.push_back({&r, r.emissive, r.color, r.transparent});
+            r.color.a = std::min(r.color.a, kWallSeeThrough);
+            r.transparent = true;
+        });
     }
 }
 

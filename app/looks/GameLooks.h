@@ -11,7 +11,11 @@
 
 namespace engine {
 class World;
+class BoxCollider;
 } // namespace engine
+class CCTVCam;
+class Enemy;
+class HackingPoint;
 namespace engine::render {
 class GlRenderer;
 } // namespace engine::render
@@ -48,6 +52,12 @@ private:
     std::vector<Saved> blinking_;
     // Walls drawn see-through this frame, with their own look to go back to.
     std::vector<Saved> faded_;
+    // Scratch of each frame, its room kept from frame to frame.
+    std::vector<Saved> blinkingNow_;
+    std::vector<Enemy*> enemies_;
+    std::vector<CCTVCam*> cameras_;
+    std::vector<HackingPoint*> panels_;
+    std::vector<engine::BoxCollider*> boxes_;
     Feedback feedback_;
     HudPainter painter_;
     HudState hud_;

@@ -55,6 +55,12 @@ void GameMotion::Attach(engine::render::SceneRenderer& renderer) {
     renderer.overlay = [this](engine::render::GlRenderer& gl) { DrawOverlay(gl); };
 }
 
+GameMotion::Adjust& GameMotion::AdjustOf(const engine::MeshRenderer& r) {
+    Adjust& a = adjust_[&r];
+    if (a.frame != frame_) a = {.frame = frame_};
+    return a;
+}
+
 double GameMotion::Since(const void* key, bool state) {
     auto [it, fresh] = flags_.try_emplace(key, Flag{state, -1e9});
     if (it->second.state != state) it->second = {state, now_};
@@ -72,26 +78,31 @@ void GameMotion::Walk(engine::SceneObject& character, float speed, float dt) {
     const float swing = std::sin(phase) * amount * glm::radians(38.0f);
     const float bob = std::fabs(std::sin(phase)) * 0.06f * amount;
     const glm::mat4 up = glm::translate(glm::mat4(1), {0, bob, 0});
-    for (auto* r : character.GetComponentsInChildren<engine::MeshRenderer>()) {
-        if (r->mesh == "fan") continue; // the cone stays on the floor
-        const std::string& name = r->sceneObject().name();
-        Adjust& a = adjust_[r];
+    character.ForEachInChildren<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+        if (r.mesh == "fan") return; // the cone stays on the floor
+        const std::string& name = r.sceneObject().name();
+        Adjust& a = AdjustOf(r);
         if (name == "LegL" || name == "ArmR")
             a.after = glm::rotate(glm::mat4(1), swing, {1, 0, 0});
         else if (name == "LegR" || name == "ArmL")
             a.after = glm::rotate(glm::mat4(1), -swing, {1, 0, 0});
         else
             a.before = up * a.before;
-    }
+    });
 }
 
 void GameMotion::FrameStep(engine::World& world) {
     now_ = world.time();
     const float dt = last_ < 0 ? 0 : static_cast<float>(std::clamp(now_ - last_, 0.0, 0.1));
     last_ = now_;
-    adjust_.clear();
+    // Last frame's adjustments stay in their slots (no node is freed and made again each
+    // frame); this frame's stamp tells which hold. A map grown past its level's renderers
+    // starts afresh.
+    ++frame_;
+    if (adjust_.size() > kMostAdjusted) adjust_.clear();
 
-    for (Enemy* e : world.FindAll<Enemy>()) {
+    world.FindAll(enemies_);
+    for (Enemy* e : enemies_) {
         float speed = 0;
         if (engine::Animator* a = e->m_Animator.get(); a && !e->IsDead)
             speed = a->GetBool("IsMoving") ? std::max(a->GetFloat("MoveValue"), 0.6f) : 0;
@@ -102,8 +113,8 @@ void GameMotion::FrameStep(engine::World& world) {
             fill = s->fillAmount();
         if (e->capturedPlayer) fill = 1;
         if (engine::SceneObject* cone = e->VisionCone.get())
-            for (auto* r : cone->GetComponentsInChildren<engine::MeshRenderer>(true))
-                adjust_[r].coneFill = fill;
+            cone->ForEachInChildren<engine::MeshRenderer>(
+                [&](engine::MeshRenderer& r) { AdjustOf(r).coneFill = fill; }, true);
     }
 
     glm::vec3 player{1e9f};
@@ -122,32 +133,37 @@ void GameMotion::FrameStep(engine::World& world) {
             engine::SceneObject* shown =
                 p->isShapeShifted ? p->ShapeShiftParent.get() : p->CharacterBody.get();
             if (shown)
-                for (auto* r : shown->GetComponentsInChildren<engine::MeshRenderer>())
-                    adjust_[r].before = squash * adjust_[r].before;
+                shown->ForEachInChildren<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+                    Adjust& a = AdjustOf(r);
+                    a.before = squash * a.before;
+                });
         }
         // The cage drops from above and lands with a bounce.
         if (engine::SceneObject* prison = p->Prison.get()) {
             const auto caged = static_cast<float>(Since(prison, prison->activeInScene()));
             if (prison->activeInScene() && caged < 0.5f) {
                 const glm::mat4 drop = glm::translate(glm::mat4(1), {0, 3.5f * (1 - Drop(caged / 0.5f)), 0});
-                for (auto* r : prison->GetComponentsInChildren<engine::MeshRenderer>())
-                    adjust_[r].before = drop;
+                prison->ForEachInChildren<engine::MeshRenderer>(
+                    [&](engine::MeshRenderer& r) { AdjustOf(r).before = drop; });
             }
         }
     }
 
     // Coins spin and bob; one that goes bursts into sparks where it was.
-    std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> coins;
+    auto& coins = coinsNow_;
+    coins.clear();
     const auto t = static_cast<float>(now_);
-    for (Coin* c : world.FindAll<Coin>()) {
+    world.FindAll(coinList_);
+    for (Coin* c : coinList_) {
         const glm::vec3 at = V(c->transform().position());
         coins.emplace_back(&c->sceneObject(), at);
         const glm::mat4 spin = glm::rotate(glm::mat4(1), t * kPi, {0, 1, 0});
         const glm::mat4 bob = glm::translate(glm::mat4(1), {0, 0.08f * std::sin(t * 3 + at.x), 0});
-        for (auto* r : c->sceneObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-            adjust_[r].after = spin;
-            adjust_[r].before = bob;
-        }
+        c->sceneObject().ForEachInChildren<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+            Adjust& a = AdjustOf(r);
+            a.after = spin;
+            a.before = bob;
+        });
     }
     for (auto& [ref, at] : coins_) {
         engine::SceneObject* sceneObj = ref.get();
@@ -155,16 +171,18 @@ void GameMotion::FrameStep(engine::World& world) {
         if ((!sceneObj || !sceneObj->activeInScene()) && glm::distance(at, player) < 2)
             bursts_.push_back({at, now_, false});
     }
-    coins_ = std::move(coins);
+    coins_.swap(coins);
 
     // The alarm's reflector turns while it sounds, sweeping red beams around it.
     alarms_.clear();
-    for (Alarm* a : world.FindAll<Alarm>()) {
+    world.FindAll(alarmList_);
+    for (Alarm* a : alarmList_) {
         if (!a->isAlarmOn) continue;
         alarms_.push_back(V(a->transform().position()));
         const glm::mat4 turn = glm::rotate(glm::mat4(1), t * 3 * kPi, {0, 1, 0});
-        for (auto* r : a->sceneObject().GetComponentsInChildren<engine::MeshRenderer>())
-            if (r->sceneObject().name() == "Reflector") adjust_[r].after = turn;
+        a->sceneObject().ForEachInChildren<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+            if (r.sceneObject().name() == "Reflector") AdjustOf(r).after = turn;
+        });
     }
 
     // The level-complete panel's confetti.
@@ -179,7 +197,7 @@ void GameMotion::FrameStep(engine::World& world) {
 
 void GameMotion::Pose(const engine::MeshRenderer& r, engine::render::DrawPose& pose) const {
     auto it = adjust_.find(&r);
-    if (it == adjust_.end()) return;
+    if (it == adjust_.end() || it->second.frame != frame_) return;
     pose.model = it->second.before * pose.model * it->second.after;
     if (it->second.coneFill >= 0) pose.coneFill = it->second.coneFill;
 }

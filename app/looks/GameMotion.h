@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace engine {
 class World;
 class MeshRenderer;
 } // namespace engine
+
+class Alarm;
+class Coin;
+class Enemy;
 
 namespace engine::render {
 class GlRenderer;
@@ -45,6 +50,7 @@ private:
         glm::mat4 before{1}; // in the world, applied after the renderer's own matrix
         glm::mat4 after{1};  // in the renderer's own space
         float coneFill = -1;
+        std::uint64_t frame = 0; // the frame it was made for
     };
     struct Burst {
         glm::vec3 at;
@@ -58,8 +64,12 @@ private:
     // Seconds since `state` of the thing at `key` last changed (large when it never did).
     double Since(const void* key, bool state);
     void Walk(engine::SceneObject& character, float speed, float dt);
+    // This frame's adjustment of r, fresh at its first ask in the frame.
+    Adjust& AdjustOf(const engine::MeshRenderer& r);
+    static constexpr std::size_t kMostAdjusted = 4096;
 
     double now_ = 0, last_ = -1;
+    std::uint64_t frame_ = 0;
     double completeFor_ = -1; // seconds the level-complete panel has shown; -1: not shown
     engine::Vector2 screen_;
     std::unordered_map<const engine::MeshRenderer*, Adjust> adjust_;
@@ -68,6 +78,11 @@ private:
     std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> coins_;
     std::vector<Burst> bursts_;
     std::vector<glm::vec3> alarms_; // where a sounding alarm's lamp is
+    // Scratch of each frame, its room kept from frame to frame.
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> coinsNow_;
+    std::vector<Enemy*> enemies_;
+    std::vector<Coin*> coinList_;
+    std::vector<Alarm*> alarmList_;
 };
 
 } // namespace app::looks

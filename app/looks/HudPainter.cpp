@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
-#include <sstream>
 
 namespace app::looks {
 
@@ -25,16 +25,30 @@ Color Alpha(Color c, float a) {
     return c;
 }
 
-std::string Seconds(float s) {
-    std::ostringstream o;
-    o.setf(std::ios::fixed);
-    o.precision(1);
-    o << std::max(0.0f, s) << " s";
-    return o.str();
+// A line of the HUD printed into a buffer of its own: a frame's texts allocate nothing.
+class Printed {
+public:
+    template <class A, class... More> explicit Printed(const char* format, A arg, More... more) {
+        const int n = std::snprintf(text_, sizeof text_, format, arg, more...);
+        size_ = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof text_ - 1);
+    }
+    explicit Printed(std::string_view plain) : size_(std::min(plain.size(), sizeof text_)) {
+        plain.copy(text_, size_);
+    }
+    operator std::string_view() const { return {text_, size_}; }
+
+private:
+    char text_[200];
+    std::size_t size_ = 0;
+};
+
+// Seconds as the HUD shows them: one decimal, never below zero.
+double Seconds(float s) {
+    return std::max(0.0f, s);
 }
 
 // A line with a dark drop shadow, left at x (or centred on x), shrunk to fit maxWidth.
-float Label(GlRenderer& gl, const std::string& text, float x, float baseline, float size, Color c,
+float Label(GlRenderer& gl, std::string_view text, float x, float baseline, float size, Color c,
             bool centred = false, float maxWidth = 1e9f) {
     float w = gl.font().Width(text, size);
     if (w > maxWidth) {
@@ -48,7 +62,7 @@ float Label(GlRenderer& gl, const std::string& text, float x, float baseline, fl
 }
 
 // A rounded pill behind a line of text; returns its width.
-float Pill(GlRenderer& gl, const std::string& text, float x, float y, float size, Color fill, Color ink,
+float Pill(GlRenderer& gl, std::string_view text, float x, float y, float size, Color fill, Color ink,
            float iconWidth = 0) {
     const float h = size * 1.7f, pad = size * 0.45f;
     const float w = gl.font().Width(text, size) + 2 * pad + iconWidth;
@@ -68,7 +82,7 @@ void KeyIcon(GlRenderer& gl, float x, float y, float s) {
 
 float KeyPill(GlRenderer& gl, int keys, float x, float y) {
     const float size = 44;
-    const float w = Pill(gl, keys > 1 ? "Keys " + std::to_string(keys) : "Key", x, y, size,
+    const float w = Pill(gl, keys > 1 ? Printed("Keys %d", keys) : Printed("Key"), x, y, size,
                          {0.35f, 0.27f, 0.05f, 0.95f}, kGold, 84);
     KeyIcon(gl, x + 22, y + size * 0.85f, 62);
     return w;
@@ -89,25 +103,30 @@ void Bar(GlRenderer& gl, float cx, float y, float w, float h, float fill, Color 
 
 } // namespace
 
-std::vector<std::string> WrapWords(const engine::render::Font& font, const std::string& text, float size,
-                                   float width) {
-    std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string line;
-    for (std::string w; words >> w;) {
-        std::string tryLine = line.empty() ? w : line + " " + w;
-        if (!line.empty() && font.Width(tryLine, size) > width) {
-            lines.push_back(line);
-            line = w;
-        } else {
-            line = tryLine;
+void WrapWords(const engine::render::Font& font, std::string_view text, float size, float width,
+               std::vector<std::string_view>& lines) {
+    lines.clear();
+    // A line runs from its first word's start to its last word's end, as the text has it.
+    std::size_t lineStart = std::string_view::npos, lineEnd = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
         }
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        if (lineStart != std::string_view::npos &&
+            font.Width(text.substr(lineStart, end - lineStart), size) > width) {
+            lines.push_back(text.substr(lineStart, lineEnd - lineStart));
+            lineStart = std::string_view::npos;
+        }
+        if (lineStart == std::string_view::npos) lineStart = i;
+        lineEnd = end;
+        i = end;
     }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    if (lineStart != std::string_view::npos) lines.push_back(text.substr(lineStart, lineEnd - lineStart));
 }
 
-void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const {
+void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) {
     gl.Begin2D(W, H);
     const float pulse =
         0.5f + 0.5f * std::sin(static_cast<float>(s.time) * 2 * std::numbers::pi_v<float> * 1.4f);
@@ -124,10 +143,10 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             const float h = 150;
             gl.Rect(0, below - h, W, h, {0.62f, 0.06f, 0.05f, 0.88f});
             Label(gl, "ALARM! Guards are after you", W / 2, below - 62, 56, {1, 1, 1, 1}, true, W - 60);
-            std::string sub = s.alarmSwitchingOff
-                                  ? "Switching off in " + Seconds(s.alarmOffIn) + ": stay on the plate"
-                              : s.alarmHasPlate ? "Stand on the plate to switch it off"
-                                                : "Get out of sight";
+            const Printed sub = s.alarmSwitchingOff ? Printed("Switching off in %.1f s: stay on the plate",
+                                                              Seconds(s.alarmOffIn))
+                                : s.alarmHasPlate   ? Printed("Stand on the plate to switch it off")
+                                                    : Printed("Get out of sight");
             Label(gl, sub, W / 2, below - 128, 46, {1, 0.9f, 0.85f, 1}, true, W - 60);
             below -= h;
         }
@@ -136,13 +155,13 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             float x = rowLeft;
             const float y = H - s.barHeight + HudLayout::kRowAboveBottom, size = 44;
             if (s.coinsLeft > 0)
-                x += Pill(gl, "Coins left " + std::to_string(s.coinsLeft), x, y, size, kShade, kGold) + 14;
+                x += Pill(gl, Printed("Coins left %d", s.coinsLeft), x, y, size, kShade, kGold) + 14;
             if (s.panels > 0)
-                x += Pill(gl, "Panels " + std::to_string(s.panelsHacked) + "/" + std::to_string(s.panels), x,
-                          y, size, kShade, {0.42f, 0.82f, 1, 1}) +
+                x += Pill(gl, Printed("Panels %d/%d", s.panelsHacked, s.panels), x, y, size, kShade,
+                          {0.42f, 0.82f, 1, 1}) +
                      14;
             if (s.keys > 0) x += KeyPill(gl, s.keys, x, y) + 14;
-            Label(gl, "Goal: " + s.goal, 30, H - s.barHeight + 38, 46, kInk, false, W - 60);
+            Label(gl, Printed("Goal: %s", s.goal.c_str()), 30, H - s.barHeight + 38, 46, kInk, false, W - 60);
         } else if (s.keys > 0) {
             // The lesson's bar holds its clip and text: the key shows under it.
             KeyPill(gl, s.keys, 30, below - 100);
@@ -152,14 +171,14 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
         if (s.disguiseLeft >= 0) {
             const float y = below - 110, r = 40;
             const Color c = s.disguiseLeft < 1.5f ? Alpha(kRed, 0.6f + 0.4f * pulse) : kShade;
-            Pill(gl, "Disguised " + Seconds(s.disguiseLeft), 30, y, 48, c, kGold, 2 * r + 10);
+            Pill(gl, Printed("Disguised %.1f s", Seconds(s.disguiseLeft)), 30, y, 48, c, kGold, 2 * r + 10);
             gl.Disc(50 + r, y + 41, r, {0, 0, 0, 0.6f});
             gl.Radial(50, y + 1, 2 * r, 2 * r, s.disguiseFill, kGold);
             below -= 110;
         }
         if (!s.carrying.empty()) {
             const float y = below - 100;
-            Pill(gl, "Carrying " + s.carrying + ": tap it to put down", 30, y, 44, kShade, kInk);
+            Pill(gl, Printed("Carrying %s: tap it to put down", s.carrying.c_str()), 30, y, 44, kShade, kInk);
             below -= 100;
         }
 
@@ -175,8 +194,8 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             if (g.showHealth && g.maxHealth > 0) {
                 const float f = static_cast<float>(g.health) / static_cast<float>(g.maxHealth);
                 Bar(gl, g.at.x, g.at.y - 40, 220, 30, f, f > 0.5f ? kGreen : f > 0.25f ? kGold : kRed);
-                Label(gl, std::to_string(std::max(g.health, 0)) + " / " + std::to_string(g.maxHealth), g.at.x,
-                      g.at.y - 88, 44, kInk, true);
+                Label(gl, Printed("%d / %d", std::max(g.health, 0), g.maxHealth), g.at.x, g.at.y - 88, 44,
+                      kInk, true);
             }
             if (g.capture >= 0) Bar(gl, g.at.x, g.at.y + 90, 260, 38, g.capture, kRed);
         }
@@ -184,8 +203,8 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
             const GuardMark& g = s.guards[static_cast<std::size_t>(s.nearestCapture)];
             const float y = below - 110;
             gl.Rect(0, y, W, 100, Alpha({0.4f, 0.02f, 0.02f, 1}, 0.75f));
-            Label(gl, "Get away! Caught in " + Seconds(g.captureLeft), W / 2, y + 32, 54, {1, 1, 1, 1}, true,
-                  W - 60);
+            Label(gl, Printed("Get away! Caught in %.1f s", Seconds(g.captureLeft)), W / 2, y + 32, 54,
+                  {1, 1, 1, 1}, true, W - 60);
             below -= 110;
         }
         if (!s.fightHint.empty()) {
@@ -207,23 +226,25 @@ void HudPainter::Draw(const HudState& s, GlRenderer& gl, float W, float H) const
         }
     }
     if (!s.endReason.empty()) {
-        const auto lines = WrapWords(gl.font(), s.endReason, 48, W - 120);
+        std::vector<std::string_view>& lines = lines_;
+        WrapWords(gl.font(), s.endReason, 48, W - 120, lines);
         float y = H / 2 + 50;
-        for (const auto& line : lines) {
+        for (std::string_view line : lines) {
             Label(gl, line, W / 2, y, 48, {1, 0.88f, 0.85f, 1}, true);
             y -= 62;
         }
     }
     if (!s.verdict.empty()) {
         const float fade = std::clamp((Feedback::kVerdictSeconds - s.verdictAge) / 0.5f, 0.0f, 1.0f);
-        const auto lines = WrapWords(gl.font(), s.verdict, 60, W - 200);
+        std::vector<std::string_view>& lines = lines_;
+        WrapWords(gl.font(), s.verdict, 60, W - 200, lines);
         const float h = 90 + 76 * static_cast<float>(lines.size());
         const float y = H * 0.58f;
         gl.Rect(60, y, W - 120, h,
                 Alpha(s.verdictPassed ? Color{0.1f, 0.45f, 0.18f, 1} : Color{0.55f, 0.1f, 0.08f, 1},
                       0.92f * fade));
         float base = y + h - 95;
-        for (const auto& line : lines) {
+        for (std::string_view line : lines) {
             Label(gl, line, W / 2, base, 60, Alpha({1, 1, 1, 1}, fade), true);
             base -= 76;
         }

@@ -2,6 +2,9 @@
 
 #include "app/looks/Feedback.h"
 
+#include <string_view>
+#include <vector>
+
 namespace engine::render {
 class Font;
 class GlRenderer;
@@ -14,7 +17,7 @@ namespace app::looks {
 // guards, the capture warning, and the verdict after a lesson.
 class HudPainter {
 public:
-    void Draw(const HudState& s, engine::render::GlRenderer& gl, float width, float height) const;
+    void Draw(const HudState& s, engine::render::GlRenderer& gl, float width, float height);
 
     // Where the bar's first row starts from the left, in screen units (further in when the
     // platform puts a button of its own in the corner).
@@ -22,10 +25,14 @@ public:
 
     // Text is never smaller than this (about 2.7 mm on a phone's 1080 units across 65 mm).
     static constexpr float kMinText = 44;
+
+private:
+    std::vector<std::string_view> lines_; // a wrapped text's, its room kept from frame to frame
 };
 
-// Words laid into lines no wider than `width` at `size` (a word longer than a line stands alone).
-std::vector<std::string> WrapWords(const engine::render::Font& font, const std::string& text, float size,
-                                   float width);
+// Words (apart by spaces) laid into lines no wider than `width` at `size`, a word longer than a
+// line standing alone; into lines (emptied first), views into text.
+void WrapWords(const engine::render::Font& font, std::string_view text, float size, float width,
+               std::vector<std::string_view>& lines);
 
 } // namespace app::looks

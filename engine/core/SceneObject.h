@@ -61,9 +61,13 @@ public:
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
+        ForEachComponent<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    // The same without a list: this object's own, in order.
+    template <class T, class F> void ForEachComponent(F&& visit) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) visit(*t);
     }
     // Depth first, this object included; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -81,8 +85,7 @@ public:
     // The same without a list: depth first, this object included.
     template <class T, class F> void ForEachInChildren(F&& visit, bool includeInactive = false) const {
         if (!includeInactive && !activeInScene_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) visit(*t);
+        ForEachComponent<T>(visit);
         for (auto& ch : children_)
             ch->ForEachInChildren<T>(visit, includeInactive);
     }

@@ -469,6 +469,7 @@ bool World::DoLoadScene(int buildIndex) {
         s->SceneUnloaded(*this);
     sceneUnloaded.Raise(buildIndex);
     scene_ = std::make_unique<Scene>("", buildIndex);
+    ++sceneLoads_;
     bool ok;
     {
         Build build(*this);

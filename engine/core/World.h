@@ -68,12 +68,16 @@ public:
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject(includeInactive, [&](SceneObject& sceneObj) {
-            for (auto* c : sceneObj.GetComponents<T>())
-                out.push_back(c);
+        FindAll(out, includeInactive);
+        return out;
+    }
+    // The same into a list the caller keeps (emptied first): nothing allocated once it has room.
+    template <class T> void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        ForEachObject(includeInactive, [&out](SceneObject& sceneObj) {
+            sceneObj.ForEachComponent<T>([&out](T& c) { out.push_back(&c); });
             return true;
         });
-        return out;
     }
     // Every component of type T in the world's scenes (on active objects unless asked), straight
     // from the type index: no walk of the scene, no cast per object, nothing allocated once T has
@@ -137,6 +141,8 @@ public:
     float fixedStepTime() const { return fixedStepTime_; }
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     std::int64_t frameCount() const { return frame_; }
+    // Scenes loaded so far: a drawing cache keyed on it knows when its scene went.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     bool inFixedStep() const { return inFixedStep_; }
     // The longest frame the fixed steps catch up on.
     static constexpr float kMaxCatchUp = 0.3333f;
@@ -274,6 +280,7 @@ private:
     double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
     std::int64_t frame_ = 0;
+    std::uint64_t sceneLoads_ = 0;
     bool inFixedStep_ = false;
 
     RoutineScheduler routines_;

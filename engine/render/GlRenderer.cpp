@@ -393,7 +393,9 @@ GlRenderer::Instance GlRenderer::MakeInstance(const glm::mat4& model, const glm:
 void GlRenderer::Draw(const MeshDraw& d) {
     const int mesh = MeshFor(d.mesh, d.arc);
     const GpuMesh& m = meshes_[static_cast<std::size_t>(mesh)];
-    if (!m.count) return;
+    const int first = std::clamp(d.firstIndex, 0, m.count);
+    const int count = d.indexCount < 0 ? m.count - first : std::min(d.indexCount, m.count - first);
+    if (!count) return;
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
     const Instance self = MakeInstance(d.model, normal, d.color, d.emissive, m.colored);
     // The hull: the mesh a little larger, in the outline colour, behind the mesh itself.
@@ -413,18 +415,18 @@ void GlRenderer::Draw(const MeshDraw& d) {
         const std::uint32_t far = ~bits;
         if (outlined) {
             transparentKeys_.push_back(key(far, transparent_.size()));
-            transparent_.push_back({mesh, hull});
+            transparent_.push_back({mesh, first, count, hull});
         }
         transparentKeys_.push_back(key(far, transparent_.size()));
-        transparent_.push_back({mesh, self});
+        transparent_.push_back({mesh, first, count, self});
         return;
     }
     if (outlined) {
         hullKeys_.push_back(key(static_cast<std::uint32_t>(mesh), hulls_.size()));
-        hulls_.push_back({mesh, hull});
+        hulls_.push_back({mesh, first, count, hull});
     }
     opaqueKeys_.push_back(key(static_cast<std::uint32_t>(mesh), opaque_.size()));
-    opaque_.push_back({mesh, self});
+    opaque_.push_back({mesh, first, count, self});
 }
 
 void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color k) {
@@ -437,8 +439,10 @@ void GlRenderer::QueueRuns(std::vector<std::uint64_t>& keys, const std::vector<Q
     const std::size_t from = runs_.size();
     for (std::uint64_t key : keys) {
         const Queued& q = items[static_cast<std::uint32_t>(key)];
-        if (runs_.size() == from || runs_.back().mesh != q.mesh)
-            runs_.push_back({q.mesh, static_cast<int>(frameInstances_.size()), 0});
+        if (runs_.size() == from || runs_.back().mesh != q.mesh || runs_.back().firstIndex != q.firstIndex ||
+            runs_.back().indexCount != q.indexCount)
+            runs_.push_back(
+                {q.mesh, q.firstIndex, q.indexCount, static_cast<int>(frameInstances_.size()), 0});
         ++runs_.back().count;
         frameInstances_.push_back(q.instance);
     }
@@ -465,7 +469,10 @@ void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base) {
             pointer(kInstanceLocation + 4 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
         pointer(kInstanceLocation + 7, 4, offsetof(Instance, color));
         pointer(kInstanceLocation + 8, 2, offsetof(Instance, emissive));
-        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, run.count);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)),
+            run.count);
     }
     glBindVertexArray(0);
 }

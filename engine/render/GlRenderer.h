@@ -31,6 +31,8 @@ struct MeshDraw {
     bool transparent = false;
     // An outline hull around the mesh (alpha 0: none).
     Color outline{0, 0, 0, 0};
+    // A part of the mesh: indexCount of its indices from firstIndex (-1: to its end).
+    int firstIndex = 0, indexCount = -1;
 };
 
 // OpenGL ES 3.0 drawing: lit meshes, unlit translucent shapes in the world, and a 2D layer on
@@ -123,11 +125,13 @@ private:
     };
     struct Queued {
         int mesh;
+        int firstIndex, indexCount; // the part of the mesh drawn
         Instance instance;
     };
-    // A run of instances of one mesh, drawn in one call.
+    // A run of instances of one mesh (or one part of it), drawn in one call.
     struct Run {
         int mesh;
+        int firstIndex, indexCount;
         int first, count;
     };
     // A buffer written from the start of each frame onwards, its storage orphaned once a frame.

@@ -12,6 +12,7 @@
 #include "engine/render/AssetPath.h"
 #include "engine/render/FloorShadows.h"
 #include "engine/render/GltfMesh.h"
+#include "engine/render/MeshData.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -40,11 +41,15 @@ glm::vec3 V(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
 
-glm::mat4 ModelOf(const Transform& t) {
-    const Quaternion q = t.rotation();
-    glm::mat4 m = glm::translate(glm::mat4(1), V(t.position()));
-    m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
-    return glm::scale(m, V(t.lossyScale()));
+// The entry of key in a short list searched in turn (a frame's panels, its canvases), made when
+// missing; the list keeps its room as entries go, so a panel that shows again allocates nothing.
+template <class V>
+std::pair<V*, bool> SlotOf(std::vector<std::pair<const SceneObject*, V>>& list, const SceneObject* key,
+                           const V& fresh) {
+    for (auto& e : list)
+        if (e.first == key) return {&e.second, false};
+    list.emplace_back(key, fresh);
+    return {&list.back().second, true};
 }
 
 Color Mul(Color c, float k) {
@@ -59,7 +64,11 @@ Color Faded(Color c, float k) {
 
 void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
     world.MakeCurrent();
-    walls_ = WallBoxes(world);
+    if (world.sceneLoads() != loadsSeen_ || picturesOf_ != &gl) {
+        loadsSeen_ = world.sceneLoads();
+        PreloadPictures(world, gl);
+    }
+    WallBoxes(world, walls_);
     gl.BeginFrame(width, height, clearColor);
     Camera* cam = Camera::main();
     if (cam) {
@@ -109,9 +118,18 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
                 if (&o->sceneObject() == g) return o->isLive() ? o : nullptr;
         return nullptr;
     };
+    if (scenery_.Stale(world, liveRenderers_))
+        scenery_.Build(world, gl, [&](const MeshRenderer& r) -> std::optional<MeshData> {
+            if (!IsModelFile(r.mesh)) return BuiltInMesh(r.mesh, r.arc);
+            std::string error;
+            return LoadModelOf(assetRoot_, r, error); // the ordinary path says why, once
+        });
+    scenery_.BeginFrame();
+    liveRenderers_ = 0;
     world.ForEachOfType<MeshRenderer>([&](MeshRenderer& mr) {
         MeshRenderer* r = &mr;
         if (!r->isLive()) return;
+        ++liveRenderers_;
         if (IsModelFile(r->mesh) && !gl.HasMesh(r->mesh)) {
             // Loaded once; a file that fails says so once and draws nothing.
             std::string error;
@@ -119,6 +137,8 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             if (!model) Log::Error(error);
             gl.AddMesh(r->mesh, model ? *model : MeshData{});
         }
+        const Outline* outline = outlineOf(r->sceneObject());
+        if (!outline && scenery_.Covers(*r, this->pose)) return;
         DrawPose pose{ModelOf(r->transform()), r->color};
         if (this->pose) this->pose(*r, pose);
         if (r->mesh == "fan") {
@@ -132,7 +152,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         d.color = pose.color;
         d.emissive = r->emissive;
         d.transparent = r->transparent;
-        if (const Outline* o = outlineOf(r->sceneObject())) d.outline = o->OutlineColor;
+        if (outline) d.outline = outline->OutlineColor;
         gl.Draw(d);
         if (r->shadow > 0) {
             // A soft round shadow: a dark centre fading out, just above the floor.
@@ -148,6 +168,7 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
             }
         }
     });
+    scenery_.Draw(gl);
 }
 
 void SceneRenderer::DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc) {
@@ -155,7 +176,8 @@ void SceneRenderer::DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc) {
     const glm::vec3 origin = glm::vec3(p.model * glm::vec4(0, 0, 0, 1));
     glm::vec3 forward = glm::vec3(p.model * glm::vec4(0, 0, 1, 0));
     forward.y = 0;
-    const auto tris = ViewConeTriangles(origin, forward, arc, p.color, p.coneFill, coneFillColor, walls_);
+    std::vector<ConeVertex>& tris = cone_;
+    ViewConeTriangles(origin, forward, arc, p.color, p.coneFill, coneFillColor, walls_, tris);
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
         gl.WorldTriangle(tris[i].position, tris[i + 1].position, tris[i + 2].position, tris[i].color,
                          tris[i + 1].color, tris[i + 2].color);
@@ -165,7 +187,8 @@ void SceneRenderer::DrawWallShadows(GlRenderer& gl) {
     if (wallShadow <= 0) return;
     const Color shade{0.02f, 0.03f, 0.08f, wallShadow};
     for (const WallBox& w : walls_) {
-        const auto outline = FloorShadow(w, gl.lightDirection);
+        std::vector<glm::vec2>& outline = shadow_;
+        FloorShadow(w, gl.lightDirection, outline);
         // Just above the floor and its tile lines, under the fans.
         for (std::size_t i = 1; i + 1 < outline.size(); ++i)
             gl.WorldTriangle({outline[0].x, 0.02f, outline[0].y}, {outline[i].x, 0.02f, outline[i].y},
@@ -261,6 +284,24 @@ const Texture* SceneRenderer::Picture(GlRenderer& gl, std::string_view folder, c
     return t;
 }
 
+void SceneRenderer::PreloadPictures(World& world, GlRenderer& gl) {
+    world.ForEachOfType<Image>(
+        [&](Image& img) {
+            if (!img.sprite.empty()) Picture(gl, "", img.sprite, "Image.sprite");
+        },
+        true);
+    world.ForEachOfType<RawImage>(
+        [&](RawImage& raw) {
+            if (!raw.texture.empty()) Picture(gl, "", raw.texture, "RawImage.texture");
+        },
+        true);
+    world.ForEachOfType<VideoPlayer>(
+        [&](VideoPlayer& v) {
+            if (v.clip && !v.clip->sheet.empty()) Picture(gl, "videos/", v.clip->sheet, "VideoClip.sheet");
+        },
+        true);
+}
+
 void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
     // Screen canvases at the roots, by sorting order, then in the scenes' order.
     canvases_.clear();
@@ -274,9 +315,9 @@ void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
     const std::int64_t now = world.frameCount();
     for (const CanvasOrder& c : canvases_) {
         SceneObject& root = c.canvas->sceneObject();
-        auto [seen, fresh] = canvasSeen_.try_emplace(&root, now);
-        const bool canvasIsNew = fresh || seen->second < now - 1;
-        seen->second = now;
+        auto [seen, fresh] = SlotOf(canvasSeen_, &root, now);
+        const bool canvasIsNew = fresh || *seen < now - 1;
+        *seen = now;
         drawingCanvas_ = &root;
         canvasIsNew_ = canvasIsNew;
         DrawWidget(world, gl, root, {});
@@ -289,10 +330,10 @@ void SceneRenderer::DrawUi(World& world, GlRenderer& gl) {
 SceneRenderer::Squeeze SceneRenderer::PanelEntrance(World& world, const SceneObject& panel,
                                                     bool canvasIsNew) {
     const std::int64_t now = world.frameCount();
-    auto [it, fresh] = panels_.try_emplace(&panel, Shown{canvasIsNew ? now - 1000 : now, now});
-    it->second.drawn = now;
+    auto [it, fresh] = SlotOf(panels_, &panel, Shown{canvasIsNew ? now - 1000 : now, now});
+    it->drawn = now;
     // A quarter second, easing out.
-    const float k = std::clamp(static_cast<float>(now - it->second.since) / 15.0f, 0.0f, 1.0f);
+    const float k = std::clamp(static_cast<float>(now - it->since) / 15.0f, 0.0f, 1.0f);
     const float ease = 1 - (1 - k) * (1 - k);
     Squeeze s;
     s.oy = -(1 - ease) * 80;

@@ -3,6 +3,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/render/DrawPose.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Scenery.h"
 #include "engine/render/TextPlacement.h"
 #include "engine/render/ViewCone.h"
 #include "engine/ui/UiRect.h"
@@ -59,6 +60,8 @@ private:
     void DrawWallShadows(GlRenderer& gl);
     void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
     void DrawUi(World& world, GlRenderer& gl);
+    // Every picture the scene's widgets name, inactive ones too: none is read from disk mid-play.
+    void PreloadPictures(World& world, GlRenderer& gl);
     // A shrink a pressed button gives everything drawn on it: p -> o + p k.
     struct Squeeze {
         float ox = 0, oy = 0, k = 1;
@@ -99,6 +102,7 @@ private:
     std::string assetRoot_;
     std::set<std::string> refused_;
     const GlRenderer* picturesOf_ = nullptr;
+    std::uint64_t loadsSeen_ = 0; // the world's scene loads when the pictures were preloaded
     std::map<std::string, const Texture*> pictures_[2]; // by file: the assets', the videos'
     std::map<const TrailRenderer*, Trail> trails_;
     // Scratch of each picture, its room kept from frame to frame.
@@ -107,14 +111,19 @@ private:
     std::vector<const SceneObject*> canvasOwners_;
     // The walls that cut view cones and cast shadows, gathered once a frame.
     std::vector<WallBox> walls_;
+    // The level's scenery, merged at its load; the live renderers of the last picture.
+    Scenery scenery_;
+    std::size_t liveRenderers_ = 0;
+    std::vector<ConeVertex> cone_;  // one view cone's triangles
+    std::vector<glm::vec2> shadow_; // one wall's shadow outline
     // When each panel (a screen canvas's child) began to show, and the frame it was last drawn:
     // a panel that appears slides up and fades in; one there from its canvas's first frame does not.
     struct Shown {
         std::int64_t since, drawn;
     };
-    std::map<const SceneObject*, Shown> panels_;
+    std::vector<std::pair<const SceneObject*, Shown>> panels_;
     // The frame each root canvas was last drawn.
-    std::map<const SceneObject*, std::int64_t> canvasSeen_;
+    std::vector<std::pair<const SceneObject*, std::int64_t>> canvasSeen_;
     const SceneObject* drawingCanvas_ = nullptr;
     bool canvasIsNew_ = false;
 };

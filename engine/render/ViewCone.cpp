@@ -1,6 +1,7 @@
 #include "engine/render/ViewCone.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine::render {
@@ -42,18 +43,19 @@ float ConeRay(const glm::vec3& origin, const glm::vec3& direction, float reach,
     return best;
 }
 
-std::vector<ConeVertex> ViewConeTriangles(const glm::vec3& origin, const glm::vec3& forward, float arcDegrees,
-                                          Color color, float fill, Color fillColor,
-                                          const std::vector<WallBox>& blockers) {
-    std::vector<ConeVertex> out;
+void ViewConeTriangles(const glm::vec3& origin, const glm::vec3& forward, float arcDegrees, Color color,
+                       float fill, Color fillColor, const std::vector<WallBox>& blockers,
+                       std::vector<ConeVertex>& out) {
+    out.clear();
     const float reach = glm::length(glm::vec2(forward.x, forward.z));
-    if (reach <= 1e-4f) return out;
+    if (reach <= 1e-4f) return;
     const float arc = glm::radians(std::clamp(arcDegrees, 1.0f, 360.0f));
     const float heading = std::atan2(forward.x, forward.z);
     // A ray every 2.5 degrees keeps a wall's cut edge straight enough at a level's reach.
-    const int rays = std::clamp(static_cast<int>(std::ceil(glm::degrees(arc) / 2.5f)), 8, 96);
-    std::vector<glm::vec3> dirs(rays + 1);
-    std::vector<float> lengths(rays + 1);
+    constexpr int kMostRays = 96;
+    const int rays = std::clamp(static_cast<int>(std::ceil(glm::degrees(arc) / 2.5f)), 8, kMostRays);
+    std::array<glm::vec3, kMostRays + 1> dirs;
+    std::array<float, kMostRays + 1> lengths;
     for (int i = 0; i <= rays; ++i) {
         const float a = heading - arc / 2 + arc * static_cast<float>(i) / static_cast<float>(rays);
         dirs[i] = {std::sin(a), 0, std::cos(a)};
@@ -77,7 +79,6 @@ std::vector<ConeVertex> ViewConeTriangles(const glm::vec3& origin, const glm::ve
     };
     band(color, reach, true);
     if (fill > 0) band(fillColor, reach * std::min(fill, 1.0f), false);
-    return out;
 }
 
 } // namespace engine::render

@@ -22,8 +22,9 @@ struct ConeVertex {
     glm::vec3 position;
     Color color;
 };
-std::vector<ConeVertex> ViewConeTriangles(const glm::vec3& origin, const glm::vec3& forward, float arcDegrees,
-                                          Color color, float fill, Color fillColor,
-                                          const std::vector<WallBox>& blockers);
+// Into out (emptied first), which keeps its room between frames.
+void ViewConeTriangles(const glm::vec3& origin, const glm::vec3& forward, float arcDegrees, Color color,
+                       float fill, Color fillColor, const std::vector<WallBox>& blockers,
+                       std::vector<ConeVertex>& out);
 
 } // namespace engine::render

@@ -20,7 +20,7 @@ struct WallBox {
 
 // The walls of a world: static, solid, not floors, and at least 2 m high. They stop view cones
 // (a crate or a barrel does not hide the floor behind it from a guard's torch) and cast the key
-// light's shadows on the floor.
-std::vector<WallBox> WallBoxes(World& world);
+// light's shadows on the floor. Into out (emptied first), which keeps its room between frames.
+void WallBoxes(World& world, std::vector<WallBox>& out);
 
 } // namespace engine::render

@@ -63,12 +63,11 @@ protected:
 };
 
 // The window's own loop (events, step, picture, swap), the player walking the whole time: the
-// tutorial, and level 8, the busiest, past its start screen with its guards patrolling.
-// Off for now: the HUD's looks layer (app/looks: GameLooks::Apply's lists, Feedback::Observe
-// and the HudState it copies each frame) allocates about 130 times a frame in level 8 and 40
-// in the tutorial. Everything else in the window's frame allocates nothing (0 and 0 before the
-// layer came). Run it with --gtest_also_run_disabled_tests; DECOY_ALLOCATION_STACKS=1 says where.
-TEST_P(WindowAllocationTest, DISABLED_SteadyFramesAllocateNothing) {
+// tutorial, and level 8, the busiest, past its start screen with its guards patrolling. The
+// picture's scratch (text, HUD lines, cones, shadows, batches) keeps its room between frames,
+// and the pictures a scene names are read at its load. DECOY_ALLOCATION_STACKS=1 says where an
+// allocation comes from.
+TEST_P(WindowAllocationTest, SteadyFramesAllocateNothing) {
     ASSERT_TRUE(gHooked);
     constexpr int kWarmUp = 180, kCounted = 120;
     const bool stacks = std::getenv("DECOY_ALLOCATION_STACKS") != nullptr;

@@ -38,11 +38,16 @@ struct Room {
         BoxCollider* moving = box("Cart", {6, 1.25f, 3}, {1, 2.5f, 1});
         moving->sceneObject().AddComponent<Rigidbody>()->isKinematic = true;
     }
+    std::vector<WallBox> Walls() {
+        std::vector<WallBox> walls(2); // the list is emptied first
+        WallBoxes(world, walls);
+        return walls;
+    }
 };
 
 TEST(Walls, OnlyStaticSolidBoxesAtLeastWallHighCount) {
     Room room;
-    const auto walls = WallBoxes(room.world);
+    const auto walls = room.Walls();
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_NEAR(walls[0].centre.x, 1, 1e-5f);
     EXPECT_NEAR(walls[0].centre.y, 4, 1e-5f);
@@ -50,7 +55,7 @@ TEST(Walls, OnlyStaticSolidBoxesAtLeastWallHighCount) {
 
 TEST(Walls, ARayOnTheFloorStopsAtTheWallsNearFace) {
     Room room;
-    const auto walls = WallBoxes(room.world);
+    const auto walls = room.Walls();
     const glm::vec3 eye{0, 0.04f, 0};
     struct Case {
         const char* what;
@@ -71,9 +76,10 @@ TEST(Walls, ARayOnTheFloorStopsAtTheWallsNearFace) {
 
 TEST(Walls, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
     Room room;
-    const auto walls = WallBoxes(room.world);
+    const auto walls = room.Walls();
     const Color watch{1, 1, 0, 0.5f}, red{1, 0, 0, 0.5f};
-    const auto plain = ViewConeTriangles({0, 0.04f, 0}, {0, 0, 8}, 90, watch, 0, red, walls);
+    std::vector<ConeVertex> plain, filling;
+    ViewConeTriangles({0, 0.04f, 0}, {0, 0, 8}, 90, watch, 0, red, walls, plain);
     ASSERT_FALSE(plain.empty());
     float farthestBehind = 0;
     for (const ConeVertex& v : plain)
@@ -82,7 +88,8 @@ TEST(Walls, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
     for (const ConeVertex& v : plain)
         EXPECT_LE(glm::length(glm::vec2(v.position.x, v.position.z)), 8 + 1e-4f);
     // Half the countdown run: a red fan on top reaching half the way.
-    const auto filling = ViewConeTriangles({0, 0.04f, 0}, {0, 0, 8}, 90, watch, 0.5f, red, walls);
+    filling = plain; // the list is emptied first
+    ViewConeTriangles({0, 0.04f, 0}, {0, 0, 8}, 90, watch, 0.5f, red, walls, filling);
     ASSERT_EQ(filling.size(), 2 * plain.size());
     for (std::size_t i = plain.size(); i < filling.size(); ++i) {
         EXPECT_EQ(filling[i].color.g, 0);
@@ -92,9 +99,10 @@ TEST(Walls, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
 
 TEST(Walls, AWallsShadowFallsAwayFromTheLightAsFarAsItsHeightCasts) {
     Room room;
-    const auto walls = WallBoxes(room.world);
+    const auto walls = room.Walls();
     // The light going down and toward +z at 45 degrees: the 2.5 m wall casts 2.5 m beyond itself.
-    const auto shadow = FloorShadow(walls[0], glm::normalize(glm::vec3{0, -1, 1}));
+    std::vector<glm::vec2> shadow;
+    FloorShadow(walls[0], glm::normalize(glm::vec3{0, -1, 1}), shadow);
     ASSERT_GE(shadow.size(), 4u);
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     for (const glm::vec2& p : shadow) {
@@ -105,7 +113,8 @@ TEST(Walls, AWallsShadowFallsAwayFromTheLightAsFarAsItsHeightCasts) {
     EXPECT_NEAR(maxX, 3, 1e-4f);
     EXPECT_NEAR(minZ, 3.5f, 1e-4f);
     EXPECT_NEAR(maxZ, 4.5f + 2.5f, 1e-4f);
-    EXPECT_TRUE(FloorShadow(walls[0], {0, 1, 0}).empty()) << "a light from below casts nothing";
+    FloorShadow(walls[0], {0, 1, 0}, shadow);
+    EXPECT_TRUE(shadow.empty()) << "a light from below casts nothing";
 }
 
 // Every authored model loads through the game's loader, with a colour on each vertex and the
