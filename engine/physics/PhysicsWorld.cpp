@@ -796,12 +796,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         const Vector3 vb = bodyB ? bodyB->velocity() : Vector3{};
         Collision onA{p.b, &p.b->sceneObject(), bodyB, p.pointOnB, p.normalOnB, va - vb};
         Collision onB{p.a, &p.a->sceneObject(), bodyA, p.pointOnA, -p.normalOnB, vb - va};
-        Ref<SceneObject> goB(&p.b->sceneObject());
+        Ref<SceneObject> objectB(&p.b->sceneObject());
         ForBehaviours(p.a->sceneObject(), [&](Behaviour& b) {
             if (rb) b.OnContact(onA);
         });
-        if (ra && rb && goB)
-            ForBehaviours(*goB, [&](Behaviour& b) {
+        if (ra && rb && objectB)
+            ForBehaviours(*objectB, [&](Behaviour& b) {
                 if (ra) b.OnContact(onB);
             });
     }
