@@ -318,29 +318,27 @@ TEST_F(BakeTest, CheckReportsADamagedOrStaleMeshAndWritesNothing) {
     const Run missing = Decoy("check --build-list " + buildList);
     EXPECT_EQ(missing.status, 0) << missing.out << missing.err;
     EXPECT_FALSE(fs::exists(baked));
+    // One finding, exit 1, and the file as it was.
+    auto expectFinding = [&](const std::string& what) {
+        const std::vector<unsigned char> before = Bytes(baked);
+        const Run r = Decoy("check --build-list " + buildList);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(
+            r.out.find(scene + ": the baked navmesh " + baked + what + "; `decoy bake` writes it anew\n"),
+            std::string::npos)
+            << r.out;
+        EXPECT_TRUE(Bytes(baked) == before);
+    };
 
     ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
     std::vector<unsigned char> flipped = Bytes(baked);
     flipped[flipped.size() / 2] ^= 0x10;
     Write(baked, flipped);
-    const Run damaged = Decoy("check --build-list " + buildList);
-    EXPECT_EQ(damaged.status, 1) << damaged.out << damaged.err;
-    EXPECT_NE(damaged.out.find(scene + ": the baked navmesh " + baked +
-                               " is damaged (its checksum does not match); `decoy bake` writes it anew\n"),
-              std::string::npos)
-        << damaged.out;
-    EXPECT_TRUE(Bytes(baked) == flipped);
+    expectFinding(" is damaged (its checksum does not match)");
 
     ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
-    const std::vector<unsigned char> fresh = Bytes(baked);
     const std::string original = GrowFloor();
-    const Run stale = Decoy("check --build-list " + buildList);
-    EXPECT_EQ(stale.status, 1) << stale.out << stale.err;
-    EXPECT_NE(stale.out.find(scene + ": the baked navmesh " + baked +
-                             " was baked from other geometry or settings; `decoy bake` writes it anew\n"),
-              std::string::npos)
-        << stale.out;
-    EXPECT_TRUE(Bytes(baked) == fresh);
+    expectFinding(" was baked from other geometry or settings");
 
     std::ofstream(scene, std::ios::trunc) << original;
     const Run clean = Decoy("check --build-list " + buildList);
