@@ -578,7 +578,10 @@ private:
 // a damaged or stale one is, since loading it logs a line and builds the mesh all the same.
 void CheckBakedMesh(engine::World& world, const std::string& scene, std::vector<Finding>& out) {
     auto& mesh = world.system<engine::NavMesh>();
-    if (!mesh.built()) mesh.Build();
+    if (!mesh.built()) {
+        engine::LogCapture quiet; // what the build says is the finding below
+        mesh.Build();
+    }
     const std::string bakedPath = engine::NavMesh::BakedPath(world.activeScene().path());
     std::error_code ec;
     if (!mesh.built() || mesh.usedBaked() || !std::filesystem::exists(bakedPath, ec)) return;
