@@ -236,7 +236,7 @@ TEST_F(WindowTest, AFullScreenAdHoldsTheGuardsStillUntilItCloses) {
         std::vector<Vector2> at;
         for (Enemy* e : p.world().FindAll<Enemy>()) {
             const auto pos = e->sceneObject().transform().position();
-            at.push_back({pos.x, pos.z});
+            at.emplace_back(pos.x, pos.z);
         }
         const auto& showing = engine::ads::MobileAds::network().showing();
         Held* now = nullptr;
@@ -315,7 +315,7 @@ TEST_F(WindowTest, WasdAndArrowKeysSteerAsTheJoystick) {
         if (d.is_null())
             ++releases;
         else
-            held.push_back({d[0].get<float>(), d[1].get<float>()});
+            held.emplace_back(d[0].get<float>(), d[1].get<float>());
     }
     ASSERT_EQ(held.size(), std::size(cases)) << Read(o.record);
     EXPECT_EQ(releases, n);

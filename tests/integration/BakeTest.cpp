@@ -100,7 +100,7 @@ protected:
         std::ifstream in(scene);
         std::stringstream text;
         text << in.rdbuf();
-        const std::string original = text.str();
+        std::string original = text.str();
         nlohmann::json doc = nlohmann::json::parse(original);
         bool grown = false;
         std::function<void(nlohmann::json&)> grow = [&](nlohmann::json& objects) {
