@@ -48,13 +48,13 @@ TEST_P(WindowDisguiseTest, ATapOnTheLitBarrelInTheZoneDisguisesThePlayer) {
             if (c.dragWithAnotherFinger) {
                 Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.85f}, 7);
             } else {
-                Key(SDLK_w, true);
+                PressKey(SDLK_w, true);
             }
         }
         if (c.dragWithAnotherFinger && t >= 7 && tapAt < 0)
             Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.80f}, 7);
         if (tapAt < 0 && t > 5 && z >= -3.6f) {
-            if (!c.dragWithAnotherFinger) Key(SDLK_w, false);
+            if (!c.dragWithAnotherFinger) PressKey(SDLK_w, false);
             engine::SceneObject* b = p.world().Find("Barrel");
             ASSERT_NE(b, nullptr);
             const engine::Vector3 v = engine::Camera::main()->WorldToViewport(b->transform().position() +

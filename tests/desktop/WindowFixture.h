@@ -131,7 +131,7 @@ inline void PlayTheStart(DesktopPlayer& p, Pointer how, int frame) {
 }
 
 // A key pressed or let go.
-inline void Key(SDL_Keycode key, bool down) {
+inline void PressKey(SDL_Keycode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = key;

@@ -47,8 +47,8 @@ TEST_P(WindowInputTest, EscapePausesAndQuitFromThePauseMenuSavesTheStore) {
         if (frame == 3) Push(p, GetParam(), SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
         if (frame == 4) Push(p, GetParam(), SDL_FINGERUP, TouchPoint(p, "TapToStart"));
         if (frame == 10 && !escaped) {
-            Key(SDLK_ESCAPE, true);
-            Key(SDLK_ESCAPE, false);
+            PressKey(SDLK_ESCAPE, true);
+            PressKey(SDLK_ESCAPE, false);
             escaped = true;
         }
         if (!p.paused()) return;

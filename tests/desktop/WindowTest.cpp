@@ -123,7 +123,7 @@ TEST_F(WindowTest, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
         }
         if (frame == tapAt) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
         if (frame == tapAt + 1) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
-        if (frame == tapAt + 4) Key(SDLK_F12, true);
+        if (frame == tapAt + 4) PressKey(SDLK_F12, true);
         if (frame == 299) started = GameManager::instance && GameManager::instance->GameStart;
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
@@ -298,11 +298,11 @@ TEST_F(WindowTest, WasdAndArrowKeysSteerAsTheJoystick) {
         if (i >= n) return;
         if (t == 0) {
             from[static_cast<std::size_t>(i)] = PlayerAt(p);
-            Key(cases[i].key, true);
+            PressKey(cases[i].key, true);
         }
         if (t == kHold) {
             to[static_cast<std::size_t>(i)] = PlayerAt(p);
-            Key(cases[i].key, false);
+            PressKey(cases[i].key, false);
         }
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
@@ -338,8 +338,8 @@ TEST_F(WindowTest, MTogglesTheSound) {
     int volumeAt20 = -1, volumeAt30 = -1;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
         if (frame == 10 || frame == 25) {
-            Key(SDLK_m, true);
-            Key(SDLK_m, false);
+            PressKey(SDLK_m, true);
+            PressKey(SDLK_m, false);
         }
         if (frame == 20) {
             mutedAt20 = p.muted();
@@ -420,8 +420,8 @@ TEST_F(WindowTest, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSame
         if (restarted < 0) PlayTheStart(p, Pointer::Touch, frame);
         if (frame == kRestartAt && !escaped) {
             escaped = true; // the frames stand still while paused: this frame comes again
-            Key(SDLK_ESCAPE, true);
-            Key(SDLK_ESCAPE, false);
+            PressKey(SDLK_ESCAPE, true);
+            PressKey(SDLK_ESCAPE, false);
         }
         if (p.paused() && restarted < 0) {
             float r[4];
