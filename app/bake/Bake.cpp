@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/navigation/BakedMesh.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene_io/BuildList.h"
 #include "engine/services/Analytics.h"
@@ -36,6 +35,16 @@ struct ScratchData {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
+
+// Builds the loaded scene's mesh anew from the scene, never from the baked file it read, and writes
+// it beside the scene file; Failed sets error.
+enum class Baked { Written, NothingToWalkOn, Failed };
+Baked WriteBakedMesh(engine::World& world, std::string& error) {
+    engine::NavMesh& mesh = world.system<engine::NavMesh>();
+    if (!mesh.Build(engine::NavMesh::Source::Scene)) return Baked::NothingToWalkOn;
+    return mesh.SaveBaked(engine::NavMesh::BakedPath(world.activeScene().path()), error) ? Baked::Written
+                                                                                         : Baked::Failed;
+}
 
 } // namespace
 
@@ -82,15 +91,14 @@ int RunBake(const std::vector<std::string>& args) {
             status = 1;
         } else {
             const std::string& path = world.activeScene().path();
-            switch (engine::WriteBakedMesh(world, true, error)) {
-            case engine::BakeOutcome::Written:
-            case engine::BakeOutcome::Current:
+            switch (WriteBakedMesh(world, error)) {
+            case Baked::Written:
                 std::cout << "baked " << engine::NavMesh::BakedPath(path) << '\n';
                 break;
-            case engine::BakeOutcome::NothingToWalkOn:
+            case Baked::NothingToWalkOn:
                 std::cout << path << ": nothing to walk on, no navigation mesh\n";
                 break;
-            case engine::BakeOutcome::Failed:
+            case Baked::Failed:
                 std::cerr << "decoy bake: " << error << '\n';
                 status = 1;
                 break;

@@ -338,7 +338,7 @@ void InputScript::Apply(engine::World& world, Entry& e, std::size_t index) {
                 return;
             }
         }
-        if (!engine::InvokePersistentCall(call)) ++failures_;
+        if (!engine::InvokeBoundCall(call)) ++failures_;
         break;
     }
     }

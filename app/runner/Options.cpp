@@ -35,7 +35,8 @@ const char* Usage() {
            "             [--pause-under-ads] [--verbose]\n"
            "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
            "             [--record-clip FILE.png] [--clip-rate N]\n"
-           "       decoy check [--build-list FILE]\n";
+           "       decoy check [--build-list FILE]\n"
+           "       decoy bake [--build-list FILE]\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -272,7 +272,7 @@ EMSCRIPTEN_KEEPALIVE int decoy_web_call(const char* object, const char* componen
     call.target = game->world().Find(object);
     call.component = component;
     call.method = method;
-    return call.target && engine::InvokePersistentCall(call) ? 1 : 0;
+    return call.target && engine::InvokeBoundCall(call) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void decoy_web_add_coins(int amount) {
     CurrencyManager::AddCoins(amount);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool InvokePersistentCall(const BoundCall& call) {
+bool InvokeBoundCall(const BoundCall& call) {
     SceneObject* sceneObj = call.target.get();
     if (!sceneObj) return false; // target destroyed: nothing to call
     if (call.component == "SceneObject") {
@@ -35,7 +35,7 @@ bool InvokePersistentCall(const BoundCall& call) {
 void CallbackList::Invoke() const {
     auto bound = calls; // a call may change the list
     for (auto& c : bound)
-        InvokePersistentCall(c);
+        InvokeBoundCall(c);
     listeners_.Raise();
 }
 

@@ -50,6 +50,6 @@ private:
 };
 
 // Runs one bound call; false (with an error line) when its target, component or method is missing.
-bool InvokePersistentCall(const BoundCall& call);
+bool InvokeBoundCall(const BoundCall& call);
 
 } // namespace engine

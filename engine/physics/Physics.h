@@ -28,8 +28,8 @@ public:
                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return world().CollidersInSphere(center, radius, results, layerMask, triggers);
     }
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true) {
-        world().IgnoreLayerCollision(a, b, ignore);
+    static void SetLayerCollisionIgnored(int a, int b, bool ignore = true) {
+        world().SetLayerCollisionIgnored(a, b, ignore);
     }
 };
 

@@ -31,7 +31,7 @@ constexpr float kTouchSlop = 0.001f;
 // One Bullet object: a body with its object's solid colliders, or a single static collider or trigger.
 struct Entry {
     SceneObject* sceneObj = nullptr;
-    Ref<SceneObject> alive; // go, while it exists
+    Ref<SceneObject> alive; // sceneObj, while it exists
     SceneObject* parent = nullptr;
     std::unique_ptr<btCollisionObject> obj;
     std::unique_ptr<btCollisionShape> shape;
@@ -396,7 +396,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         });
     }
 
-    // Whether the parked entries are what Build would make now for go.
+    // Whether the parked entries are what Build would make now for sceneObj.
     bool Reusable(const std::vector<std::unique_ptr<Entry>>& list, SceneObject& sceneObj, Rigidbody* rb,
                   Rigidbody* attached) const {
         std::size_t i = 0;
@@ -796,12 +796,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         const Vector3 vb = bodyB ? bodyB->velocity() : Vector3{};
         Collision onA{p.b, &p.b->sceneObject(), bodyB, p.pointOnB, p.normalOnB, va - vb};
         Collision onB{p.a, &p.a->sceneObject(), bodyA, p.pointOnA, -p.normalOnB, vb - va};
-        Ref<SceneObject> goB(&p.b->sceneObject());
+        Ref<SceneObject> objectB(&p.b->sceneObject());
         ForBehaviours(p.a->sceneObject(), [&](Behaviour& b) {
             if (rb) b.OnContact(onA);
         });
-        if (ra && rb && goB)
-            ForBehaviours(*goB, [&](Behaviour& b) {
+        if (ra && rb && objectB)
+            ForBehaviours(*objectB, [&](Behaviour& b) {
                 if (ra) b.OnContact(onB);
             });
     }
@@ -893,7 +893,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
             if (e->dynamic() && e->useGravity) static_cast<btRigidBody*>(e->obj.get())->setGravity(ToBt(g));
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+void PhysicsWorld::SetLayerCollisionIgnored(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     auto& mx = impl_->matrix;
     if (ignore) {

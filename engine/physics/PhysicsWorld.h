@@ -40,7 +40,7 @@ public:
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
     // The 32x32 layer collision matrix; every pair collides by default.
-    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    void SetLayerCollisionIgnored(int a, int b, bool ignore = true);
     bool LayerCollisionIgnored(int a, int b) const;
     bool queriesHitTriggers = true;
 

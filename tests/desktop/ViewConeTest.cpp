@@ -20,7 +20,7 @@ struct Rgb {
     int r, g, b;
 };
 
-TEST(ViewCone, AWallStopsTheConeAndTheFloorBesideItIsTinted) {
+TEST(ViewConeTest, AWallStopsTheConeAndTheFloorBesideItIsTinted) {
     if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();
     char tmpl[] = "/tmp/decoy-cone-XXXXXX";
     const std::string dir = mkdtemp(tmpl);

@@ -1,143 +1,25 @@
-#include "app/desktop/DesktopPlayer.h"
-#include "app/runner/Runner.h"
+#include "desktop/WindowFixture.h"
 #include "engine/core/Camera.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/media/VideoClip.h"
-#include "engine/services/MobileAds.h"
-#include "engine/services/SimulatedAdNetwork.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiRect.h"
 #include "game/flow/GameManager.h"
 #include "game/level/Enemy.h"
-#include "game/player/ShapeShifter.h"
 #include "support/CraftedPictures.h"
-#include "support/Xvfb.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <stb_image.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <utility>
-#include <vector>
 
 namespace {
 
-using app::desktop::DesktopPlayer;
-using engine::Vector2;
+using namespace support;
 
-// One X server for the process (SDL keeps its connection to the first one), a fresh data
-// directory for each test.
-support::Xvfb& Server() {
-    static support::Xvfb xvfb;
-    return xvfb;
-}
+using WindowTest = WindowFixture;
 
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Server().started()) GTEST_SKIP() << "no X server for the window tests: " << Server().why();
-        char tmpl[] = "/tmp/decoy-window-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    app::RunOptions Options(const std::string& name, int frames) const {
-        app::RunOptions o;
-        o.dataDir = dir_ + "/" + name;
-        o.scene = 1;
-        o.frames = frames;
-        return o;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::string dir_;
-};
-
-// Where a UI object's centre is, as the window's normalised touch coordinates (top-left origin).
-Vector2 TouchPoint(DesktopPlayer& p, const std::string& name) {
-    engine::SceneObject* sceneObj = p.world().Find(name);
-    if (!sceneObj) return {-1, -1};
-    const engine::ScreenRect r = sceneObj->GetComponent<engine::UiRect>()->screenRect();
-    const Vector2 s = p.world().screenSize;
-    return {r.center().x / s.x, 1 - r.center().y / s.y};
-}
-
-enum class Pointer { Touch, Mouse };
-
-void Push(DesktopPlayer& p, Pointer how, Uint32 touchType, Vector2 at, SDL_FingerID finger = 7) {
-    SDL_Event e{};
-    if (how == Pointer::Touch) {
-        e.type = touchType;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = finger;
-        e.tfinger.x = at.x;
-        e.tfinger.y = at.y;
-        e.tfinger.pressure = 1;
-    } else {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(p.window(), &w, &h);
-        const int x = static_cast<int>(at.x * static_cast<float>(w)),
-                  y = static_cast<int>(at.y * static_cast<float>(h));
-        if (touchType == SDL_FINGERMOTION) {
-            e.type = SDL_MOUSEMOTION;
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.type = touchType == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-// A person's first seconds: a tap on the start button, the level's interstitial ad (a fresh
-// data directory starts on an even level) sits out its time, then a drag straight up on the
-// joystick area walks the player over the level's first coin.
-constexpr int kPlayFrames = 420;
-
-// The frame after which the level plays: the start tapped, the level's interstitial gone.
-int TapStartAndSitOutTheAd(DesktopPlayer& p, Pointer how, int frame) {
-    static Vector2 start;
-    static int ready = -1;
-    if (frame == 0) ready = -1;
-    if (frame == 2) start = TouchPoint(p, "TapToStart");
-    if (frame == 3) Push(p, how, SDL_FINGERDOWN, start);
-    if (frame == 4) Push(p, how, SDL_FINGERUP, start);
-    if (ready < 0 && frame >= 40 && !engine::ads::MobileAds::network().showing()) ready = frame + 2;
-    return ready;
-}
-
-void PlayTheStart(DesktopPlayer& p, Pointer how, int frame) {
-    const int drag = TapStartAndSitOutTheAd(p, how, frame); // the frame the drag begins
-    if (drag < 0) return;
-    const int t = frame - drag;
-    if (t == 0) Push(p, how, SDL_FINGERDOWN, {0.5f, 0.8f});
-    if (t >= 2 && t < 200)
-        Push(p, how, SDL_FINGERMOTION, {0.5f, 0.8f - 0.002f * static_cast<float>(std::min(t, 52) - 2)});
-    if (t == 200) Push(p, how, SDL_FINGERUP, {0.5f, 0.7f});
-}
-
-TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
+TEST_F(WindowTest, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
     app::RunOptions o = Options("data", 5);
     o.screenshot = dir_ + "/start.png";
     DesktopPlayer player(o);
@@ -192,105 +74,8 @@ TEST_F(Window, TheStartScreenOfAFreshDataDirectoryShowsTheLevelLabelInItsRect) {
     stbi_image_free(px);
 }
 
-class WindowInput : public Window, public ::testing::WithParamInterface<Pointer> {};
-
-TEST_P(WindowInput, ATapOnStartAndADragOnTheJoystickStartTheLevelAndMoveThePlayer) {
-    DesktopPlayer player(Options("data", kPlayFrames));
-    float startZ = 0, endZ = 0;
-    bool started = false, seen = false;
-    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
-        PlayTheStart(p, GetParam(), frame);
-        // The level flow switches the level (and its player) on during the first frame.
-        engine::SceneObject* hero = p.world().Find("Player");
-        if (!hero) return;
-        if (!seen) startZ = hero->transform().position().z;
-        seen = true;
-        if (frame == kPlayFrames - 1) {
-            endZ = hero->transform().position().z;
-            started = GameManager::instance && GameManager::instance->GameStart;
-        }
-    };
-    ASSERT_EQ(player.Run(), 0) << player.reason();
-    ASSERT_TRUE(seen) << "no player in the level";
-    EXPECT_TRUE(started);
-    // Up the screen is away from the camera: the player walks forward.
-    EXPECT_GT(endZ - startZ, 1.0f) << "from z " << startZ << " to " << endZ;
-}
-
-void Key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-std::vector<std::pair<int, nlohmann::json>> Entries(const std::string& recording, const char* key) {
-    std::vector<std::pair<int, nlohmann::json>> out;
-    for (auto& e : nlohmann::json::parse(recording))
-        if (e.contains(key)) out.emplace_back(e.at("frame").get<int>(), e.at(key));
-    return out;
-}
-
-// Escape stops the game's clock; Quit on the pause menu ends the run and the store is saved; the
-// recording holds the Quit, and its headless replay ends on the same frame with the same trace.
-TEST_P(WindowInput, EscapePausesAndQuitFromThePauseMenuSavesTheStore) {
-    // The run would go on for a long time: only Quit ends it.
-    app::RunOptions o = Options("data", 100000);
-    o.record = dir_ + "/session.json";
-    o.trace = dir_ + "/window.trace";
-    DesktopPlayer player(o);
-    std::int64_t pausedAt = -1, later = -1;
-    int pausedPictures = 0;
-    bool escaped = false;
-    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
-        if (frame == 3) Push(p, GetParam(), SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
-        if (frame == 4) Push(p, GetParam(), SDL_FINGERUP, TouchPoint(p, "TapToStart"));
-        if (frame == 10 && !escaped) {
-            Key(SDLK_ESCAPE, true);
-            Key(SDLK_ESCAPE, false);
-            escaped = true;
-        }
-        if (!p.paused()) return;
-        if (pausedPictures == 0) pausedAt = p.world().frameCount();
-        // Twenty pictures of the pause menu, then Quit.
-        if (++pausedPictures == 20) {
-            later = p.world().frameCount();
-            float r[4];
-            ASSERT_TRUE(p.PauseButton(2, r));
-            const Vector2 s = p.world().screenSize;
-            const Vector2 at{(r[0] + r[2] / 2) / s.x, 1 - (r[1] + r[3] / 2) / s.y};
-            Push(p, GetParam(), SDL_FINGERDOWN, at);
-            Push(p, GetParam(), SDL_FINGERUP, at);
-        }
-    };
-    ASSERT_EQ(player.Run(), 0) << player.reason();
-    EXPECT_EQ(pausedPictures, 20) << "the run did not end on Quit";
-    EXPECT_EQ(pausedAt, 10);
-    EXPECT_EQ(later, pausedAt) << "the game stepped while paused";
-    // The level started, so its count was stored; the exit saved the store.
-    EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/prefs.json"));
-    // The recording ends with the Quit, and its replay ends where the window's run did.
-    const auto quit = Entries(Read(o.record), "menu");
-    ASSERT_EQ(quit.size(), 1u);
-    EXPECT_EQ(quit[0].first, pausedAt);
-    EXPECT_EQ(quit[0].second, "quit");
-    app::RunOptions h = Options("headless", 100000);
-    h.headless = true;
-    h.pauseUnderAds = true;
-    h.input = o.record;
-    h.trace = dir_ + "/headless.trace";
-    ASSERT_EQ(app::RunHeadless(h), 0);
-    EXPECT_EQ(Read(o.trace), Read(h.trace));
-}
-
-INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput, ::testing::Values(Pointer::Touch, Pointer::Mouse),
-                         [](const auto& info) { return info.param == Pointer::Touch ? "Touch" : "Mouse"; });
-
-// F12 saves the picture into the data directory; a resized window lays the canvas out again and
-// the start button works where it now is.
 // An output the run was asked for and could not write makes the run fail, with its reason.
-TEST_F(Window, AnOutputThatCannotBeWrittenFailsTheRunWithItsError) {
+TEST_F(WindowTest, AnOutputThatCannotBeWrittenFailsTheRunWithItsError) {
     struct Case {
         const char* what;
         std::function<void(app::RunOptions&)> set;
@@ -319,7 +104,9 @@ TEST_F(Window, AnOutputThatCannotBeWrittenFailsTheRunWithItsError) {
     }
 }
 
-TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
+// F12 saves the picture into the data directory; a resized window lays the canvas out again and
+// the start button works where it now is.
+TEST_F(WindowTest, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
     DesktopPlayer player(Options("data", 300));
     Vector2 before, after;
     bool started = false;
@@ -336,7 +123,7 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
         }
         if (frame == tapAt) Push(p, Pointer::Touch, SDL_FINGERDOWN, TouchPoint(p, "TapToStart"));
         if (frame == tapAt + 1) Push(p, Pointer::Touch, SDL_FINGERUP, TouchPoint(p, "TapToStart"));
-        if (frame == tapAt + 4) Key(SDLK_F12, true);
+        if (frame == tapAt + 4) PressKey(SDLK_F12, true);
         if (frame == 299) started = GameManager::instance && GameManager::instance->GameStart;
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
@@ -356,7 +143,7 @@ TEST_F(Window, F12SavesAScreenshotAndAResizedWindowKeepsItsButtonsWorking) {
 
 // A full-screen ad covers the game: presses reach neither the UI nor the scene, the game's clock
 // stands still, and its close button works only once it shows.
-TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
+TEST_F(WindowTest, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
     // The skip button shows once the first lesson's clip has played through: the ad comes after.
     const auto clip = engine::LoadVideoClip(std::string(DECOY_SOURCE_DIR) + "/assets/videos/WalkClip.json");
     ASSERT_NE(clip, nullptr);
@@ -423,7 +210,7 @@ TEST_F(Window, AFullScreenAdBlocksInputAndClosesFromItsButtonAfterItsDelay) {
 // While either full-screen ad shows, the level is held: no guard takes a step and no game time
 // passes; once it has closed the guards walk their routes again. A fresh data directory starts on
 // an even level, so the level opens with its interstitial; the rewarded ad comes from the script.
-TEST_F(Window, AFullScreenAdHoldsTheGuardsStillUntilItCloses) {
+TEST_F(WindowTest, AFullScreenAdHoldsTheGuardsStillUntilItCloses) {
     const std::string script = dir_ + "/rewarded.json";
     std::ofstream(script) << R"([
         {"frame": 260, "call": {"object": "Ads", "component": "AdmobAdsScript", "method": "LoadRewardedAd"}},
@@ -449,7 +236,7 @@ TEST_F(Window, AFullScreenAdHoldsTheGuardsStillUntilItCloses) {
         std::vector<Vector2> at;
         for (Enemy* e : p.world().FindAll<Enemy>()) {
             const auto pos = e->sceneObject().transform().position();
-            at.push_back({pos.x, pos.z});
+            at.emplace_back(pos.x, pos.z);
         }
         const auto& showing = engine::ads::MobileAds::network().showing();
         Held* now = nullptr;
@@ -488,10 +275,9 @@ engine::Vector3 PlayerAt(DesktopPlayer& p) {
     return hero ? hero->transform().position() : engine::Vector3{};
 }
 
-// The recording's entries of one kind, with their frames.
 // Each key steers as the joystick does: held, the recording has its direction, the player walks
 // that way (up the screen is +z, right is +x); released, the joystick lets go.
-TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
+TEST_F(WindowTest, WasdAndArrowKeysSteerAsTheJoystick) {
     struct Case {
         SDL_Keycode key;
         Vector2 direction;
@@ -512,11 +298,11 @@ TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
         if (i >= n) return;
         if (t == 0) {
             from[static_cast<std::size_t>(i)] = PlayerAt(p);
-            Key(cases[i].key, true);
+            PressKey(cases[i].key, true);
         }
         if (t == kHold) {
             to[static_cast<std::size_t>(i)] = PlayerAt(p);
-            Key(cases[i].key, false);
+            PressKey(cases[i].key, false);
         }
     };
     ASSERT_EQ(player.Run(), 0) << player.reason();
@@ -529,7 +315,7 @@ TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
         if (d.is_null())
             ++releases;
         else
-            held.push_back({d[0].get<float>(), d[1].get<float>()});
+            held.emplace_back(d[0].get<float>(), d[1].get<float>());
     }
     ASSERT_EQ(held.size(), std::size(cases)) << Read(o.record);
     EXPECT_EQ(releases, n);
@@ -544,98 +330,16 @@ TEST_F(Window, WasdAndArrowKeysSteerAsTheJoystick) {
     }
 }
 
-// Lesson 2 played through the window's event queue: the player walks into the transformation
-// zone (held W, or a finger's drag that keeps steering) and a press where the barrel is drawn,
-// by mouse or by touch, disguises the player. The barrel is drawn over the joystick's area.
-struct DisguiseCase {
-    const char* name;
-    Pointer tap;
-    bool dragWithAnotherFinger; // else the W key steers and is let go before the tap
-};
-
-class WindowDisguise : public Window, public ::testing::WithParamInterface<DisguiseCase> {};
-
-bool Disguised(DesktopPlayer& p) {
-    engine::SceneObject* player = p.world().Find("Player");
-    auto* s = player ? player->GetComponent<ShapeShifter>() : nullptr;
-    return s && s->isShapeShifted;
-}
-
-TEST_P(WindowDisguise, ATapOnTheLitBarrelInTheZoneDisguisesThePlayer) {
-    const DisguiseCase& c = GetParam();
-    // Lesson 1 is walked by its recorded joystick entries; lesson 2 by the events below.
-    app::RunOptions o = Options("data", 700);
-    o.scene = 0;
-    o.windowWidth = 270; // the screen's units stay the same
-    o.windowHeight = 480;
-    o.input = DECOY_SOURCE_DIR "/tests/solutions/tutorial1-complete.json";
-    DesktopPlayer player(o);
-    int tapAt = -1, disguisedAt = -1, lesson = -1;
-    float zAtTap = 0, zLater = 0;
-    Vector2 barrel, barrelY;
-    player.beforeFrame = [&](DesktopPlayer& p, int frame) {
-        engine::SceneObject* root = p.world().Find("Disguise");
-        if (lesson < 0 && root && root->activeInScene() && frame > 360) lesson = frame;
-        if (lesson < 0) return;
-        const int t = frame - lesson;
-        engine::SceneObject* hero = p.world().Find("Player");
-        const float z = hero ? hero->transform().position().z : -100;
-        if (t == 5) {
-            if (c.dragWithAnotherFinger) {
-                Push(p, Pointer::Touch, SDL_FINGERDOWN, {0.5f, 0.85f}, 7);
-            } else {
-                Key(SDLK_w, true);
-            }
-        }
-        if (c.dragWithAnotherFinger && t >= 7 && tapAt < 0)
-            Push(p, Pointer::Touch, SDL_FINGERMOTION, {0.5f, 0.80f}, 7);
-        if (tapAt < 0 && t > 5 && z >= -3.6f) {
-            if (!c.dragWithAnotherFinger) Key(SDLK_w, false);
-            engine::SceneObject* b = p.world().Find("Barrel");
-            ASSERT_NE(b, nullptr);
-            const engine::Vector3 v = engine::Camera::main()->WorldToViewport(b->transform().position() +
-                                                                              engine::Vector3{0, 0.6f, 0});
-            barrel = {v.x, 1 - v.y};
-            barrelY = {0, v.y};
-            Push(p, c.tap, SDL_FINGERDOWN, barrel, 8);
-            tapAt = frame;
-            zAtTap = z;
-        }
-        if (tapAt >= 0 && frame == tapAt + 2) Push(p, c.tap, SDL_FINGERUP, barrel, 8);
-        if (tapAt >= 0 && disguisedAt < 0 && Disguised(p)) disguisedAt = frame;
-        if (tapAt >= 0 && frame == tapAt + 30) zLater = z;
-    };
-    ASSERT_EQ(player.Run(), 0) << player.reason();
-    ASSERT_GE(lesson, 0) << "lesson 2 never started";
-    ASSERT_GE(tapAt, 0) << "the player never reached the zone";
-    EXPECT_LT(barrelY.y, 0.55f) << "the barrel is drawn over the joystick's area";
-    EXPECT_GE(disguisedAt, tapAt) << c.name;
-    EXPECT_LE(disguisedAt, tapAt + 4) << c.name;
-    if (c.dragWithAnotherFinger) {
-        EXPECT_GT(zLater - zAtTap, 0.3f) << "the first finger stopped steering";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Presses, WindowDisguise,
-                         ::testing::Values(DisguiseCase{"mouse", Pointer::Mouse, false},
-                                           DisguiseCase{"touch", Pointer::Touch, false},
-                                           DisguiseCase{"second finger", Pointer::Touch, true}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             std::replace(n.begin(), n.end(), ' ', '_');
-                             return n;
-                         });
-
 // M mutes and unmutes; on a sound device (SDL's dummy one here) the mixer's master volume follows.
-TEST_F(Window, MTogglesTheSound) {
+TEST_F(WindowTest, MTogglesTheSound) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     DesktopPlayer player(Options("data", 40));
     bool mutedAt20 = false, unmutedAt30 = true;
     int volumeAt20 = -1, volumeAt30 = -1;
     player.beforeFrame = [&](DesktopPlayer& p, int frame) {
         if (frame == 10 || frame == 25) {
-            Key(SDLK_m, true);
-            Key(SDLK_m, false);
+            PressKey(SDLK_m, true);
+            PressKey(SDLK_m, false);
         }
         if (frame == 20) {
             mutedAt20 = p.muted();
@@ -659,7 +363,7 @@ TEST_F(Window, MTogglesTheSound) {
 
 // The person closes the level's interstitial from its button as soon as it shows, then walks:
 // the recording holds the close, and the headless replay closes the ad in the same frame.
-TEST_F(Window, AnAdClosedEarlyReplaysHeadlessWithTheSameTrace) {
+TEST_F(WindowTest, AnAdClosedEarlyReplaysHeadlessWithTheSameTrace) {
     app::RunOptions o = Options("window", 300);
     o.record = dir_ + "/session.json";
     o.trace = dir_ + "/window.trace";
@@ -704,7 +408,7 @@ TEST_F(Window, AnAdClosedEarlyReplaysHeadlessWithTheSameTrace) {
 // A person plays, pauses, restarts the level from the pause menu and plays again: the recording
 // holds every press the game acted on (the start button twice, the menu's restart) and the
 // headless replay gives the same trace.
-TEST_F(Window, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSameTrace) {
+TEST_F(WindowTest, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSameTrace) {
     constexpr int kRestartAt = kPlayFrames + 20, kFrames = kPlayFrames + 20 + kPlayFrames;
     app::RunOptions o = Options("window", kFrames);
     o.record = dir_ + "/session.json";
@@ -716,8 +420,8 @@ TEST_F(Window, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSameTrac
         if (restarted < 0) PlayTheStart(p, Pointer::Touch, frame);
         if (frame == kRestartAt && !escaped) {
             escaped = true; // the frames stand still while paused: this frame comes again
-            Key(SDLK_ESCAPE, true);
-            Key(SDLK_ESCAPE, false);
+            PressKey(SDLK_ESCAPE, true);
+            PressKey(SDLK_ESCAPE, false);
         }
         if (p.paused() && restarted < 0) {
             float r[4];
@@ -758,7 +462,7 @@ TEST_F(Window, ARecordedSessionWithAPauseMenuRestartReplaysHeadlessToTheSameTrac
 
 // The whole play-through, every lesson and level, played in the window: its presses go through
 // SDL's event queue as a mouse's, at the positions the recorded solution gives.
-TEST_F(Window, ThePlayThroughWinsEveryLevelThroughTheWindowsEventQueue) {
+TEST_F(WindowTest, ThePlayThroughWinsEveryLevelThroughTheWindowsEventQueue) {
     std::ifstream in(DECOY_SOURCE_DIR "/tests/solutions/index.json");
     const nlohmann::json entry = nlohmann::json::parse(in).at("playthrough.json");
     app::RunOptions o = Options("data", entry.at("frames").get<int>());
@@ -795,14 +499,7 @@ TEST_F(Window, ThePlayThroughWinsEveryLevelThroughTheWindowsEventQueue) {
     EXPECT_EQ(presses, scripted);
 }
 
-// A sheet's size in pixels, or {0, 0} when it is not a readable picture.
-std::pair<int, int> PictureSize(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &n)) return {0, 0};
-    return {w, h};
-}
-
-TEST_F(Window, ARecordedClipHoldsOnePictureForEachStepOfItsRate) {
+TEST_F(WindowTest, ARecordedClipHoldsOnePictureForEachStepOfItsRate) {
     // 60 steps at 10 pictures a second: one picture every sixth step, a third of the window's size.
     app::RunOptions o = Options("clip", 60);
     o.scene = 0;
@@ -824,7 +521,7 @@ TEST_F(Window, ARecordedClipHoldsOnePictureForEachStepOfItsRate) {
 // The tutorial's clip sheets replaced by a real PNG of 16384 pixels a side (1.7 MB of file, a
 // gigabyte decoded): the window says which picture it cannot read and why, in one line, and
 // plays on without decoding it. (A sheet that is no PNG at all already stops the clip's load.)
-TEST_F(Window, APictureOfMoreThan4096PixelsASideIsAnErrorLineNotAGigabyte) {
+TEST_F(WindowTest, APictureOfMoreThan4096PixelsASideIsAnErrorLineNotAGigabyte) {
     std::filesystem::copy(DECOY_SOURCE_DIR "/assets", dir_ + "/assets",
                           std::filesystem::copy_options::recursive);
     const std::string huge = support::BlackPng(16384);
@@ -854,33 +551,6 @@ TEST_F(Window, APictureOfMoreThan4096PixelsASideIsAnErrorLineNotAGigabyte) {
     // Decoded, the picture alone would be 1.3 GB; the window itself (under the sanitizer too)
     // takes a few hundred MB.
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 768 * 1024) << "kB more at the peak";
-}
-
-// Every lesson of the shipped tutorial plays a recorded clip: its description loads, names a
-// sheet, and the sheet is a picture of whole tiles, columns by rows.
-TEST(ShippedClips, EveryTutorialLessonHasASheetThatLoads) {
-    const std::string root = std::string(DECOY_SOURCE_DIR) + "/assets";
-    std::ifstream in(root + "/scenes/Tutorial.json");
-    const auto scene = nlohmann::json::parse(in);
-    std::vector<std::string> clips;
-    for (const auto& o : scene.at("objects"))
-        for (const auto& c : o.value("components", nlohmann::json::array()))
-            if (c.value("type", "") == "TutorialManager")
-                for (const auto& level : c.at("tutorialLevels"))
-                    clips.push_back(level.at("videoClip"));
-    ASSERT_EQ(clips.size(), 6u);
-    for (const std::string& name : clips) {
-        SCOPED_TRACE(name);
-        const auto clip = engine::LoadVideoClip(root + "/videos/" + name + ".json");
-        ASSERT_NE(clip, nullptr);
-        ASSERT_FALSE(clip->sheet.empty()) << "a title card only";
-        const auto [w, h] = PictureSize(root + "/videos/" + clip->sheet);
-        ASSERT_GT(w, 0) << clip->sheet << " is not a readable PNG";
-        const int rows = (clip->frameCount + clip->columns - 1) / clip->columns;
-        EXPECT_EQ(w % clip->columns, 0) << w;
-        EXPECT_EQ(h % rows, 0) << h;
-        EXPECT_NEAR(clip->length, clip->frameCount / clip->frameRate, 1e-3);
-    }
 }
 
 } // namespace

@@ -95,6 +95,29 @@ protected:
         return lines;
     }
 
+    // The level's floor grown by 2 m, as after a bake; returns the scene file as it was.
+    std::string GrowFloor() {
+        std::ifstream in(scene);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string original = text.str();
+        nlohmann::json doc = nlohmann::json::parse(original);
+        bool grown = false;
+        std::function<void(nlohmann::json&)> grow = [&](nlohmann::json& objects) {
+            for (auto& o : objects) {
+                if (!grown && o["name"] == "Floor") {
+                    o["components"][0]["size"][0] = o["components"][0]["size"][0].get<float>() + 2;
+                    grown = true;
+                }
+                if (o.contains("children")) grow(o["children"]);
+            }
+        };
+        grow(doc["objects"]);
+        EXPECT_TRUE(grown) << "the level has no Floor; update this test";
+        std::ofstream(scene, std::ios::trunc) << doc.dump(4);
+        return original;
+    }
+
     static std::vector<std::string> Navigation(const std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (auto& l : lines)
@@ -165,25 +188,7 @@ TEST_F(BakeTest, AStaleOrDamagedMeshIsRebuiltWithOneLine) {
         "navigation: " + baked + " was baked from other geometry or settings; building the navigation mesh";
     bool used = true;
 
-    // The floor grew after the bake.
-    std::ifstream in(scene);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string original = text.str();
-    nlohmann::json doc = nlohmann::json::parse(original);
-    bool grown = false;
-    std::function<void(nlohmann::json&)> grow = [&](nlohmann::json& objects) {
-        for (auto& o : objects) {
-            if (!grown && o["name"] == "Floor") {
-                o["components"][0]["size"][0] = o["components"][0]["size"][0].get<float>() + 2;
-                grown = true;
-            }
-            if (o.contains("children")) grow(o["children"]);
-        }
-    };
-    grow(doc["objects"]);
-    ASSERT_TRUE(grown) << "the level has no Floor; update this test";
-    std::ofstream(scene, std::ios::trunc) << doc.dump(4);
+    const std::string original = GrowFloor();
     EXPECT_EQ(Navigation(Load(used)), std::vector<std::string>{expected});
     EXPECT_FALSE(used);
 
@@ -307,38 +312,50 @@ TEST_F(BakeTest, BakeWritesWhatItBuiltNotWhatItRead) {
     EXPECT_TRUE(Bytes(baked) == fresh);
 }
 
-// `decoy check` says a baked mesh is damaged (one finding, exit 1), bakes it anew, and is clean
-// the next time.
-TEST_F(BakeTest, CheckReportsADamagedMeshAndBakesItAnew) {
+// `decoy check` writes nothing: a missing mesh is no finding (the game builds its own), a
+// damaged or stale one is a finding naming `decoy bake`, and after a bake the check is clean.
+TEST_F(BakeTest, CheckReportsADamagedOrStaleMeshAndWritesNothing) {
+    const Run missing = Decoy("check --build-list " + buildList);
+    EXPECT_EQ(missing.status, 0) << missing.out << missing.err;
+    EXPECT_FALSE(fs::exists(baked));
+    // One finding, exit 1, and the file as it was.
+    auto expectFinding = [&](const std::string& what) {
+        const std::vector<unsigned char> before = Bytes(baked);
+        const Run r = Decoy("check --build-list " + buildList);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(
+            r.out.find(scene + ": the baked navmesh " + baked + what + "; `decoy bake` writes it anew\n"),
+            std::string::npos)
+            << r.out;
+        EXPECT_TRUE(Bytes(baked) == before);
+    };
+
     ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
-    const std::vector<unsigned char> fresh = Bytes(baked);
-    std::vector<unsigned char> flipped = fresh;
+    std::vector<unsigned char> flipped = Bytes(baked);
     flipped[flipped.size() / 2] ^= 0x10;
     Write(baked, flipped);
-    const Run first = Decoy("check --build-list " + buildList);
-    EXPECT_EQ(first.status, 1) << first.out << first.err;
-    EXPECT_NE(first.out.find("the baked navmesh " + baked +
-                             " is damaged (its checksum does not match); baked anew from the scene"),
-              std::string::npos)
-        << first.out;
-    EXPECT_TRUE(Bytes(baked) == fresh);
-    const Run second = Decoy("check --build-list " + buildList);
-    EXPECT_EQ(second.status, 0) << second.out << second.err;
+    expectFinding(" is damaged (its checksum does not match)");
+
+    ASSERT_EQ(app::RunBake({"--build-list", buildList}), 0);
+    const std::string original = GrowFloor();
+    expectFinding(" was baked from other geometry or settings");
+
+    std::ofstream(scene, std::ios::trunc) << original;
+    const Run clean = Decoy("check --build-list " + buildList);
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
 }
 
 // A mesh that cannot be written (a folder where its temporary file goes, or a folder that takes
-// no files) is exit 1 with its error, from `decoy bake` and `decoy check`, and nothing is removed.
+// no files) is exit 1 with its error, and nothing is removed.
 TEST_F(BakeTest, AMeshThatCannotBeWrittenIsExitOneWithItsError) {
     fs::create_directory(baked + ".tmp");
     fs::create_directory(baked + ".tmp/keep");
-    for (const char* command : {"bake", "check"}) {
-        SCOPED_TRACE(command);
-        const Run r = Decoy(std::string(command) + " --build-list " + buildList);
+    {
+        const Run r = Decoy("bake --build-list " + buildList);
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(
-            (r.out + r.err)
-                .find(baked + ": cannot write the baked navigation mesh (" + baked + ".tmp: Is a directory)"),
-            std::string::npos)
+        EXPECT_NE(r.err.find(baked + ": cannot write the baked navigation mesh (" + baked +
+                             ".tmp: Is a directory)"),
+                  std::string::npos)
             << r.out << r.err;
         EXPECT_TRUE(fs::exists(baked + ".tmp/keep"));
         EXPECT_FALSE(fs::exists(baked));

@@ -123,9 +123,9 @@ std::vector<std::string> SolutionFiles() {
     return files;
 }
 
-class RecordedSolution : public testing::TestWithParam<std::string> {};
+class RecordedSolutionsTest : public testing::TestWithParam<std::string> {};
 
-TEST_P(RecordedSolution, CompletesOrFailsItsLevelAsRecorded) {
+TEST_P(RecordedSolutionsTest, CompletesOrFailsItsLevelAsRecorded) {
     const std::string& file = GetParam();
     const json entry = Index().at(file);
     const SolutionRun run = Play(file, entry);
@@ -138,7 +138,7 @@ TEST_P(RecordedSolution, CompletesOrFailsItsLevelAsRecorded) {
         CheckTutorial(file, entry, run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, RecordedSolution, testing::ValuesIn(SolutionFiles()),
+INSTANTIATE_TEST_SUITE_P(Shipped, RecordedSolutionsTest, testing::ValuesIn(SolutionFiles()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              for (char& c : name)
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RecordedSolution, testing::ValuesIn(SolutionFi
                              return name;
                          });
 
-TEST(RecordedSolutions, EveryLevelAndTutorialLevelHasASolutionAndAFailingRun) {
+TEST(RecordedSolutionsTest, EveryLevelAndTutorialLevelHasASolutionAndAFailingRun) {
     int levels = 0, tutorials = 0;
     const json index = Index();
     for (const auto& [file, entry] : index.items()) {
@@ -158,7 +158,7 @@ TEST(RecordedSolutions, EveryLevelAndTutorialLevelHasASolutionAndAFailingRun) {
     EXPECT_EQ(tutorials, 12);
 }
 
-TEST(RecordedSolutions, PlayThroughFromTutorialToTheLastLevelBuysUpgradesAndClaimsTheWheel) {
+TEST(RecordedSolutionsTest, PlayThroughFromTutorialToTheLastLevelBuysUpgradesAndClaimsTheWheel) {
     const json index = Index();
     const json& entry = index.at("playthrough.json");
     const SolutionRun run = Play("playthrough.json", entry);

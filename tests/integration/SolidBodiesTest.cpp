@@ -12,7 +12,7 @@
 
 namespace {
 
-class SolidBodies : public ::testing::Test {
+class SolidBodiesTest : public ::testing::Test {
 protected:
     void Open(int storedLevel) {
         char tmpl[] = "/tmp/decoy-solid-XXXXXX";
@@ -56,7 +56,7 @@ protected:
     int level = 0;
 };
 
-TEST_F(SolidBodies, AWallStopsThePlayerAtItsFace) {
+TEST_F(SolidBodiesTest, AWallStopsThePlayerAtItsFace) {
     Open(1);
     Put(-5, 3); // south of the wall from x -10 to -2 at z 6
     const engine::Vector3 p = WalkNorth(120);
@@ -65,7 +65,7 @@ TEST_F(SolidBodies, AWallStopsThePlayerAtItsFace) {
     EXPECT_NEAR(p.x, -5, 0.05f);
 }
 
-TEST_F(SolidBodies, AShutDoorStopsThePlayerUntilItsKeyOpensIt) {
+TEST_F(SolidBodiesTest, AShutDoorStopsThePlayerUntilItsKeyOpensIt) {
     Open(1);
     Put(0, 2);
     EXPECT_LT(WalkNorth(120).z, 6 - 0.15f) << "the door wants its key";
@@ -74,7 +74,7 @@ TEST_F(SolidBodies, AShutDoorStopsThePlayerUntilItsKeyOpensIt) {
     EXPECT_GT(WalkNorth(120).z, 7) << "opened with the key, the door is no obstacle";
 }
 
-TEST_F(SolidBodies, APropStopsThePlayer) {
+TEST_F(SolidBodiesTest, APropStopsThePlayer) {
     Open(4);
     Put(2.5f, -8); // south of the crate at (2.5, -5)
     EXPECT_NEAR(WalkNorth(120).z, -5.5f - 0.25f, 0.05f);

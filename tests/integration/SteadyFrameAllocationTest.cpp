@@ -52,7 +52,7 @@ struct ShippedCase {
     int warmUpFrames; // until the scene has settled
 };
 
-class ShippedScene : public ::testing::TestWithParam<ShippedCase> {
+class SteadyFrameAllocationTest : public ::testing::TestWithParam<ShippedCase> {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<engine::PreferenceStore> store_;
 };
 
-TEST_P(ShippedScene, SteadyFramesAllocateNothing) {
+TEST_P(SteadyFrameAllocationTest, SteadyFramesAllocateNothing) {
     ASSERT_TRUE(gHooked);
     app::RegisterAllTypes();
     std::string error;
@@ -95,14 +95,14 @@ TEST_P(ShippedScene, SteadyFramesAllocateNothing) {
 
 // The level opens with an interstitial: it loads, shows for 180 frames and closes (a frame that
 // makes its events) before the level settles.
-INSTANTIATE_TEST_SUITE_P(TutorialAndLevel, ShippedScene,
+INSTANTIATE_TEST_SUITE_P(TutorialAndLevel, SteadyFrameAllocationTest,
                          ::testing::Values(ShippedCase{"Tutorial", 0, kWarmUpFrames},
                                            ShippedCase{"Level", 1, 360}),
                          [](const ::testing::TestParamInfo<ShippedCase>& info) {
                              return std::string(info.param.name);
                          });
 
-TEST(CrowdLevel, SteadyFramesAllocateNothing) {
+TEST(SteadyFrameAllocationTest, ACrowdLevelsSteadyFramesAllocateNothing) {
     engine::Log::SetStderr(false);
     app::RegisterAllTypes();
     support::CrowdLevel level({});

@@ -13,7 +13,7 @@ namespace {
 
 using app::looks::LevelContents;
 
-TEST(GoalText, SaysWhatOpensTheExitInTheOrderThePlayerMeetsIt) {
+TEST(FeedbackRulesTest, GoalTextSaysWhatOpensTheExitInTheOrderThePlayerMeetsIt) {
     struct Case {
         LevelContents c;
         const char* goal;
@@ -36,7 +36,7 @@ TEST(GoalText, SaysWhatOpensTheExitInTheOrderThePlayerMeetsIt) {
         EXPECT_EQ(app::looks::GoalText(k.c), k.goal);
 }
 
-TEST(GoalText, FitsOneLineOnAPhoneForEveryMixOfObjectives) {
+TEST(FeedbackRulesTest, GoalTextFitsOneLineOnAPhoneForEveryMixOfObjectives) {
     engine::render::Font font;
     std::string error;
     ASSERT_TRUE(font.Load(engine::render::DefaultFontPath(), error)) << error;
@@ -60,7 +60,7 @@ TEST(GoalText, FitsOneLineOnAPhoneForEveryMixOfObjectives) {
         "Key, door, 3 panels, alarm off, exit");
 }
 
-TEST(EdgeArrow, SitsOnTheEdgeOfThePlayAreaTowardsThePoint) {
+TEST(FeedbackRulesTest, EdgeArrowSitsOnTheEdgeOfThePlayAreaTowardsThePoint) {
     const engine::Vector2 screen{1080, 1920};
     const float area[4] = {0, 150, 1080, 1520}; // between the banner ad and the top bar
     const float margin = 70;
@@ -108,7 +108,7 @@ TEST(EdgeArrow, SitsOnTheEdgeOfThePlayAreaTowardsThePoint) {
     EXPECT_GT(a.direction.y, 0);
 }
 
-TEST(SeeThrough, AWallHidesThePlayerOnlyWhenTheSightLineCrossesIt) {
+TEST(FeedbackRulesTest, SeeThroughAWallHidesThePlayerOnlyWhenTheSightLineCrossesIt) {
     // A wall 8 long, 2.5 high and 1 thick, across the view at z = 6.
     const app::looks::WorldBox wall{{0, 1.25f, 6}, engine::Quaternion::identity(), {4, 1.25f, 0.5f}};
     const engine::Vector3 camera{0, 17, -4};
@@ -130,14 +130,14 @@ TEST(SeeThrough, AWallHidesThePlayerOnlyWhenTheSightLineCrossesIt) {
     EXPECT_TRUE(app::looks::SegmentHitsBox(turned, {-10, 1, 6}, {10, 1, 6}));
 }
 
-TEST(Capture, TheSliderShowsTheCountdownNearestToFinishing) {
+TEST(FeedbackRulesTest, CaptureTheSliderShowsTheCountdownNearestToFinishing) {
     using app::looks::CaptureCountdown;
     EXPECT_EQ(app::looks::NearestCountdown({}), -1);
     EXPECT_EQ(app::looks::NearestCountdown({{false, 0.9f}, {false, 0}}), -1);
     EXPECT_EQ(app::looks::NearestCountdown({{true, 0.1f}, {true, 0.7f}, {false, 0.95f}, {true, 0.3f}}), 1);
 }
 
-TEST(Lesson, TheVerdictNamesTheFirstUnmetNeed) {
+TEST(FeedbackRulesTest, LessonTheVerdictNamesTheFirstUnmetNeed) {
     using app::looks::LessonCheck;
     struct Case {
         bool passed;

@@ -13,7 +13,6 @@
 #include "game/level/Enemy.h"
 #include "game/level/HackingPoint.h"
 #include "game/player/ShapeShifter.h"
-#include "support/SolutionRun.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ namespace {
 
 using app::looks::HudLayout;
 
-class HudState : public ::testing::Test {
+class HudStateTest : public ::testing::Test {
 protected:
     void Open(int scene, int storedLevel = 0) {
         char tmpl[] = "/tmp/decoy-hud-XXXXXX";
@@ -75,7 +74,7 @@ protected:
     app::looks::GameLooks looks;
 };
 
-TEST_F(HudState, TheFirstLevelSaysReachTheExitAndPointsUpToIt) {
+TEST_F(HudStateTest, TheFirstLevelSaysReachTheExitAndPointsUpToIt) {
     Open(1);
     ASSERT_TRUE(hud().playing);
     EXPECT_EQ(hud().goal, "Reach the exit");
@@ -91,7 +90,7 @@ TEST_F(HudState, TheFirstLevelSaysReachTheExitAndPointsUpToIt) {
     EXPECT_FALSE(hud().showArrow) << "the exit is on screen";
 }
 
-TEST_F(HudState, TheKeyShowsInHandAndTheGoalMovesOnToTheDoor) {
+TEST_F(HudStateTest, TheKeyShowsInHandAndTheGoalMovesOnToTheDoor) {
     Open(1, 1);
     EXPECT_EQ(hud().goal, "Take the key, open the door, exit");
     EXPECT_EQ(hud().arrowLabel, "Key");
@@ -111,7 +110,7 @@ TEST_F(HudState, TheKeyShowsInHandAndTheGoalMovesOnToTheDoor) {
     EXPECT_NEAR(leaf->transform().localEulerAngles().y, 260, 1) << "swung by -100 degrees";
 }
 
-TEST_F(HudState, TheAlarmBannerCountsDownItsSwitchOff) {
+TEST_F(HudStateTest, TheAlarmBannerCountsDownItsSwitchOff) {
     Open(1, 3);
     EXPECT_FALSE(hud().alarmOn);
     Alarm* alarm = world().FindFirst<Alarm>();
@@ -130,7 +129,7 @@ TEST_F(HudState, TheAlarmBannerCountsDownItsSwitchOff) {
     EXPECT_FALSE(hud().alarmOn);
 }
 
-TEST_F(HudState, TheCaptureCountdownFillsWithTheOldestOfAGuardsCountdowns) {
+TEST_F(HudStateTest, TheCaptureCountdownFillsWithTheOldestOfAGuardsCountdowns) {
     Open(1);
     Enemy* guard = world().FindFirst<Enemy>();
     ASSERT_NE(guard, nullptr);
@@ -152,7 +151,7 @@ TEST_F(HudState, TheCaptureCountdownFillsWithTheOldestOfAGuardsCountdowns) {
     EXPECT_TRUE(g.chasing);
 }
 
-TEST_F(HudState, AHitGuardShowsItsHealthAndTheHintToStayClose) {
+TEST_F(HudStateTest, AHitGuardShowsItsHealthAndTheHintToStayClose) {
     Open(1, 7);
     Enemy* guard = nullptr;
     for (Enemy* e : world().FindAll<Enemy>())
@@ -182,7 +181,7 @@ TEST_F(HudState, AHitGuardShowsItsHealthAndTheHintToStayClose) {
         EXPECT_FALSE(g.showHealth) << "the bar goes a while after the last hit";
 }
 
-TEST_F(HudState, AWallBetweenTheCameraAndThePlayerTurnsSeeThroughAndBack) {
+TEST_F(HudStateTest, AWallBetweenTheCameraAndThePlayerTurnsSeeThroughAndBack) {
     Open(1, 1);
     engine::SceneObject* wall = Child("Level 2 Architecture", "Wall1");
     ASSERT_NE(wall, nullptr);
@@ -205,7 +204,7 @@ TEST_F(HudState, AWallBetweenTheCameraAndThePlayerTurnsSeeThroughAndBack) {
     }
 }
 
-TEST_F(HudState, APanelCountsDownInItsMarkerAndAllHackedTurnsTheLampsGreen) {
+TEST_F(HudStateTest, APanelCountsDownInItsMarkerAndAllHackedTurnsTheLampsGreen) {
     Open(1, 2);
     auto points = world().FindAll<HackingPoint>();
     ASSERT_EQ(points.size(), 2u);
@@ -227,7 +226,7 @@ TEST_F(HudState, APanelCountsDownInItsMarkerAndAllHackedTurnsTheLampsGreen) {
     }
 }
 
-TEST_F(HudState, ALessonEndsWithItsVerdictAfterTheReload) {
+TEST_F(HudStateTest, ALessonEndsWithItsVerdictAfterTheReload) {
     Open(0);
     ASSERT_TRUE(hud().playing);
     EXPECT_TRUE(hud().goal.empty()) << "the lesson's own text says what to do";
@@ -246,41 +245,3 @@ TEST_F(HudState, ALessonEndsWithItsVerdictAfterTheReload) {
 }
 
 } // namespace
-
-// The two fights a player must win, played by the recorded solutions' screen presses: the guard
-// falls, and where it takes more than one blow the HUD shows its health going down on the way.
-struct Fight {
-    const char* solution;
-    int scene, frames;
-    int guardHealth; // the fought guard's full health
-    int shownHealth; // the health its bar shows between blows (0: one blow fells it)
-};
-
-class HudStateFight : public ::testing::TestWithParam<Fight> {};
-
-TEST_P(HudStateFight, TheGuardFallsWithItsHealthShownAsItDrops) {
-    const Fight& f = GetParam();
-    support::SolutionRun run(f.solution, f.scene, f.frames);
-    app::Session session;
-    app::looks::GameLooks looks;
-    ASSERT_TRUE(session.Open(run.options));
-    bool fell = false, shown = false;
-    for (int i = 0; i < f.frames; ++i) {
-        session.world().Step();
-        looks.Apply(session.world());
-        for (const auto& g : looks.hud().guards)
-            shown = shown || (g.showHealth && g.maxHealth == f.guardHealth && g.health == f.shownHealth);
-        for (Enemy* e : session.world().FindAll<Enemy>())
-            fell = fell || (e->MaxHealth == f.guardHealth && e->IsDead);
-    }
-    session.Close(true);
-    EXPECT_TRUE(fell) << f.solution << ": the guard with " << f.guardHealth << " health did not fall";
-    if (f.shownHealth > 0) {
-        EXPECT_TRUE(shown) << "its bar never showed " << f.shownHealth << " / " << f.guardHealth;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(LessonAndLevel, HudStateFight,
-                         ::testing::Values(Fight{"tutorial5-complete.json", 0, 2164, 20, 0},
-                                           Fight{"level8-complete.json", 1, 11686, 40, 20}),
-                         [](const auto& info) { return info.index == 0 ? "Lesson5" : "Level8"; });

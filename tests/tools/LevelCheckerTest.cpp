@@ -132,7 +132,6 @@ TEST_F(LevelCheckerTest, EachFixtureSceneGetsExactlyItsFinding) {
         ADD_FAILURE() << "no case for the findings of " << scene << ": " << rest.front().second;
 }
 
-// The command runs on a copy: it writes the baked navmeshes beside the scenes.
 TEST_F(LevelCheckerTest, CommandPrintsOneLineAFindingAndSaysByItsStatus) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
@@ -148,32 +147,6 @@ TEST_F(LevelCheckerTest, CommandPrintsOneLineAFindingAndSaysByItsStatus) {
     EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/no-such-list.json"}, ""), 2);
     EXPECT_EQ(tools::RunCheck({"--build-list"}, dir + "/build.json"), 2);
     EXPECT_EQ(tools::RunCheck({"--frames", "3"}, dir + "/build.json"), 2);
-}
-
-// A missing or stale baked mesh is written, as the game would build it; a current one is left.
-TEST_F(LevelCheckerTest, CommandWritesMissingOrStaleBakedMeshesAndLeavesCurrentOnes) {
-    const fs::path baked = dir + "/scenes/clean.navmesh";
-    ASSERT_FALSE(fs::exists(baked));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("decoy check: baked " + baked.string()),
-              std::string::npos);
-    ASSERT_TRUE(fs::exists(baked));
-    const auto written = fs::last_write_time(baked);
-
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr().find("baked"), std::string::npos);
-    EXPECT_EQ(fs::last_write_time(baked), written);
-
-    fs::resize_file(baked, fs::file_size(baked) / 2);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("decoy check: baked"), std::string::npos);
-    // What the checker wrote is what a load takes as current.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(tools::RunCheck({"--build-list", dir + "/clean.json"}, ""), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr().find("baked"), std::string::npos);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "engine/core/World.h"
-#include "engine/navigation/BakedMesh.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/GltfMesh.h"
@@ -21,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -573,6 +573,26 @@ private:
     std::vector<Finding>& out_;
 };
 
+// The scene's baked mesh as the game would take it: built the way the first agent asks for it,
+// before any check moves a door. A missing file is no finding (the game builds its own mesh);
+// a damaged or stale one is, since loading it logs a line and builds the mesh all the same.
+void CheckBakedMesh(engine::World& world, const std::string& scene, std::vector<Finding>& out) {
+    auto& mesh = world.system<engine::NavMesh>();
+    if (!mesh.built()) {
+        engine::LogCapture quiet; // what the build says is the finding below
+        mesh.Build();
+    }
+    const std::string bakedPath = engine::NavMesh::BakedPath(world.activeScene().path());
+    std::error_code ec;
+    if (!mesh.built() || mesh.usedBaked() || !std::filesystem::exists(bakedPath, ec)) return;
+    const std::string& damage = mesh.bakedDamage();
+    out.push_back({scene, "",
+                   "the baked navmesh " + bakedPath +
+                       (damage.empty() ? " was baked from other geometry or settings"
+                                       : " is damaged (" + damage + ")") +
+                       "; `decoy bake` writes it anew"});
+}
+
 void TearDown(engine::World& world) {
     std::vector<engine::Ref<SceneObject>> roots;
     world.ForEachObject(true, [&](SceneObject& sceneObj) {
@@ -585,8 +605,7 @@ void TearDown(engine::World& world) {
 
 } // namespace
 
-std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListPath, std::string& error,
-                                                   bool writeBaked) {
+std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListPath, std::string& error) {
     auto build = engine::BuildList::Load(buildListPath, error);
     if (!build) return std::nullopt;
     std::vector<Finding> findings;
@@ -606,22 +625,7 @@ std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListP
             findings.push_back({scene, "", "does not load: " + why});
             continue;
         }
-        const std::string bakedPath = engine::NavMesh::BakedPath(world.activeScene().path());
-        const std::string damage = world.system<engine::NavMesh>().bakedDamage();
-        engine::BakeOutcome baked = engine::BakeOutcome::Current;
-        if (writeBaked) {
-            std::string why;
-            baked = engine::WriteBakedMesh(world, false, why);
-            if (baked == engine::BakeOutcome::Written)
-                std::cerr << "decoy check: baked " << bakedPath << '\n';
-            else if (baked == engine::BakeOutcome::Failed)
-                findings.push_back({scene, "", "the baked navmesh cannot be written: " + why});
-        }
-        if (!damage.empty())
-            findings.push_back(
-                {scene, "",
-                 "the baked navmesh " + bakedPath + " is damaged (" + damage + ")" +
-                     (baked == engine::BakeOutcome::Written ? "; baked anew from the scene" : "")});
+        CheckBakedMesh(world, scene, findings);
         SceneCheck(world, scene, build->root, findings).Run();
     }
     engine::LogCapture quiet;
@@ -641,7 +645,7 @@ int RunCheck(const std::vector<std::string>& args, const std::string& defaultBui
         }
     }
     std::string error;
-    auto findings = CheckBuildList(buildList, error, true);
+    auto findings = CheckBuildList(buildList, error);
     if (!findings) {
         std::cerr << "decoy check: " << error << '\n';
         return 2;

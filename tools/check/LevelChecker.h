@@ -19,16 +19,14 @@ inline constexpr float kReachHeight = 2.0f;
 // states and parameters the behaviours use that their controller lacks, sound types without a
 // clip, a navmesh that does not build, and level targets (waypoints, coins, keys, doors,
 // hacking points, plates, the exit) that cannot be walked to from the player's start.
-// Nothing else is written: no preference store, no data directory. With writeBaked, a scene
-// whose baked navmesh is missing or stale gets it written beside it, as `decoy bake` would. The
-// component types must be registered first. Returns nothing, with error set, when the build list
-// cannot be read.
-std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListPath, std::string& error,
-                                                   bool writeBaked = false);
+// A baked navmesh that is damaged or was baked from other geometry is a finding too (`decoy
+// bake` writes them). Nothing is written: no baked mesh, no preference store, no data directory.
+// The component types must be registered first. Returns nothing, with error set, when the build
+// list cannot be read.
+std::optional<std::vector<Finding>> CheckBuildList(const std::string& buildListPath, std::string& error);
 
 // `decoy check [--build-list FILE]`: prints one finding a line on standard output; exit status
 // 0 without findings, 1 with findings, 2 for a bad command line or an unreadable build list.
-// It refreshes missing or stale baked navmeshes (saying so on standard error).
 int RunCheck(const std::vector<std::string>& args, const std::string& defaultBuildList);
 
 } // namespace tools

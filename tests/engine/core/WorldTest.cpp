@@ -83,13 +83,13 @@ TEST_F(WorldTest, ChildOfInactiveParentGetsNothingUntilActivated) {
 TEST_F(WorldTest, DeferredDestroyRunsAtFrameEndAndHandlesReadNone) {
     auto* sceneObj = world.CreateObject("a");
     Ref<Recorder> ref = sceneObj->AddComponent<Recorder>();
-    Ref<SceneObject> goRef = sceneObj;
+    Ref<SceneObject> objectRef = sceneObj;
     world.Step();
     calls.clear();
     world.Destroy(sceneObj);
-    EXPECT_TRUE(goRef); // still there until the end of the frame
+    EXPECT_TRUE(objectRef); // still there until the end of the frame
     world.Step();
-    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(objectRef);
     EXPECT_FALSE(ref);
     EXPECT_EQ(calls, (std::vector<std::string>{"r:OnFrameStep", "r:OnDeactivate", "r:OnDestroy"}));
 }
@@ -126,7 +126,7 @@ TEST_F(WorldTest, ADelayedDestroyWaitsItsSecondsAndAComponentGoesAlone) {
     kept->tag = "kept";
     Ref<Recorder> dropped = sceneObj->AddComponent<Recorder>();
     dropped->tag = "dropped";
-    Ref<SceneObject> goRef = sceneObj;
+    Ref<SceneObject> objectRef = sceneObj;
     world.Step();
     world.Destroy(dropped.get());
     world.Destroy(sceneObj, 0.05f);
@@ -137,16 +137,16 @@ TEST_F(WorldTest, ADelayedDestroyWaitsItsSecondsAndAComponentGoesAlone) {
     EXPECT_EQ(calls, (std::vector<std::string>{"kept:OnFrameStep", "dropped:OnFrameStep",
                                                "dropped:OnDeactivate", "dropped:OnDestroy"}));
     world.Step(); // 0.04 s
-    EXPECT_TRUE(goRef);
+    EXPECT_TRUE(objectRef);
     world.Step(); // 0.06 s: gone at this frame's end
-    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(objectRef);
 }
 
 TEST_F(WorldTest, ImmediateDestroyIsAtOnce) {
     auto* sceneObj = world.CreateObject("a");
-    Ref<SceneObject> goRef = sceneObj;
+    Ref<SceneObject> objectRef = sceneObj;
     world.DestroyAtOnce(sceneObj);
-    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(objectRef);
     EXPECT_EQ(world.Find("a"), nullptr);
 }
 

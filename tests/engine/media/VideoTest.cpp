@@ -94,7 +94,7 @@ TEST_F(VideoTest, ParticleOneCycleEndsAfterItsDurationALoopDoesNot) {
     once->main.loop = false;
     once->main.duration = 0.5f;
     auto* looped = world.CreateObject("Healing")->AddComponent<ParticleSystem>();
-    EXPECT_TRUE(once->isPlaying()); // both play on awake by default
+    EXPECT_TRUE(once->isPlaying()); // both play on creation by default (playOnCreate)
     EXPECT_TRUE(looped->isPlaying());
     world.StepFrames(4);
     EXPECT_TRUE(once->isPlaying());

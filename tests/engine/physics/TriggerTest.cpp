@@ -173,27 +173,28 @@ TEST_F(TriggerTest, BodyAddedAtRunTimeMakesAStaticColliderReportAndItsRemovalEnd
 // collider, in the broadphase's moving tree with the walkers) while the other rows stand: all
 // walking (the moving tree searched against itself) or one (each moved leaf searched alone).
 // A walker enters its zone once, stays, and leaves once; one standing still hears nothing.
-TEST(TriggerCrowdTest, EachMovingWalkerEntersAndLeavesItsZoneOnceWhetherAllOrOneMove) {
+// Its own worlds, one for each way: the fixture's stays empty.
+TEST_F(TriggerTest, EachMovingWalkerOfACrowdEntersAndLeavesItsZoneOnceWhetherAllOrOneMove) {
     std::size_t inside = 0; // the events of the first walker
     for (int walking : {40, 1}) {
-        std::vector<std::string> events;
-        World world;
-        world.SetFrameLength(0.02f);
+        std::vector<std::string> heard;
+        World crowd;
+        crowd.SetFrameLength(0.02f);
         std::vector<SceneObject*> walkers, zones;
         for (int i = 0; i < 40; ++i) {
             const float z = 3.0f * static_cast<float>(i);
-            SceneObject* zone = world.CreateObject("zone " + std::to_string(i));
-            zone->transform().SetPosition({4, 0, z});
-            zone->AddComponent<BoxCollider>()->isTrigger = true;
-            zones.push_back(zone);
-            SceneObject* w = world.CreateObject("walker " + std::to_string(i));
+            SceneObject* box = crowd.CreateObject("zone " + std::to_string(i));
+            box->transform().SetPosition({4, 0, z});
+            box->AddComponent<BoxCollider>()->isTrigger = true;
+            zones.push_back(box);
+            SceneObject* w = crowd.CreateObject("walker " + std::to_string(i));
             w->transform().SetPosition({0, 0, z});
             w->AddComponent<SphereCollider>();
             w->AddComponent<Rigidbody>()->isKinematic = true;
-            w->AddComponent<ContactLog>()->out = &events;
+            w->AddComponent<ContactLog>()->out = &heard;
             walkers.push_back(w);
         }
-        world.StepFrames(3);
+        crowd.StepFrames(3);
         for (int step = 0; step < 40; ++step) {
             for (int i = 0; i < walking; ++i) {
                 const float z = 3.0f * static_cast<float>(i);
@@ -202,13 +203,13 @@ TEST(TriggerCrowdTest, EachMovingWalkerEntersAndLeavesItsZoneOnceWhetherAllOrOne
                 zones[static_cast<std::size_t>(i)]->transform().SetPosition(
                     {4, 0, z + 0.2f * static_cast<float>(step % 2)});
             }
-            world.Step();
+            crowd.Step();
         }
         for (int i = 0; i < 40; ++i) {
             const std::string me = "walker " + std::to_string(i) + ":";
-            const std::string zone = " zone " + std::to_string(i);
+            const std::string itsZone = " zone " + std::to_string(i);
             Lines mine;
-            for (const std::string& e : events)
+            for (const std::string& e : heard)
                 if (e.starts_with(me)) mine.push_back(e);
             if (i >= walking) {
                 EXPECT_EQ(mine, Lines{}) << walking << " walking, walker " << i;
@@ -218,10 +219,10 @@ TEST(TriggerCrowdTest, EachMovingWalkerEntersAndLeavesItsZoneOnceWhetherAllOrOne
             if (inside == 0) inside = mine.size();
             ASSERT_GE(mine.size(), 3u) << walking << " walking, walker " << i;
             EXPECT_EQ(mine.size(), inside) << walking << " walking, walker " << i;
-            EXPECT_EQ(mine.front(), me + "enter" + zone);
-            EXPECT_EQ(mine.back(), me + "exit" + zone);
+            EXPECT_EQ(mine.front(), me + "enter" + itsZone);
+            EXPECT_EQ(mine.back(), me + "exit" + itsZone);
             for (std::size_t k = 1; k + 1 < mine.size(); ++k)
-                EXPECT_EQ(mine[k], me + "stay" + zone);
+                EXPECT_EQ(mine[k], me + "stay" + itsZone);
         }
     }
 }

@@ -45,7 +45,7 @@ struct Room {
     }
 };
 
-TEST(Walls, OnlyStaticSolidBoxesAtLeastWallHighCount) {
+TEST(WallsTest, OnlyStaticSolidBoxesAtLeastWallHighCount) {
     Room room;
     const auto walls = room.Walls();
     ASSERT_EQ(walls.size(), 1u);
@@ -53,7 +53,7 @@ TEST(Walls, OnlyStaticSolidBoxesAtLeastWallHighCount) {
     EXPECT_NEAR(walls[0].centre.y, 4, 1e-5f);
 }
 
-TEST(Walls, ARayOnTheFloorStopsAtTheWallsNearFace) {
+TEST(WallsTest, ARayOnTheFloorStopsAtTheWallsNearFace) {
     Room room;
     const auto walls = room.Walls();
     const glm::vec3 eye{0, 0.04f, 0};
@@ -74,7 +74,7 @@ TEST(Walls, ARayOnTheFloorStopsAtTheWallsNearFace) {
         EXPECT_NEAR(ConeRay(c.from, c.direction, c.reach, walls), c.expected, 1e-4f) << c.what;
 }
 
-TEST(Walls, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
+TEST(WallsTest, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
     Room room;
     const auto walls = room.Walls();
     const Color watch{1, 1, 0, 0.5f}, red{1, 0, 0, 0.5f};
@@ -97,7 +97,7 @@ TEST(Walls, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
     }
 }
 
-TEST(Walls, AWallsShadowFallsAwayFromTheLightAsFarAsItsHeightCasts) {
+TEST(WallsTest, AWallsShadowFallsAwayFromTheLightAsFarAsItsHeightCasts) {
     Room room;
     const auto walls = room.Walls();
     // The light going down and toward +z at 45 degrees: the 2.5 m wall casts 2.5 m beyond itself.
@@ -119,7 +119,7 @@ TEST(Walls, AWallsShadowFallsAwayFromTheLightAsFarAsItsHeightCasts) {
 
 // Every authored model loads through the game's loader, with a colour on each vertex and the
 // few hundred triangles that keep the browser build small.
-TEST(Walls, EveryAuthoredModelLoadsSmallAndColoured) {
+TEST(WallsTest, EveryAuthoredModelLoadsSmallAndColoured) {
     int models = 0;
     for (const auto& f : std::filesystem::directory_iterator(DECOY_SOURCE_DIR "/assets/models")) {
         if (f.path().extension() != ".gltf") continue;
