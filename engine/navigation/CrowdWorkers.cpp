@@ -185,7 +185,9 @@ void CrowdWorkers::Run(Timing& t, int way, int helpers, int count, Pass pass, vo
         t.last = 1;
         return;
     }
-    while (static_cast<int>(helpers_.size()) < helpers) {
+    // The first shared pass starts every helper: one started later, when a wider way is tried,
+    // would allocate in the middle of a steady frame.
+    while (static_cast<int>(helpers_.size()) < threads_ - 1) {
         helpers_.push_back(std::make_unique<Helper>());
         Helper& h = *helpers_.back();
         h.thread = std::thread(&CrowdWorkers::Loop, this, static_cast<int>(helpers_.size()), std::ref(h));
