@@ -727,14 +727,17 @@ void GlRenderer::DrawShadowMap(const glm::mat4& light) {
         std::memcpy(glm::value_ptr(normal), q.instance.normal, sizeof q.instance.normal);
         // Its box in the world, and where the light sees that.
         glm::vec3 lo{1e30f}, hi{-1e30f};
-        bool beside = true;
+        // Beside the map: every corner past the same one of its edges.
+        glm::vec2 near{1e30f}, far{-1e30f};
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner{i & 1 ? m.hi.x : m.lo.x, i & 2 ? m.hi.y : m.lo.y, i & 4 ? m.hi.z : m.lo.z};
             const glm::vec4 w = model * glm::vec4(corner, 1), c = light * w;
             lo = glm::min(lo, glm::vec3(w));
             hi = glm::max(hi, glm::vec3(w));
-            beside = beside && (std::fabs(c.x) > c.w || std::fabs(c.y) > c.w);
+            near = glm::min(near, glm::vec2(c) / c.w);
+            far = glm::max(far, glm::vec2(c) / c.w);
         }
+        const bool beside = near.x > 1 || near.y > 1 || far.x < -1 || far.y < -1;
         if (hi.y < kGround || beside) return;
         // Only the faces the light falls on (a closed shape's far side is behind them anyway, and
         // half the triangles is half the map's work), of the part drawn, and none on the floor.

@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 namespace engine::render {
 
@@ -31,7 +31,9 @@ ShadowFit FitShadowMap(const glm::mat4& cameraViewProjection, const glm::vec3& l
     // Where the view's twelve edges run between the two heights.
     static constexpr int kEdges[12][2] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {1, 3},
                                           {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}};
-    std::vector<glm::vec3> seen;
+    // Kept on the stack: a frame allocates nothing.
+    std::array<glm::vec3, 24> seen;
+    std::size_t count = 0;
     for (const auto& e : kEdges) {
         const glm::vec3 a = c[e[0]], b = c[e[1]];
         float lo = 0, hi = 1;
@@ -43,20 +45,20 @@ ShadowFit FitShadowMap(const glm::mat4& cameraViewProjection, const glm::vec3& l
             hi = std::min(hi, std::max(t0, t1));
             if (lo > hi) continue;
         }
-        seen.push_back(a + (b - a) * lo);
-        seen.push_back(a + (b - a) * hi);
+        seen[count++] = a + (b - a) * lo;
+        seen[count++] = a + (b - a) * hi;
     }
     // Looking along the light from the world's origin, so that the map's texels lie on one grid
     // for every camera position.
     const glm::vec3 up = std::fabs(dir.z) < 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     const glm::mat4 view = glm::lookAtRH(glm::vec3(0), dir, up);
     glm::vec3 lo{1e30f}, hi{-1e30f};
-    for (const glm::vec3& p : seen) {
-        const glm::vec3 q = glm::vec3(view * glm::vec4(p, 1));
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 q = glm::vec3(view * glm::vec4(seen[i], 1));
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
     }
-    if (seen.empty()) lo = hi = glm::vec3(0);
+    if (count == 0) lo = hi = glm::vec3(0);
     const float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f);
     const float texel = side / static_cast<float>(std::max(texels, 1));
     const float cx = std::round((lo.x + hi.x) / 2 / texel) * texel,
