@@ -93,6 +93,7 @@ bool DesktopPlayer::Open() {
     sessionOk_ = session_.Open(options_);
     if (!sessionOk_) return true;
     front_ = std::make_unique<frontend::FrontEnd>(session_);
+    if (options_.shadows == RunOptions::Shadows::Blobs) front_->shadowTexels = 0;
     if (!front_->Open(engine::render::DefaultFontPath(), reason_)) return false;
     front_->recorder().keepEntries = !options_.record.empty();
     front_->drawHud = options_.recordClip.empty();

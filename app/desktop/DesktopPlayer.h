@@ -51,6 +51,8 @@ public:
     // Window points to screen units (bottom-left origin), as the game's input expects.
     engine::Vector2 ToScreen(float x, float y) const { return front_->ToScreen(x, y); }
     SDL_Window* window() const { return window_; }
+    // Once open: its renderer (a benchmark switches the shadow map off and on).
+    engine::render::GlRenderer& gl() { return front_->gl(); }
 
     // The full-screen ad's close button in screen units, when it shows.
     bool AdCloseButton(float (&rect)[4]) const { return front_ && front_->AdCloseButton(rect); }

@@ -1,5 +1,6 @@
 #include "app/frontend/FrontEnd.h"
 #include "app/runner/Session.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SceneRenderer.h"
@@ -42,6 +43,8 @@ engine::World& FrontEnd::world() {
 bool FrontEnd::Open(const std::string& fontPath, std::string& error) {
     gl_ = std::make_unique<engine::render::GlRenderer>();
     if (!gl_->Init(fontPath, error)) return false;
+    if (std::string why; !gl_->SetShadowMap(shadowTexels, why))
+        engine::Log::Error(why + "; round shadows under things instead");
     recorder_ = std::make_unique<InputRecorder>(world());
     scene_ = std::make_unique<engine::render::SceneRenderer>(session_.assetRoot());
     motion_.Attach(*scene_);

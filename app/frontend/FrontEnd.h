@@ -41,6 +41,10 @@ public:
 
     // With the session open and a GL context current: the renderer and the font. False with why.
     bool Open(const std::string& fontPath, std::string& error);
+    // The key light's shadow map, this many texels a side, set before Open (0: round shadows
+    // under things, for a GPU too slow for the map; also what a GPU that cannot draw one gets).
+    int shadowTexels = kShadowTexels;
+    static constexpr int kShadowTexels = 1024;
 
     // The window in points and its drawing buffer in pixels: the UI scales to fit. dpi, the
     // display's dots per inch of the drawing buffer, sizes a finger's millimetres (0: as they are).

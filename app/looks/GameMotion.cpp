@@ -5,6 +5,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/economy/RewardWheel.h"
 #include "game/level/Alarm.h"
 #include "game/level/Coin.h"
 #include "game/level/Enemy.h"
@@ -53,6 +54,7 @@ void GameMotion::Attach(engine::render::SceneRenderer& renderer) {
         DrawEffects(gl, view);
     };
     renderer.overlay = [this](engine::render::GlRenderer& gl) { DrawOverlay(gl); };
+    renderer.turn = [this](const engine::SceneObject& o, engine::render::WidgetTurn& t) { Turn(o, t); };
 }
 
 GameMotion::Adjust& GameMotion::AdjustOf(const engine::MeshRenderer& r) {
@@ -185,6 +187,22 @@ void GameMotion::FrameStep(engine::World& world) {
         });
     }
 
+    // The reward wheel's pointer: the game's arrow while it swings, then a coast to rest where
+    // the claim stopped it. A wheel shown again starts over.
+    const engine::SceneObject* arrow = nullptr;
+    world.ForEachOfType<RewardWheel>([&](RewardWheel& w) {
+        const engine::SceneObject* a = w.arrow();
+        if (arrow || !a) return; // one wheel at a time
+        if (a != wheelArrow_) wheel_.Reset();
+        arrow = a;
+        const float z = a->transform().localEulerAngles().z;
+        wheelTurn_ = wheel_.Follow(z, w.claimed(), now_) - z;
+        // What it swept in the last fifteenth of a second.
+        wheelSmear_ = std::clamp(wheel_.speed() / 15, -40.0f, 40.0f);
+    });
+    if (!arrow) wheel_.Reset();
+    wheelArrow_ = arrow;
+
     // The level-complete panel's confetti.
     screen_ = world.screenSize;
     engine::SceneObject* complete = world.Find("LevelCompletePanel");
@@ -200,6 +218,12 @@ void GameMotion::Pose(const engine::MeshRenderer& r, engine::render::DrawPose& p
     if (it == adjust_.end() || it->second.frame != frame_) return;
     pose.model = it->second.before * pose.model * it->second.after;
     if (it->second.coneFill >= 0) pose.coneFill = it->second.coneFill;
+}
+
+void GameMotion::Turn(const engine::SceneObject& picture, engine::render::WidgetTurn& turn) const {
+    if (&picture != wheelArrow_) return;
+    turn.degrees += wheelTurn_;
+    turn.smear = wheelSmear_;
 }
 
 void GameMotion::DrawEffects(engine::render::GlRenderer& gl, const glm::mat4& view) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/looks/WheelSpin.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vector2.h"
@@ -30,8 +31,8 @@ namespace app::looks {
 
 // How things move on screen: walk cycles from the animators' speed, a squash and a puff on
 // disguise, the cage's drop, coins spinning and bursting, the alarm's turning reflector, and each guard's
-// cone filling with its capture countdown. Drawing only: it reads the game's state and changes poses at draw
-// time, never a transform or a field.
+// cone filling with its capture countdown, the reward wheel's pointer coasting to rest. Drawing only: it
+// reads the game's state and changes poses at draw time, never a transform or a field.
 class GameMotion {
 public:
     // The renderer's hooks, to this layer.
@@ -40,6 +41,8 @@ public:
     void FrameStep(engine::World& world);
     // The renderer's pose hook.
     void Pose(const engine::MeshRenderer& r, engine::render::DrawPose& pose) const;
+    // The renderer's hook for turned UI pictures.
+    void Turn(const engine::SceneObject& picture, engine::render::WidgetTurn& turn) const;
     // Puffs and bursts, in the world pass.
     void DrawEffects(engine::render::GlRenderer& gl, const glm::mat4& view) const;
     // Over the UI: the burst of confetti when a level is complete.
@@ -83,6 +86,10 @@ private:
     std::vector<Enemy*> enemies_;
     std::vector<Coin*> coinList_;
     std::vector<Alarm*> alarmList_;
+    // The reward wheel's arrow while it shows, the pointer drawn for it, and its smear.
+    const engine::SceneObject* wheelArrow_ = nullptr;
+    WheelSpin wheel_;
+    float wheelTurn_ = 0, wheelSmear_ = 0;
 };
 
 } // namespace app::looks

@@ -34,7 +34,7 @@ const char* Usage() {
            "             [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
            "             [--pause-under-ads] [--verbose]\n"
            "             [--window WxH] [--fullscreen] [--screenshot FILE.png] [--record FILE]\n"
-           "             [--record-clip FILE.png] [--clip-rate N]\n"
+           "             [--record-clip FILE.png] [--clip-rate N] [--shadows map|blobs]\n"
            "       decoy check [--build-list FILE]\n"
            "       decoy bake [--build-list FILE]\n";
 }
@@ -66,7 +66,7 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
         static const char* valued[] = {"--data-dir",    "--build-list", "--input",      "--trace",
                                        "--scene",       "--seed",       "--dt",         "--frames",
                                        "--seconds",     "--window",     "--screenshot", "--record",
-                                       "--record-clip", "--clip-rate"};
+                                       "--record-clip", "--clip-rate",  "--shadows"};
         if (std::find(std::begin(valued), std::end(valued), a) == std::end(valued)) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -93,6 +93,9 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             o.recordClip = v;
         } else if (a == "--clip-rate") {
             ok = ParseNumber(v, o.clipRate) && o.clipRate >= 1 && o.clipRate <= 30 && 60 % o.clipRate == 0;
+        } else if (a == "--shadows") {
+            ok = v == "map" || v == "blobs";
+            o.shadows = v == "blobs" ? RunOptions::Shadows::Blobs : RunOptions::Shadows::Map;
         } else if (a == "--window") {
             const auto x = v.find('x');
             ok = x != std::string::npos && ParseNumber(v.substr(0, x), o.windowWidth) &&

@@ -32,6 +32,9 @@ struct RunOptions {
     std::string record;     // the person's input written as an input script
     std::string recordClip; // a sprite sheet of the frames drawn, for a tutorial clip
     int clipRate = 30;      // the clip's pictures a second, a divisor of 60: one every 60/N steps
+    // The key light's shadows from a shadow map, or (a slow GPU's) round ones under things.
+    enum class Shadows { Map, Blobs };
+    Shadows shadows = Shadows::Map;
     // The most frames one run takes (2^31 - 128, the largest float below 2^31).
     static constexpr int kMaxFrames = 2147483520;
 

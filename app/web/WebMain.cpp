@@ -52,6 +52,10 @@ EM_JS(int, decoy_page_number, (const char* name), {
     var s = new URLSearchParams(location.search).get(UTF8ToString(name));
     return s === null ? -1 : (parseInt(s, 10) | 0);
 });
+// Whether the page's address says ?name=value.
+EM_JS(int, decoy_page_says, (const char* name, const char* value), {
+    return new URLSearchParams(location.search).get(UTF8ToString(name)) === UTF8ToString(value) ? 1 : 0;
+});
 // Whether the page wrote an input script (?input=) for the run.
 EM_JS(int, decoy_page_has_input, (), {
     return FS.analyzePath("/input.json").exists ? 1 : 0;
@@ -224,6 +228,8 @@ int Launch() {
     if (!OpenWindow(g) || !g.session.Open(options)) return 1;
     g.front = std::make_unique<app::frontend::FrontEnd>(g.session);
     g.front->offerQuit = false; // a page has nothing to quit to
+    // ?shadows=blobs: round shadows under things, for a phone too slow for the shadow map.
+    if (decoy_page_says("shadows", "blobs")) g.front->shadowTexels = 0;
     std::string error;
     if (!g.front->Open(engine::render::DefaultFontPath(), error)) {
         std::cerr << "decoy: " << error << '\n';

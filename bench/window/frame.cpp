@@ -4,6 +4,7 @@
 #include "app/desktop/DesktopPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/GameManager.h"
 #include "support/Xvfb.h"
@@ -130,6 +131,22 @@ void BM_LevelRenderFrameProcessCpu(benchmark::State& state) {
     BM_LevelRenderFrame(state);
 }
 BENCHMARK(BM_LevelRenderFrameProcessCpu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The picture with round shadows under things instead of the light's shadow map (--shadows
+// blobs, a slow phone's choice).
+void BM_LevelRenderFrameBlobShadows(benchmark::State& state) {
+    Level& l = TheLevel();
+    if (!l.player) {
+        state.SkipWithError(l.error.c_str());
+        return;
+    }
+    std::string why;
+    l.player->gl().SetShadowMap(0, why);
+    BM_LevelRenderFrame(state);
+    if (!l.player->gl().SetShadowMap(app::frontend::FrontEnd::kShadowTexels, why))
+        state.SkipWithError(why.c_str());
+}
+BENCHMARK(BM_LevelRenderFrameBlobShadows)->Unit(benchmark::kMillisecond);
 
 // Step, picture and buffer swap, as the window loop does once per frame.
 void BM_LevelWholeFrame(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class MeshRenderer;
+class SceneObject;
 } // namespace engine
 
 namespace engine::render {
@@ -20,5 +21,13 @@ struct DrawPose {
     float coneFill = 0; // a view fan: how much of its capture countdown has run, 0..1
 };
 using PoseHook = std::function<void(const MeshRenderer&, DrawPose&)>;
+
+// How a UI picture is turned this frame; the looks layer may change it too (a reward wheel's
+// pointer coasting to rest).
+struct WidgetTurn {
+    float degrees = 0; // about z, counter-clockwise, as its transform has it
+    float smear = 0;   // degrees it swept just now: faded copies of it trail that far behind
+};
+using WidgetTurnHook = std::function<void(const SceneObject&, WidgetTurn&)>;
 
 } // namespace engine::render

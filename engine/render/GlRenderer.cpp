@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/PictureFile.h"
+#include "engine/render/ShadowFit.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -23,23 +25,30 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// The frame's camera and light, shared by both mesh shaders (std140; vec3s padded to vec4).
+// The frame's camera and light, shared by the mesh shaders (std140; vec3s padded to vec4).
 #define DECOY_FRAME_BLOCK                                                                                    \
     "layout(std140) uniform Frame {\n"                                                                       \
     "    highp mat4 uViewProj;\n"                                                                            \
+    "    highp mat4 uLightViewProj;\n"                                                                       \
     "    highp vec4 uLightDir;\n"                                                                            \
     "    highp vec4 uLightColor;\n"                                                                          \
     "    highp vec4 uAmbient; // w: toon shading on\n"                                                       \
+    "    highp vec4 uShadow; // x: a map, y: normal offset (m), z: a texel of it, w: strength\n"             \
     "};\n"
 
 struct FrameBlock {
     float viewProj[16];
+    float lightViewProj[16];
     float lightDir[4];
     float lightColor[4];
     float ambient[4];
+    float shadow[4];
 };
 
-const char* kMeshVs = "#version 300 es\n" DECOY_FRAME_BLOCK R"(
+// The lit meshes' shaders, compiled twice: with the key light's shadow map (SHADOWS 1) and
+// without it. Without, no fragment pays for the lookups: a software renderer runs both sides of
+// a branch.
+const char* kMeshVs = DECOY_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -50,30 +59,72 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec2 iLook;
 out vec3 vNormal;
 out vec4 vColor;
+#if SHADOWS
+out highp vec3 vShadow;
+#endif
 flat out float vEmissive;
 void main() {
     vNormal = iNormalMat * aNormal;
     vColor = iColor * mix(vec4(1.0), aColor, iLook.y);
     vEmissive = iLook.x;
-    gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
+    vec4 world = iModel * vec4(aPos, 1.0);
+#if SHADOWS
+    // Looked up a little off the surface, along its normal: a lit face does not shadow itself.
+    vec3 lifted = world.xyz + normalize(vNormal) * uShadow.y;
+    vShadow = (uLightViewProj * vec4(lifted, 1.0)).xyz * 0.5 + 0.5;
+#endif
+    gl_Position = uViewProj * world;
 }
 )";
 
-const char* kMeshFs = "#version 300 es\nprecision mediump float;\n" DECOY_FRAME_BLOCK R"(
+const char* kMeshFs = "precision mediump float;\n" DECOY_FRAME_BLOCK R"(
 in vec3 vNormal;
 in vec4 vColor;
 flat in float vEmissive;
 out vec4 fragColor;
+#if SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+in highp vec3 vShadow;
+// How much of the key light reaches here: one filtered lookup of the map, the mean of the four
+// texels' tests around it (an edge a texel soft). Beyond the map, all of it.
+float KeyLight() {
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    return 1.0 - uShadow.w * (1.0 - texture(uShadowMap, vShadow));
+}
+#else
+float KeyLight() {
+    return 1.0;
+}
+#endif
 void main() {
     vec3 n = normalize(vNormal);
-    float d = max(dot(n, -uLightDir.xyz), 0.0);
-    if (uAmbient.w > 0.5) d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
+    float facing = dot(n, -uLightDir.xyz);
+    float d = max(facing, 0.0), unlit = 0.0;
+    if (uAmbient.w > 0.5) {
+        d = d > 0.55 ? 1.0 : (d > 0.15 ? 0.6 : 0.25);
+        unlit = 0.25;
+    }
+    // In a shadow a face is lit most of the way toward one turned away from the light.
+    if (facing > 0.0 && vEmissive < 0.5) d = mix(unlit, d, KeyLight());
     vec4 base = vColor;
     // Hemisphere ambient: a cool sky above, a darker warm-violet floor bounce below.
     vec3 ambient = mix(uAmbient.rgb * vec3(0.72, 0.66, 0.7), uAmbient.rgb * vec3(1.0, 1.05, 1.18), n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor.rgb * d);
     fragColor = vec4(mix(lit, base.rgb * 1.2, vEmissive), base.a);
 }
+)";
+
+// The shadow map's pass: the casters' triangles, already in the world, as the light sees them.
+const char* kDepthVs = "#version 300 es\n" DECOY_FRAME_BLOCK R"(
+layout(location = 0) in vec3 aPos;
+void main() {
+    gl_Position = uLightViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 #undef DECOY_FRAME_BLOCK
@@ -107,6 +158,9 @@ void main() {
 )";
 
 constexpr GLuint kFrameBinding = 0;
+constexpr GLint kShadowUnit = 1; // the shadow map's texture unit; everything else uses unit 0
+// What lies no higher than this lies on the floor: it casts no shadow anyone could see.
+constexpr float kGround = 0.05f;
 constexpr GLuint kInstanceLocation = 3; // iModel; the instance attributes follow it
 constexpr GLuint kInstanceAttributes = 9;
 
@@ -161,6 +215,28 @@ void MakeTexture(Texture& t, int w, int h, GLenum internal, GLenum format, const
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Whether triangles (three corners each) close a shape: each edge one way is met by as many the
+// other way. An open one (a barrel's lip) shows its inside and is never culled.
+bool Closed(const std::vector<glm::vec3>& corners) {
+    using Edge = std::array<float, 6>;
+    std::vector<Edge> edges;
+    edges.reserve(corners.size());
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const glm::vec3 a = corners[t + k], b = corners[t + (k + 1) % 3];
+            if (a != b) edges.push_back({a.x, a.y, a.z, b.x, b.y, b.z});
+        }
+    std::sort(edges.begin(), edges.end());
+    for (auto e = edges.begin(); e != edges.end();) {
+        const auto same = std::upper_bound(e, edges.end(), *e);
+        const Edge back{(*e)[3], (*e)[4], (*e)[5], (*e)[0], (*e)[1], (*e)[2]};
+        const auto [from, to] = std::equal_range(edges.begin(), edges.end(), back);
+        if (to - from != same - e) return false;
+        e = same;
+    }
+    return !edges.empty();
+}
+
 } // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
@@ -194,6 +270,41 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
+// The shadow map's depth texture (texels a side) and the framebuffer that draws into it, bound to
+// its unit. 16 bits of depth: over the few tens of metres the map spans, well under a millimetre.
+bool GlRenderer::MakeShadowMap(ShadowMapTarget& m, int texels, std::string& error) {
+    if (!m.texture) glGenTextures(1, &m.texture);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, m.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, texels, texels, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    // Linear with a comparison: each lookup is already the mean of four texels' tests.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    if (texels <= 1) return true;
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    if (!m.framebuffer) glGenFramebuffers(1, &m.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", status);
+    error = std::string("renderer: cannot draw into a ") + std::to_string(texels) + " x " +
+            std::to_string(texels) + " depth texture (framebuffer status " + code + ")";
+    return false;
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -210,6 +321,26 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &frameUbo_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
+    glDeleteProgram(shadowedProgram_);
+    glDeleteProgram(depthProgram_);
+    glDeleteVertexArrays(1, &casterVao_);
+    glDeleteTextures(1, &shadow_.texture);
+    glDeleteFramebuffers(1, &shadow_.framebuffer);
+}
+
+bool GlRenderer::SetShadowMap(int texels, std::string& error) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    texels = std::clamp(texels, 0, static_cast<int>(largest));
+    shadowTexels_ = 0;
+    if (texels > 1 && MakeShadowMap(shadow_, texels, error)) {
+        shadowTexels_ = texels;
+        return true;
+    }
+    // None, or none that draws: back to the one texel that keeps the sampler whole.
+    std::string ignored;
+    MakeShadowMap(shadow_, 1, ignored);
+    return texels <= 1;
 }
 
 const char* GlRenderer::glVersion() const {
@@ -217,17 +348,31 @@ const char* GlRenderer::glVersion() const {
 }
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
-    meshProgram_ = Link(kMeshVs, kMeshFs, error);
-    if (!meshProgram_) return false;
+    for (const bool shadows : {false, true}) {
+        const std::string head =
+            std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n";
+        unsigned& program = shadows ? shadowedProgram_ : meshProgram_;
+        program = Link((head + kMeshVs).c_str(), (head + kMeshFs).c_str(), error);
+        if (!program) return false;
+    }
     flatProgram_ = Link(kFlatVs, kFlatFs, error);
     if (!flatProgram_) return false;
+    depthProgram_ = Link(kDepthVs, kDepthFs, error);
+    if (!depthProgram_) return false;
     // What the shaders are asked for is found here, once; a frame only sets values.
-    const GLuint frame = glGetUniformBlockIndex(meshProgram_, "Frame");
-    if (frame == GL_INVALID_INDEX) {
-        error = "shader: the mesh program has no Frame block";
-        return false;
+    for (const unsigned program : {meshProgram_, shadowedProgram_, depthProgram_}) {
+        const GLuint frame = glGetUniformBlockIndex(program, "Frame");
+        if (frame == GL_INVALID_INDEX) {
+            error = "shader: a mesh program has no Frame block";
+            return false;
+        }
+        glUniformBlockBinding(program, frame, kFrameBinding);
     }
-    glUniformBlockBinding(meshProgram_, frame, kFrameBinding);
+    glUseProgram(shadowedProgram_);
+    glUniform1i(glGetUniformLocation(shadowedProgram_, "uShadowMap"), kShadowUnit);
+    // A map is always bound, one texel when there are no shadows: a shadow sampler must find a
+    // depth texture that compares (WebGL refuses the draw otherwise).
+    if (!MakeShadowMap(shadow_, 1, error)) return false;
     flatMatrix_ = glGetUniformLocation(flatProgram_, "uMatrix");
     flatAlphaOnly_ = glGetUniformLocation(flatProgram_, "uAlphaOnly");
     glUseProgram(flatProgram_);
@@ -243,6 +388,10 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glGenBuffers(1, &instances_.id);
 
+    glGenVertexArrays(1, &casterVao_);
+    glBindVertexArray(casterVao_);
+    glEnableVertexAttribArray(0);
+    glBindVertexArray(0);
     glGenVertexArrays(1, &batchVao_);
     glGenBuffers(1, &vertices_.id);
     glBindVertexArray(batchVao_);
@@ -351,16 +500,50 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     }
     glBindVertexArray(0);
     m.count = static_cast<int>(data.indices.size());
+    // Its triangles once more for the shadow map: corners, the way each faces, its box.
+    m.corners.reserve(data.indices.size());
+    m.lo = glm::vec3(1e30f);
+    m.hi = glm::vec3(-1e30f);
+    const auto known = [&](std::uint32_t i) { return i < data.vertices.size(); };
+    // Triangles wound counter-clockwise about their normals, less those wound the other way; of all.
+    int turn = 0, wounds = 0;
+    for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        glm::vec3 facing{0};
+        if (!known(data.indices[t]) || !known(data.indices[t + 1]) || !known(data.indices[t + 2])) {
+            // Kept, as a point, so that the triangles stay where the indices have them.
+            m.corners.insert(m.corners.end(), 3, glm::vec3(0));
+            m.faces.push_back(facing);
+            continue;
+        }
+        for (std::size_t k = t; k < t + 3; ++k) {
+            const MeshData::Vertex& v = data.vertices[data.indices[k]];
+            const glm::vec3 p{v.position[0], v.position[1], v.position[2]};
+            m.corners.push_back(p);
+            m.lo = glm::min(m.lo, p);
+            m.hi = glm::max(m.hi, p);
+            facing += glm::vec3(v.normal[0], v.normal[1], v.normal[2]);
+        }
+        m.faces.push_back(facing);
+        const glm::vec3* c = &m.corners[m.corners.size() - 3];
+        const float wound = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), facing);
+        turn += wound > 0 ? 1 : (wound < 0 ? -1 : 0);
+        wounds += wound != 0 ? 1 : 0;
+    }
+    m.ccw = turn > 0;
+    // Culled only when every triangle winds the same way (a merged mesh may mix two ways).
+    m.closed = std::abs(turn) == wounds && Closed(m.corners);
     return m;
 }
 
 void GlRenderer::BeginFrame(int width, int height, Color clear) {
     width_ = width;
     height_ = height;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_);
     glViewport(0, 0, width, height);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Cleared when first drawn into, after the shadow map: a phone's tiled GPU then never
+    // stores a cleared screen to memory only to switch to the map.
+    clear_ = clear;
+    cleared_ = false;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -371,8 +554,18 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
     worldTris_.clear();
 }
 
+void GlRenderer::ClearTarget() {
+    if (cleared_) return;
+    cleared_ = true;
+    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
     viewProj_ = projection * view;
+    // A left-handed view (depth growing into the screen) turns every winding round.
+    leftHanded_ = glm::determinant(viewProj_) > 0;
     eye_ = glm::vec3(glm::inverse(view)[3]);
 }
 
@@ -397,6 +590,7 @@ void GlRenderer::Draw(const MeshDraw& d) {
     const int count = d.indexCount < 0 ? m.count - first : std::min(d.indexCount, m.count - first);
     if (!count) return;
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0;
     const Instance self = MakeInstance(d.model, normal, d.color, d.emissive, m.colored);
     // The hull: the mesh a little larger, in the outline colour, behind the mesh itself.
     const bool outlined = d.outline.a > 0;
@@ -415,18 +609,28 @@ void GlRenderer::Draw(const MeshDraw& d) {
         const std::uint32_t far = ~bits;
         if (outlined) {
             transparentKeys_.push_back(key(far, transparent_.size()));
-            transparent_.push_back({mesh, first, count, hull});
+            transparent_.push_back({mesh, first, count, mirrored, hull});
         }
         transparentKeys_.push_back(key(far, transparent_.size()));
-        transparent_.push_back({mesh, first, count, self});
+        transparent_.push_back({mesh, first, count, mirrored, self});
         return;
     }
+    // A mirrored copy winds the other way: it needs a run of its own. What lies on the floor
+    // (the floor itself, its lines) goes last: what stands on it hides part of it, and a hidden
+    // part is then never shaded.
+    float top = -1e30f;
+    for (int i = 0; i < 8; ++i)
+        top = std::max(top, (d.model * glm::vec4(i & 1 ? m.hi.x : m.lo.x, i & 2 ? m.hi.y : m.lo.y,
+                                                 i & 4 ? m.hi.z : m.lo.z, 1))
+                                .y);
+    const std::uint32_t kind =
+        (top < kGround ? 1u << 30 : 0u) | (static_cast<std::uint32_t>(mesh) << 1) | (mirrored ? 1u : 0u);
     if (outlined) {
-        hullKeys_.push_back(key(static_cast<std::uint32_t>(mesh), hulls_.size()));
-        hulls_.push_back({mesh, first, count, hull});
+        hullKeys_.push_back(key(kind, hulls_.size()));
+        hulls_.push_back({mesh, first, count, mirrored, hull});
     }
-    opaqueKeys_.push_back(key(static_cast<std::uint32_t>(mesh), opaque_.size()));
-    opaque_.push_back({mesh, first, count, self});
+    opaqueKeys_.push_back(key(kind, opaque_.size()));
+    opaque_.push_back({mesh, first, count, mirrored, self});
 }
 
 void GlRenderer::WorldTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, Color k) {
@@ -440,17 +644,23 @@ void GlRenderer::QueueRuns(std::vector<std::uint64_t>& keys, const std::vector<Q
     for (std::uint64_t key : keys) {
         const Queued& q = items[static_cast<std::uint32_t>(key)];
         if (runs_.size() == from || runs_.back().mesh != q.mesh || runs_.back().firstIndex != q.firstIndex ||
-            runs_.back().indexCount != q.indexCount)
-            runs_.push_back(
-                {q.mesh, q.firstIndex, q.indexCount, static_cast<int>(frameInstances_.size()), 0});
+            runs_.back().indexCount != q.indexCount || runs_.back().mirrored != q.mirrored)
+            runs_.push_back({q.mesh, q.firstIndex, q.indexCount, q.mirrored,
+                             static_cast<int>(frameInstances_.size()), 0});
         ++runs_.back().count;
         frameInstances_.push_back(q.instance);
     }
 }
 
-void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base) {
+void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base, unsigned program, bool cull) {
     if (from == to) return;
-    glUseProgram(meshProgram_);
+    // Closed shapes show only their faces turned to the camera: the far sides are neither set
+    // up nor shaded. Which way a face turns on screen is its mesh's winding, flipped by a
+    // mirrored copy and by a left-handed view. An open shape shows both sides, as before.
+    if (cull) glCullFace(GL_BACK);
+    GLenum front = 0;
+    bool culling = false;
+    glUseProgram(program);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -458,6 +668,14 @@ void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base) {
         const Run& run = runs_[i];
         const GpuMesh& m = meshes_[static_cast<std::size_t>(run.mesh)];
         glBindVertexArray(m.vao);
+        if (cull && m.closed != culling) {
+            culling = m.closed;
+            (culling ? glEnable : glDisable)(GL_CULL_FACE);
+        }
+        if (const GLenum f = (m.ccw != run.mirrored) != leftHanded_ ? GL_CCW : GL_CW; culling && f != front) {
+            front = f;
+            glFrontFace(front);
+        }
         const std::size_t at = base + static_cast<std::size_t>(run.first) * sizeof(Instance);
         auto pointer = [&](GLuint location, GLint size, std::size_t offset) {
             glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
@@ -474,6 +692,7 @@ void GlRenderer::DrawRuns(std::size_t from, std::size_t to, std::size_t base) {
             reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)),
             run.count);
     }
+    if (culling) glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
@@ -494,6 +713,74 @@ void GlRenderer::ClearQueued() {
     transparentKeys_.clear();
 }
 
+void GlRenderer::DrawShadowMap(const glm::mat4& light) {
+    // Every caster's triangles moved into the world here, so that the whole map is one draw
+    // whatever meshes there are. Left out: what lies on the floor (the floor itself, its lines,
+    // marks: nothing below them to shade) and what lies beside the map.
+    casterVertices_.clear();
+    auto cast = [&](const Queued& q) {
+        const GpuMesh& m = meshes_[static_cast<std::size_t>(q.mesh)];
+        if (m.corners.empty()) return;
+        glm::mat4 model;
+        glm::mat3 normal;
+        std::memcpy(glm::value_ptr(model), q.instance.model, sizeof q.instance.model);
+        std::memcpy(glm::value_ptr(normal), q.instance.normal, sizeof q.instance.normal);
+        // Its box in the world, and where the light sees that.
+        glm::vec3 lo{1e30f}, hi{-1e30f};
+        // Beside the map: every corner past the same one of its edges.
+        glm::vec2 near{1e30f}, far{-1e30f};
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? m.hi.x : m.lo.x, i & 2 ? m.hi.y : m.lo.y, i & 4 ? m.hi.z : m.lo.z};
+            const glm::vec4 w = model * glm::vec4(corner, 1), c = light * w;
+            lo = glm::min(lo, glm::vec3(w));
+            hi = glm::max(hi, glm::vec3(w));
+            near = glm::min(near, glm::vec2(c) / c.w);
+            far = glm::max(far, glm::vec2(c) / c.w);
+        }
+        const bool beside = near.x > 1 || near.y > 1 || far.x < -1 || far.y < -1;
+        if (hi.y < kGround || beside) return;
+        // Only the faces the light falls on (a closed shape's far side is behind them anyway, and
+        // half the triangles is half the map's work), of the part drawn, and none on the floor.
+        const std::size_t from = static_cast<std::size_t>(q.firstIndex) / 3,
+                          to = std::min(m.faces.size(),
+                                        static_cast<std::size_t>(q.firstIndex + q.indexCount) / 3);
+        for (std::size_t t = from; t < to; ++t) {
+            if (glm::dot(normal * m.faces[t], lightDirection) > 0) continue;
+            glm::vec3 w[3];
+            for (int k = 0; k < 3; ++k)
+                w[k] = glm::vec3(model * glm::vec4(m.corners[3 * t + static_cast<std::size_t>(k)], 1));
+            if (w[0].y < kGround && w[1].y < kGround && w[2].y < kGround) continue;
+            casterVertices_.insert(casterVertices_.end(), w, w + 3);
+        }
+    };
+    for (const Queued& q : opaque_)
+        cast(q);
+    // A glow (emissive and translucent) casts no shadow; a faded wall still does.
+    for (const Queued& q : transparent_)
+        if (q.instance.emissive == 0) cast(q);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer);
+    glViewport(0, 0, shadowTexels_, shadowTexels_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!casterVertices_.empty()) {
+        // Pushed back by its slope as well, against the stripes a surface's own depth would draw.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depthProgram_);
+        glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
+        const std::size_t at =
+            vertices_.Write(casterVertices_.data(), casterVertices_.size() * sizeof(casterVertices_[0]));
+        glBindVertexArray(casterVao_);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(at));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(casterVertices_.size()));
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
+    glViewport(0, 0, width_, height_);
+}
+
 void GlRenderer::FlushWorld() {
     // Every instance of the frame in drawing order, in one upload.
     frameInstances_.clear();
@@ -504,24 +791,38 @@ void GlRenderer::FlushWorld() {
     const std::size_t transparentRuns = runs_.size();
     QueueRuns(transparentKeys_, transparent_);
     std::size_t base = 0;
+    const unsigned lit = shadowMap() ? shadowedProgram_ : meshProgram_;
     if (!frameInstances_.empty()) {
         const glm::vec3 dir = lightDirection;
-        const FrameBlock block{{},
-                               {dir.x, dir.y, dir.z, 0},
-                               {lightColor.r, lightColor.g, lightColor.b, 0},
-                               {ambient.r, ambient.g, ambient.b, toon ? 1.0f : 0.0f}};
-        FrameBlock b = block;
+        FrameBlock b{{},
+                     {},
+                     {dir.x, dir.y, dir.z, 0},
+                     {lightColor.r, lightColor.g, lightColor.b, 0},
+                     {ambient.r, ambient.g, ambient.b, toon ? 1.0f : 0.0f},
+                     {}};
         std::copy_n(glm::value_ptr(viewProj_), 16, b.viewProj);
+        ShadowFit fit;
+        if (shadowMap()) {
+            fit = FitShadowMap(viewProj_, lightDirection, shadowTexels_);
+            std::copy_n(glm::value_ptr(fit.viewProjection), 16, b.lightViewProj);
+            // Looked up a texel and a half off each surface; a tap's offset is a texel of the map.
+            const float shadow[4] = {1, 1.5f * fit.texelSize, 1.0f / static_cast<float>(shadowTexels_),
+                                     shadowStrength};
+            std::copy_n(shadow, 4, b.shadow);
+        }
         glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof b, &b);
         glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        if (shadowMap()) DrawShadowMap(fit.viewProjection);
         base = instances_.Write(frameInstances_.data(), frameInstances_.size() * sizeof(Instance));
+        ClearTarget();
         glDepthMask(GL_TRUE);
-        DrawRuns(0, hullRuns, base);
+        DrawRuns(0, hullRuns, base, lit, true);
         // Hulls write no depth: only their rim outside the mesh, drawn already, shows.
         glDepthMask(GL_FALSE);
-        DrawRuns(hullRuns, transparentRuns, base);
+        DrawRuns(hullRuns, transparentRuns, base, lit);
     }
+    ClearTarget();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Floor marks first (they lie under everything translucent), without writing depth.
@@ -534,12 +835,13 @@ void GlRenderer::FlushWorld() {
         FlushBatch();
         worldTris_.clear();
     }
-    DrawRuns(transparentRuns, runs_.size(), base);
+    DrawRuns(transparentRuns, runs_.size(), base, lit);
     glDepthMask(GL_TRUE);
     ClearQueued();
 }
 
 void GlRenderer::Begin2D(float width, float height) {
+    ClearTarget();
     FlushBatch();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -38,12 +38,14 @@ struct MeshDraw {
 // OpenGL ES 3.0 drawing: lit meshes, unlit translucent shapes in the world, and a 2D layer on
 // top (rectangles, textures, text). The caller owns the context and makes it current first.
 //
-// The world is drawn in FlushWorld from what the frame queued: opaque meshes sorted by mesh,
-// one instanced draw per mesh; then the outline hulls; then the floor marks; then the
-// translucent meshes farthest first, a run of the same mesh in one draw. The camera and the
-// light are one uniform buffer a frame; instances and 2D vertices go into two streaming
-// buffers, orphaned once a frame; text and flat shapes share the font's atlas, so the 2D layer
-// breaks its batch only for a picture of its own.
+// The world is drawn in FlushWorld from what the frame queued: with a shadow map, first the
+// key light's depth of the queued casters, all in one draw; then opaque meshes sorted by mesh
+// (what lies on the floor last), one instanced draw per mesh, closed ones with their far sides
+// culled; then the outline hulls; then the floor marks; then the translucent meshes farthest
+// first, a run of the same mesh in one draw. The camera and the light are one uniform buffer a
+// frame; instances and 2D vertices go into two streaming buffers, orphaned once a frame; text
+// and flat shapes share the font's atlas, so the 2D layer breaks its batch only for a picture of
+// its own.
 class GlRenderer {
 public:
     GlRenderer();
@@ -54,6 +56,12 @@ public:
     // Compiles the shaders and loads the font; false with a message.
     bool Init(const std::string& fontPath, std::string& error);
     const char* glVersion() const;
+
+    // The key light's shadows from a depth map `texels` wide, drawn from the light over what the
+    // camera sees each frame (0: none, the caller draws cheaper shadows of its own). False with a
+    // message, and no map, when this GPU cannot draw into one.
+    bool SetShadowMap(int texels, std::string& error);
+    bool shadowMap() const { return shadowTexels_ > 0; }
 
     // A mesh drawn by the name it is given here (a model file's), besides the built-in shapes.
     bool HasMesh(std::string_view name) const { return named_.find(name) != named_.end(); }
@@ -106,12 +114,19 @@ public:
     glm::vec3 lightColor{0.85f, 0.85f, 0.8f};
     glm::vec3 ambient{0.38f, 0.4f, 0.46f};
     bool toon = true;
+    // How much of the key light a shadow takes away (1: all of it).
+    float shadowStrength = 0.7f;
 
 private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0, cbo = 0;
         int count = 0;
         bool colored = false;
+        bool ccw = false;    // its triangles wind counter-clockwise about their normals
+        bool closed = false; // they close a shape: its inside never shows
+        // For the shadow map: its triangles' corners, the sum of each one's normals, its box.
+        std::vector<glm::vec3> corners, faces;
+        glm::vec3 lo{0}, hi{0};
     };
     struct Vertex2 {
         float x, y, z, u, v, r, g, b, a;
@@ -126,12 +141,17 @@ private:
     struct Queued {
         int mesh;
         int firstIndex, indexCount; // the part of the mesh drawn
+        bool mirrored;              // its matrix turns the mesh inside out
         Instance instance;
+    };
+    struct ShadowMapTarget {
+        unsigned texture = 0, framebuffer = 0;
     };
     // A run of instances of one mesh (or one part of it), drawn in one call.
     struct Run {
         int mesh;
         int firstIndex, indexCount;
+        bool mirrored;
         int first, count;
     };
     // A buffer written from the start of each frame onwards, its storage orphaned once a frame.
@@ -142,6 +162,7 @@ private:
         std::size_t Write(const void* data, std::size_t bytes);
         void Orphan();
     };
+    static bool MakeShadowMap(ShadowMapTarget& m, int texels, std::string& error);
     int MeshFor(std::string_view name, float arc);
     GpuMesh Upload(const MeshData& data);
     static void Release(GpuMesh& m);
@@ -149,7 +170,13 @@ private:
                                  bool vertexColor);
     // Sorts the keys and appends their items to the frame's instances, a run per mesh.
     void QueueRuns(std::vector<std::uint64_t>& keys, const std::vector<Queued>& items);
-    void DrawRuns(std::size_t from, std::size_t to, std::size_t instanceBase);
+    // Culled: only the faces turned to the camera (opaque runs).
+    void DrawRuns(std::size_t from, std::size_t to, std::size_t instanceBase, unsigned program,
+                  bool cull = false);
+    // The casters' depth as the key light sees them, into the shadow map.
+    void DrawShadowMap(const glm::mat4& lightViewProjection);
+    // The frame's own target cleared, once, when it is first drawn into.
+    void ClearTarget();
     // Empties the frame's queued meshes and their sort keys.
     void ClearQueued();
     void Push(const Vertex2& v) { batch_.push_back(v); }
@@ -157,21 +184,30 @@ private:
     void FlushBatch();
 
     int width_ = 0, height_ = 0;
-    unsigned meshProgram_ = 0, flatProgram_ = 0;
+    // The lit meshes without and with the shadow map, the 2D layer, the map's depth.
+    unsigned meshProgram_ = 0, shadowedProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0;
     // The flat program's uniforms, found once at link time.
     int flatMatrix_ = -1, flatAlphaOnly_ = -1;
-    unsigned frameUbo_ = 0, batchVao_ = 0;
+    unsigned frameUbo_ = 0, batchVao_ = 0, casterVao_ = 0;
     StreamBuffer instances_, vertices_;
     Texture fontTexture_;
     const Texture* batchTexture_ = nullptr;
     bool batchAlpha_ = false;
     glm::mat4 viewProj_{1}, matrix2D_{1};
+    Color clear_;
+    bool cleared_ = true;
+    bool leftHanded_ = false; // the camera's view, as SetCamera gave it
+    int target_ = 0;          // the framebuffer the frame is drawn into
+    ShadowMapTarget shadow_;
+    int shadowTexels_ = 0;
     glm::vec3 eye_{0};
     std::vector<Vertex2> batch_;
     std::vector<Vertex2> worldTris_;
     // This frame's meshes; the keys order them (mesh, then arrival; or depth, then arrival).
     std::vector<Queued> opaque_, hulls_, transparent_;
     std::vector<std::uint64_t> opaqueKeys_, hullKeys_, transparentKeys_;
+    // The shadow map's casters this frame, in the world: three corners a triangle.
+    std::vector<glm::vec3> casterVertices_;
     std::vector<Instance> frameInstances_;
     std::vector<Run> runs_;
     std::vector<Font::Quad> quads_;

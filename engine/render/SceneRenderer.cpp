@@ -10,7 +10,6 @@
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/AssetPath.h"
-#include "engine/render/FloorShadows.h"
 #include "engine/render/GltfMesh.h"
 #include "engine/render/MeshData.h"
 #include "engine/services/MobileAds.h"
@@ -85,7 +84,6 @@ void SceneRenderer::Draw(World& world, GlRenderer& gl, int width, int height) {
                              : glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect,
                                                      cam->nearClipPlane, cam->farClipPlane);
         gl.SetCamera(view, proj);
-        DrawWallShadows(gl);
         DrawMeshes(world, gl);
         DrawEffects(world, gl, view);
         if (effects) effects(gl, view);
@@ -154,8 +152,8 @@ void SceneRenderer::DrawMeshes(World& world, GlRenderer& gl) {
         d.transparent = r->transparent;
         if (outline) d.outline = outline->OutlineColor;
         gl.Draw(d);
-        if (r->shadow > 0) {
-            // A soft round shadow: a dark centre fading out, just above the floor.
+        if (r->shadow > 0 && !gl.shadowMap()) {
+            // Without the light's shadow map, a round shadow: a dark disc just above the floor.
             glm::vec3 c = V(r->transform().position());
             c.y = 0.03f;
             const int steps = 24;
@@ -181,19 +179,6 @@ void SceneRenderer::DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc) {
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
         gl.WorldTriangle(tris[i].position, tris[i + 1].position, tris[i + 2].position, tris[i].color,
                          tris[i + 1].color, tris[i + 2].color);
-}
-
-void SceneRenderer::DrawWallShadows(GlRenderer& gl) {
-    if (wallShadow <= 0) return;
-    const Color shade{0.02f, 0.03f, 0.08f, wallShadow};
-    for (const WallBox& w : walls_) {
-        std::vector<glm::vec2>& outline = shadow_;
-        FloorShadow(w, gl.lightDirection, outline);
-        // Just above the floor and its tile lines, under the fans.
-        for (std::size_t i = 1; i + 1 < outline.size(); ++i)
-            gl.WorldTriangle({outline[0].x, 0.02f, outline[0].y}, {outline[i].x, 0.02f, outline[i].y},
-                             {outline[i + 1].x, 0.02f, outline[i + 1].y}, shade);
-    }
 }
 
 void SceneRenderer::DrawVignette(World& world, GlRenderer& gl) {
@@ -357,14 +342,16 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& sceneO
                 r = squeeze.Apply(rt->screenRect());
             }
         }
-        const float turn = sceneObj.transform().eulerAngles().z;
+        WidgetTurn turn{sceneObj.transform().eulerAngles().z};
+        if (this->turn) this->turn(sceneObj, turn);
         if (auto* img = sceneObj.GetComponent<Image>(); img && img->isLive()) {
             const Texture* tex = img->sprite.empty() ? nullptr : Picture(gl, "", img->sprite, "Image.sprite");
             const Color c = Faded(Mul(img->color, tint), squeeze.alpha);
             const float f = img->fillAmount();
             if (img->slice > 0 && tex && f >= 1)
                 NineSlice(gl, r, *tex, img->slice * squeeze.k, c);
-            else if (std::fabs(turn) > 0.01f && tex && img->fillMethod != Image::FillMethod::Radial360)
+            else if (std::fabs(turn.degrees) > 0.01f && tex &&
+                     img->fillMethod != Image::FillMethod::Radial360)
                 Turned(gl, r, turn, tex, c);
             else
                 switch (img->fillMethod) {
@@ -376,7 +363,7 @@ void SceneRenderer::DrawWidget(World& world, GlRenderer& gl, SceneObject& sceneO
                     break;
                 case Image::FillMethod::Radial360:
                     // A turned pie starts its sweep turned as much (a wheel's segment).
-                    gl.Radial(r.x, r.y, r.width, r.height, f, c, turn);
+                    gl.Radial(r.x, r.y, r.width, r.height, f, c, turn.degrees);
                     break;
                 }
         }
@@ -459,12 +446,22 @@ void SceneRenderer::NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture
                         {us[i], vs[j + 1], us[i + 1], vs[j]});
 }
 
-void SceneRenderer::Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c) {
+void SceneRenderer::Turned(GlRenderer& gl, const ScreenRect& r, const WidgetTurn& turn, const Texture* tex,
+                           Color c) {
     const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    const float a = glm::radians(degrees), ca = std::cos(a), sa = std::sin(a);
-    auto at = [&](float x, float y) { return centre + glm::vec2{x * ca - y * sa, x * sa + y * ca}; };
     const float hw = r.width / 2, hh = r.height / 2;
-    gl.Quad2D(at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh), c, c, c, c, tex);
+    auto draw = [&](float degrees, Color k) {
+        const float a = glm::radians(degrees), ca = std::cos(a), sa = std::sin(a);
+        auto at = [&](float x, float y) { return centre + glm::vec2{x * ca - y * sa, x * sa + y * ca}; };
+        gl.Quad2D(at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh), k, k, k, k, tex);
+    };
+    // A fast turn smears: fainter copies where it was a moment ago, the farthest first.
+    constexpr int kCopies = 4;
+    if (std::fabs(turn.smear) > 1)
+        for (int i = kCopies; i > 0; --i)
+            draw(turn.degrees - turn.smear * static_cast<float>(i) / kCopies,
+                 Faded(c, 0.5f * (1 - static_cast<float>(i) / (kCopies + 1))));
+    draw(turn.degrees, c);
 }
 
 void SceneRenderer::DrawWorldUi(World& world, GlRenderer& gl) {

@@ -23,9 +23,9 @@ class Canvas;
 
 namespace engine::render {
 
-// Draws a world as its main camera sees it: every enabled mesh renderer (with outlines, floor
-// shadows, particles and trails), then the screen-space canvases and the UI that hangs in the
-// world (bars and timers over characters), then the ad network's overlays.
+// Draws a world as its main camera sees it: every enabled mesh renderer (with outlines, the
+// light's shadows or round ones under things, particles and trails), then the screen-space canvases and the
+// UI that hangs in the world (bars and timers over characters), then the ad network's overlays.
 class SceneRenderer {
 public:
     // Sprites and textures named in scenes are files under assetRoot.
@@ -42,14 +42,14 @@ public:
     Color clearColor{0.16f, 0.18f, 0.22f, 1};
     // Drawing-only changes to each renderer's pose and colour (none: as the scene has them).
     PoseHook pose;
+    // And to a UI picture's turn.
+    WidgetTurnHook turn;
     // More to draw in the world (puffs, bursts), before the translucent pass; gets the view.
     std::function<void(GlRenderer&, const glm::mat4&)> effects;
     // What a view cone fills toward as its capture countdown runs.
     Color coneFillColor{1, 0.16f, 0.1f, 0.55f};
     // Drawn over the UI, under the ads (a level's celebration).
     std::function<void(GlRenderer&)> overlay;
-    // How dark the walls' shadows lie on the floor (0: none).
-    float wallShadow = 0.3f;
     // A subtle darkening toward the screen's corners (0: none).
     float vignette = 0.45f;
 
@@ -57,7 +57,6 @@ private:
     void DrawMeshes(World& world, GlRenderer& gl);
     void DrawViewCone(GlRenderer& gl, const DrawPose& p, float arc);
     void DrawVignette(World& world, GlRenderer& gl);
-    void DrawWallShadows(GlRenderer& gl);
     void DrawEffects(World& world, GlRenderer& gl, const glm::mat4& view);
     void DrawUi(World& world, GlRenderer& gl);
     // Every picture the scene's widgets name, inactive ones too: none is read from disk mid-play.
@@ -77,7 +76,7 @@ private:
     void DrawWidget(World& world, GlRenderer& gl, SceneObject& sceneObj, Squeeze squeeze);
     Squeeze PanelEntrance(World& world, const SceneObject& panel, bool canvasIsNew);
     void NineSlice(GlRenderer& gl, const ScreenRect& r, const Texture& tex, float border, Color c);
-    void Turned(GlRenderer& gl, const ScreenRect& r, float degrees, const Texture* tex, Color c);
+    void Turned(GlRenderer& gl, const ScreenRect& r, const WidgetTurn& turn, const Texture* tex, Color c);
     void DrawWorldUi(World& world, GlRenderer& gl);
     void DrawAds(World& world, GlRenderer& gl);
     // The picture a scene names under assetRoot; a name that leaves the folder is refused once.
@@ -109,13 +108,12 @@ private:
     std::vector<const Outline*> outlines_;
     std::vector<CanvasOrder> canvases_;
     std::vector<const SceneObject*> canvasOwners_;
-    // The walls that cut view cones and cast shadows, gathered once a frame.
+    // The walls that cut view cones, gathered once a frame.
     std::vector<WallBox> walls_;
     // The level's scenery, merged at its load; the live renderers of the last picture.
     Scenery scenery_;
     std::size_t liveRenderers_ = 0;
-    std::vector<ConeVertex> cone_;  // one view cone's triangles
-    std::vector<glm::vec2> shadow_; // one wall's shadow outline
+    std::vector<ConeVertex> cone_; // one view cone's triangles
     // When each panel (a screen canvas's child) began to show, and the frame it was last drawn:
     // a panel that appears slides up and fades in; one there from its canvas's first frame does not.
     struct Shown {

@@ -16,6 +16,9 @@ public:
     void SpinWheel();
     void StopWheel();
     int GetReward();
+    // For the looks: the swinging arrow, and whether this showing's reward is paid.
+    engine::SceneObject* arrow() const { return ArrowAnim.get(); }
+    bool claimed() const { return rewardClaimed; }
 
     void VisitFields(engine::FieldVisitor& v) override;
 

@@ -1,10 +1,8 @@
-// Walls as the picture sees them: which boxes count, how far a look reaches past them, and the
-// shadow they cast.
+// Walls as the picture sees them: which boxes count and how far a look reaches past them.
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/FloorShadows.h"
 #include "engine/render/GltfMesh.h"
 #include "engine/render/ViewCone.h"
 
@@ -95,26 +93,6 @@ TEST(WallsTest, TheConeEndsAtTheWallAndFillsFromTheEyeOut) {
         EXPECT_EQ(filling[i].color.g, 0);
         EXPECT_LE(glm::length(glm::vec2(filling[i].position.x, filling[i].position.z)), 4 + 1e-4f);
     }
-}
-
-TEST(WallsTest, AWallsShadowFallsAwayFromTheLightAsFarAsItsHeightCasts) {
-    Room room;
-    const auto walls = room.Walls();
-    // The light going down and toward +z at 45 degrees: the 2.5 m wall casts 2.5 m beyond itself.
-    std::vector<glm::vec2> shadow;
-    FloorShadow(walls[0], glm::normalize(glm::vec3{0, -1, 1}), shadow);
-    ASSERT_GE(shadow.size(), 4u);
-    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-    for (const glm::vec2& p : shadow) {
-        minX = std::fmin(minX, p.x), maxX = std::fmax(maxX, p.x);
-        minZ = std::fmin(minZ, p.y), maxZ = std::fmax(maxZ, p.y);
-    }
-    EXPECT_NEAR(minX, -1, 1e-4f);
-    EXPECT_NEAR(maxX, 3, 1e-4f);
-    EXPECT_NEAR(minZ, 3.5f, 1e-4f);
-    EXPECT_NEAR(maxZ, 4.5f + 2.5f, 1e-4f);
-    FloorShadow(walls[0], {0, 1, 0}, shadow);
-    EXPECT_TRUE(shadow.empty()) << "a light from below casts nothing";
 }
 
 // Every authored model loads through the game's loader, with a colour on each vertex and the
