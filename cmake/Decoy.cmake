@@ -1,7 +1,13 @@
 # A module's headers sit beside its sources; a target sees them as
 # "engine/core/X.h" only when it links the module, so a wrong include fails.
+# decoy_module(target dir prefix [EXCLUDE subfolder...]): a subfolder that is a module of its own
+# is left out of its parent's sources.
 function(decoy_module target dir prefix)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   set(inc ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${inc}/${prefix} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/frontend/InputRecorder.h"
-#include "app/looks/GameLooks.h"
-#include "app/looks/GameMotion.h"
 #include "engine/core/Vector2.h"
+#include "game/looks/GameLooks.h"
+#include "game/looks/GameMotion.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // The rules that decide what the HUD shows, apart from any scene: the goal line from a level's
 // contents, where the arrow to an off-screen point sits, which wall hides the player, which
 // capture countdown the slider shows, and the line after a lesson.
-#include "app/looks/FeedbackRules.h"
-#include "app/looks/HudPainter.h"
+#include "game/looks/FeedbackRules.h"
 #include "engine/render/Font.h"
+#include "game/looks/HudPainter.h"
 
 #include <gtest/gtest.h>
 

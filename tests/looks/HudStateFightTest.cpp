@@ -1,8 +1,8 @@
 // The two fights a player must win, played by the recorded solutions' screen presses: the guard
 // falls, and where it takes more than one blow the HUD shows its health going down on the way.
-#include "app/looks/GameLooks.h"
 #include "app/runner/Session.h"
 #include "game/level/Enemy.h"
+#include "game/looks/GameLooks.h"
 #include "support/SolutionRun.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // and its countdown, a capture countdown filled by the oldest countdown, see-through walls,
 // swinging doors, finished panels, and the verdict after a lesson's reload. Objects are placed
 // and methods called directly: these are fixtures for the looks, not proofs of play.
-#include "app/looks/GameLooks.h"
 #include "app/runner/Session.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/MeshRenderer.h"
@@ -12,6 +11,7 @@
 #include "game/level/Alarm.h"
 #include "game/level/Enemy.h"
 #include "game/level/HackingPoint.h"
+#include "game/looks/GameLooks.h"
 #include "game/player/ShapeShifter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The reward wheel's pointer after the claim: it coasts on, slows without speeding up again,
 // turns only at the ends of the swing, and rests on the segment the game pays, in 1 to 2 s.
-#include "app/looks/WheelSpin.h"
+#include "game/looks/WheelSpin.h"
 
 #include <gtest/gtest.h>
 

@@ -505,9 +505,9 @@ def wall(name, at, size):
 # -- the HUD's frame: what the window's looks draw over is laid out here --------------------
 
 HUD_BAR = [0.05, 0.06, 0.1, 0.82]
-LEVEL_BAR_HEIGHT = 340     # app/looks HudLayout::kTopBar
-LEVEL_BAR_WIDE = 250       # app/looks HudLayout::kTopBarWide: on its side
-TUTORIAL_BAR_HEIGHT = 390  # app/looks HudLayout::kTutorialBar
+LEVEL_BAR_HEIGHT = 340     # game/looks HudLayout::kTopBar
+LEVEL_BAR_WIDE = 250       # game/looks HudLayout::kTopBarWide: on its side
+TUTORIAL_BAR_HEIGHT = 390  # game/looks HudLayout::kTutorialBar
 
 
 def placement(anchor_min, anchor_max, size, at):

@@ -1,4 +1,4 @@
-#include "app/looks/GameLooks.h"
+#include "game/looks/GameLooks.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "app/looks/Feedback.h"
+#include "game/looks/Feedback.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"

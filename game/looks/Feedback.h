@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/looks/FeedbackRules.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "game/flow/GameManager.h"
+#include "game/looks/FeedbackRules.h"
 #include "game/tutorial/TutorialManager.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/looks/HudPainter.h"
+#include "game/looks/HudPainter.h"
 
 #include "engine/render/GlRenderer.h"
 

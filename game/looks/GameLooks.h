@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/looks/Feedback.h"
-#include "app/looks/HudPainter.h"
 #include "engine/core/Color.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Ref.h"
+#include "game/looks/Feedback.h"
+#include "game/looks/HudPainter.h"
 
 #include <utility>
 #include <vector>

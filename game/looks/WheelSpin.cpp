@@ -1,4 +1,4 @@
-#include "app/looks/WheelSpin.h"
+#include "game/looks/WheelSpin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/looks/GameMotion.h"
+#include "game/looks/GameMotion.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/World.h"

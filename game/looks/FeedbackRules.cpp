@@ -1,4 +1,4 @@
-#include "app/looks/FeedbackRules.h"
+#include "game/looks/FeedbackRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/looks/Feedback.h"
+#include "game/looks/Feedback.h"
 
 #include <string_view>
 #include <vector>

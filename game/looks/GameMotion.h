@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/looks/WheelSpin.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/DrawPose.h"
+#include "game/looks/WheelSpin.h"
 
 #include <glm/glm.hpp>
 
