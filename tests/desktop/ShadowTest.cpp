@@ -19,7 +19,7 @@ support::Xvfb& Server() {
     return xvfb;
 }
 
-TEST(Shadows, TheMapCastsAlongTheLightAndTheFallbackDrawsRoundOnes) {
+TEST(ShadowTest, TheMapCastsAlongTheLightAndTheFallbackDrawsRoundOnes) {
     if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();
     // Floor points (x, z), each against its mirror about the picture's middle (open floor, as
     // dark under the vignette).

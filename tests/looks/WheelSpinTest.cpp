@@ -24,7 +24,7 @@ int Segment(float degrees) {
     return -1;
 }
 
-TEST(WheelSpin, CoastsAndSlowsToRestOnTheSegmentTheClaimStoppedAt) {
+TEST(WheelSpinTest, CoastsAndSlowsToRestOnTheSegmentTheClaimStoppedAt) {
     // Looked at every millisecond: a turn at an end then lies within a sample of it.
     constexpr double kTick = 0.001;
     // Claims at full speed going down, near the top end (slow) and going up.

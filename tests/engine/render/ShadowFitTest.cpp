@@ -36,7 +36,7 @@ glm::vec3 InMap(const ShadowFit& fit, const glm::vec3& p) {
     return glm::vec3(c) / c.w;
 }
 
-TEST(ShadowFit, EveryFloorPointSeenAndWhatCastsOnItLieInTheMap) {
+TEST(ShadowFitTest, EveryFloorPointSeenAndWhatCastsOnItLieInTheMap) {
     const glm::mat4 camera = FollowCamera({12, 0, 30});
     const ShadowFit fit = FitShadowMap(camera, kLight, kTexels);
     for (int i = 0; i <= 8; ++i)
@@ -55,7 +55,7 @@ TEST(ShadowFit, EveryFloorPointSeenAndWhatCastsOnItLieInTheMap) {
     EXPECT_LT(fit.texelSize, 0.018f);
 }
 
-TEST(ShadowFit, AMovingCameraMovesTheMapByWholeTexels) {
+TEST(ShadowFitTest, AMovingCameraMovesTheMapByWholeTexels) {
     const glm::vec3 wallCorner{3.3f, 2.5f, 41.7f};
     auto texel = [&](const ShadowFit& fit) {
         return (glm::vec2(InMap(fit, wallCorner)) * 0.5f + 0.5f) * static_cast<float>(kTexels);
