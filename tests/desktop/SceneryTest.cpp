@@ -2,10 +2,10 @@
 // piece afterwards (moved, recoloured, see-through, gone), the picture is the one the same
 // scene gives when it held those changes from the start.
 #include "app/desktop/DesktopPlayer.h"
+#include "desktop/WindowFixture.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -17,10 +17,7 @@
 
 namespace {
 
-support::Xvfb& Server() {
-    static support::Xvfb xvfb;
-    return xvfb;
-}
+using support::Server;
 
 struct Picture {
     int width = 0, height = 0;

@@ -2,8 +2,8 @@
 // theirs along the light and nothing lies round under the pole; with round shadows (a slow
 // phone's choice) only the disc under the pole is dark.
 #include "app/desktop/DesktopPlayer.h"
+#include "desktop/WindowFixture.h"
 #include "engine/core/Camera.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -14,10 +14,7 @@
 
 namespace {
 
-support::Xvfb& Server() {
-    static support::Xvfb xvfb;
-    return xvfb;
-}
+using support::Server;
 
 TEST(ShadowTest, TheMapCastsAlongTheLightAndTheFallbackDrawsRoundOnes) {
     if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();

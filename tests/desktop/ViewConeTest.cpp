@@ -1,7 +1,7 @@
 // A view cone drawn through the window: walls stop it, low props do not.
 #include "app/desktop/DesktopPlayer.h"
+#include "desktop/WindowFixture.h"
 #include "engine/core/Camera.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -11,10 +11,7 @@
 
 namespace {
 
-support::Xvfb& Server() {
-    static support::Xvfb xvfb;
-    return xvfb;
-}
+using support::Server;
 
 struct Rgb {
     int r, g, b;

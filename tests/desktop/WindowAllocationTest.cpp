@@ -2,11 +2,11 @@
 // nor its picture, through operator new or the physics and navigation libraries' allocators.
 // The GL driver's own allocations (Mesa's, in its libraries) are outside what is counted.
 #include "app/desktop/DesktopPlayer.h"
+#include "desktop/WindowFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/GameManager.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -39,28 +39,13 @@ void PrintStack() {
     inside = false;
 }
 
-support::Xvfb& Server() {
-    static support::Xvfb xvfb;
-    return xvfb;
-}
-
 struct WindowCase {
     const char* name;
     int currentLevel; // -1: the tutorial
 };
 
-class WindowAllocationTest : public ::testing::TestWithParam<WindowCase> {
-protected:
-    void SetUp() override {
-        if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();
-        char tmpl[] = "/tmp/decoy-window-alloc-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::string dir_;
-};
+class WindowAllocationTest : public support::WindowFixture,
+                             public ::testing::WithParamInterface<WindowCase> {};
 
 // The window's own loop (events, step, picture, swap), the player walking the whole time: the
 // tutorial, and level 8, the busiest, past its start screen with its guards patrolling. The
