@@ -26,11 +26,7 @@ struct Picture {
 
 // The scene's last picture after `changeAt`: the walls changed in that frame's step.
 Picture Draw(const std::string& dir, int changeAt) {
-    app::RunOptions o;
-    o.dataDir = dir + "/data";
-    o.buildList = DECOY_SOURCE_DIR "/tests/desktop/scenery/build.json";
-    o.frames = 5;
-    o.screenshot = dir + "/scenery.png";
+    app::RunOptions o = support::FixturePicture(dir, "scenery", 5);
     app::desktop::DesktopPlayer player(o);
     player.beforeFrame = [&](app::desktop::DesktopPlayer& p, int frame) {
         if (frame != changeAt) return;

@@ -33,11 +33,7 @@ TEST(ShadowTest, TheMapCastsAlongTheLightAndTheFallbackDrawsRoundOnes) {
                         {"beside the pole's foot, toward the light", 2.3f, 1.7f, false, true}};
         char tmpl[] = "/tmp/decoy-shadows-XXXXXX";
         const std::string dir = mkdtemp(tmpl);
-        app::RunOptions o;
-        o.dataDir = dir + "/data";
-        o.buildList = DECOY_SOURCE_DIR "/tests/desktop/shadows/build.json";
-        o.frames = 3;
-        o.screenshot = dir + "/shadows.png";
+        app::RunOptions o = support::FixturePicture(dir, "shadows", 3);
         o.shadows = shadows;
         app::desktop::DesktopPlayer player(o);
         player.beforeFrame = [&](app::desktop::DesktopPlayer& p, int frame) {

@@ -21,11 +21,7 @@ TEST(ViewConeTest, AWallStopsTheConeAndTheFloorBesideItIsTinted) {
     if (!Server().started()) GTEST_SKIP() << "no X server: " << Server().why();
     char tmpl[] = "/tmp/decoy-cone-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    app::RunOptions o;
-    o.dataDir = dir + "/data";
-    o.buildList = DECOY_SOURCE_DIR "/tests/desktop/cone/build.json";
-    o.frames = 3;
-    o.screenshot = dir + "/cone.png";
+    app::RunOptions o = support::FixturePicture(dir, "cone", 3);
     app::desktop::DesktopPlayer player(o);
     // Floor points (x, z) in picture pixels, from the camera of the last frame.
     struct Spot {

@@ -36,6 +36,17 @@ inline Xvfb& Server() {
     return xvfb;
 }
 
+// Options that draw a fixture scene of tests/desktop/<scene>/ for `frames` frames and keep its last
+// picture as DIR/<scene>.png, with the data directory in DIR too.
+inline app::RunOptions FixturePicture(const std::string& dir, const std::string& scene, int frames) {
+    app::RunOptions o;
+    o.dataDir = dir + "/data";
+    o.buildList = DECOY_SOURCE_DIR "/tests/desktop/" + scene + "/build.json";
+    o.frames = frames;
+    o.screenshot = dir + "/" + scene + ".png";
+    return o;
+}
+
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
